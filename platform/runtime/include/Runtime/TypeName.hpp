@@ -1,0 +1,59 @@
+#pragma once
+// Names of types as they appear in messages ("Namespace.Class"), from explicit registration.
+//
+//   RUNTIME_TYPE_NAME(Pemble::Shared::EventService, "Pemble.Shared.EventService")
+//
+// An unregistered type falls back to a readable name taken from the compiler's
+// function signature ("ns::Class" with "::" turned into "."), never a mangled name.
+#include <string>
+#include <string_view>
+
+namespace Runtime {
+
+template <typename T>
+struct TypeNameTraits {
+    static std::string_view Full() {
+        static const std::string name = Detail_DemangleFromSignature();
+        return name;
+    }
+
+private:
+    static std::string Detail_DemangleFromSignature() {
+        std::string_view sig = __PRETTY_FUNCTION__;
+        // "... [with T = ns::Class; ...]"
+        const auto start = sig.find("T = ");
+        if (start == std::string_view::npos) {
+            return std::string(sig);
+        }
+        sig.remove_prefix(start + 4);
+        const auto end = sig.find_first_of(";]");
+        std::string name(sig.substr(0, end));
+        for (std::size_t pos = 0; (pos = name.find("::", pos)) != std::string::npos;) {
+            name.replace(pos, 2, ".");
+        }
+        return name;
+    }
+};
+
+// "Namespace.Class"
+template <typename T>
+std::string_view TypeName() {
+    return TypeNameTraits<T>::Full();
+}
+
+// "Class": the part after the last '.'.
+template <typename T>
+std::string_view ShortTypeName() {
+    const std::string_view full = TypeName<T>();
+    const auto dot = full.rfind('.');
+    return dot == std::string_view::npos ? full : full.substr(dot + 1);
+}
+
+}  // namespace Runtime
+
+// Registers the message name of a type. Use at global namespace scope.
+#define RUNTIME_TYPE_NAME(Type, Name)                              \
+    template <>                                                    \
+    struct Runtime::TypeNameTraits<Type> {                         \
+        static std::string_view Full() { return Name; }            \
+    }
