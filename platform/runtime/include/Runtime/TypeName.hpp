@@ -27,9 +27,17 @@ private:
         }
         sig.remove_prefix(start + 4);
         const auto end = sig.find_first_of(";]");
-        std::string name(sig.substr(0, end));
-        for (std::size_t pos = 0; (pos = name.find("::", pos)) != std::string::npos;) {
-            name.replace(pos, 2, ".");
+        const std::string_view qualified = sig.substr(0, end);
+        // Built by appending: g++ 12 warns falsely (-Wrestrict) on string::replace at -O3.
+        std::string name;
+        name.reserve(qualified.size());
+        for (std::size_t pos = 0; pos < qualified.size(); ++pos) {
+            if (qualified.compare(pos, 2, "::") == 0) {
+                name.push_back('.');
+                ++pos;
+            } else {
+                name.push_back(qualified[pos]);
+            }
         }
         return name;
     }

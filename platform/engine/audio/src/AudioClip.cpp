@@ -1,0 +1,252 @@
+#include "Engine/AudioClip.hpp"
+
+#include "Runtime/Exceptions.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int stb_vorbis_decode_memory(const unsigned char* mem, int len, int* channels, int* sample_rate,
+                                        short** output);
+
+namespace Engine {
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+[[noreturn]] void ThrowFormat(const std::string& name, const std::string_view reason) {
+    throw Runtime::FormatException(fmt::format("Audio clip '{}': {}", name, reason));
+}
+
+struct WavFormat {
+    uint16_t tag = 0;
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
+};
+
+WavFormat ParseFormatChunk(const uint8_t* p, const uint32_t size, const std::string& name) {
+    if (size < 16) {
+        ThrowFormat(name, "the fmt chunk is too short");
+    }
+    WavFormat format;
+    format.tag = ReadU16(p);
+    format.channels = ReadU16(p + 2);
+    format.rate = ReadU32(p + 4);
+    format.blockAlign = ReadU16(p + 12);
+    format.bits = ReadU16(p + 14);
+    // The extensible form carries the real tag in the first two bytes of its sub-format GUID.
+    if (format.tag == kFormatExtensible) {
+        if (size < 26) {
+            ThrowFormat(name, "the extensible fmt chunk is too short");
+        }
+        format.tag = ReadU16(p + 24);
+    }
+    return format;
+}
+
+void CheckFormat(const WavFormat& format, const std::string& name) {
+    const bool pcm = format.tag == kFormatPcm && (format.bits == 16 || format.bits == 24);
+    const bool flt = format.tag == kFormatFloat && format.bits == 32;
+    if (!pcm && !flt) {
+        ThrowFormat(name, fmt::format("unsupported WAV encoding (format {}, {} bits); use PCM 16/24-bit or float 32-bit",
+                                      format.tag, format.bits));
+    }
+    if (format.channels < 1 || format.channels > 2) {
+        ThrowFormat(name, fmt::format("{} channels; only mono and stereo are supported", format.channels));
+    }
+    if (format.rate == 0 || format.rate > 384000) {
+        ThrowFormat(name, fmt::format("invalid sample rate {}", format.rate));
+    }
+    if (format.blockAlign != format.channels * (format.bits / 8)) {
+        ThrowFormat(name, "the block alignment does not match the channels and sample size");
+    }
+}
+
+float DecodeSample(const uint8_t* p, const WavFormat& format) {
+    if (format.tag == kFormatFloat) {
+        float value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+    if (format.bits == 16) {
+        return static_cast<float>(static_cast<int16_t>(ReadU16(p))) / 32768.0f;
+    }
+    // 24-bit: sign-extend through the top of a 32-bit word.
+    const uint32_t word = (static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
+                          (static_cast<uint32_t>(p[2]) << 24);
+    return static_cast<float>(static_cast<int32_t>(word)) / 2147483648.0f;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw Runtime::Exception(fmt::format("Cannot open audio file '{}'", path.string()));
+    }
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const AudioClipData> data)
+    : Object(std::move(name)), data_(std::move(data)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const int lengthSamples, const int channels,
+                                             const int frequency) {
+    if (lengthSamples <= 0) {
+        throw Runtime::ArgumentException("Length of created clip must be larger than 0", "lengthSamples");
+    }
+    if (channels < 1 || channels > 2) {
+        throw Runtime::ArgumentException("Number of channels in created clip must be 1 or 2", "channels");
+    }
+    if (frequency <= 0) {
+        throw Runtime::ArgumentException("Frequency in created clip must be greater than 0", "frequency");
+    }
+    auto data = std::make_shared<AudioClipData>();
+    data->frames = lengthSamples;
+    data->channels = channels;
+    data->frequency = frequency;
+    data->samples.assign(static_cast<size_t>(lengthSamples) * static_cast<size_t>(channels), 0.0f);
+    return std::make_shared<AudioClip>(std::move(name), std::move(data));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::span<const uint8_t> bytes, std::string name) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        ThrowFormat(name, "not a RIFF WAVE file");
+    }
+    WavFormat format;
+    bool haveFormat = false;
+    const uint8_t* samples = nullptr;
+    size_t sampleBytes = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* chunk = bytes.data() + at;
+        const size_t size = ReadU32(chunk + 4);
+        const size_t bodyAt = at + 8;
+        // A truncated final data chunk is read as far as it goes; any other overrun is corrupt.
+        const size_t available = std::min(size, bytes.size() - bodyAt);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (available < size) {
+                ThrowFormat(name, "the fmt chunk is truncated");
+            }
+            format = ParseFormatChunk(chunk + 8, static_cast<uint32_t>(size), name);
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            samples = chunk + 8;
+            sampleBytes = available;
+        }
+        // Chunks are padded to an even size.
+        at = bodyAt + size + (size & 1u);
+    }
+    if (!haveFormat) {
+        ThrowFormat(name, "no fmt chunk");
+    }
+    CheckFormat(format, name);
+    if (samples == nullptr) {
+        ThrowFormat(name, "no data chunk");
+    }
+    const size_t frames = sampleBytes / format.blockAlign;
+    if (frames == 0) {
+        ThrowFormat(name, "no samples");
+    }
+    if (frames > static_cast<size_t>(INT32_MAX / format.channels)) {
+        ThrowFormat(name, "too many samples");
+    }
+    auto data = std::make_shared<AudioClipData>();
+    data->frames = static_cast<int32_t>(frames);
+    data->channels = format.channels;
+    data->frequency = static_cast<int32_t>(format.rate);
+    data->samples.resize(frames * format.channels);
+    const size_t sampleSize = format.bits / 8u;
+    for (size_t i = 0; i < data->samples.size(); ++i) {
+        data->samples[i] = DecodeSample(samples + i * sampleSize, format);
+    }
+    return std::make_shared<AudioClip>(std::move(name), std::move(data));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::span<const uint8_t> bytes, std::string name) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        ThrowFormat(name, "the file is too large");
+    }
+    int channels = 0;
+    int rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
+    // The decoder hands over a malloc'ed block; free it on every path.
+    const std::unique_ptr<short, decltype(&std::free)> owner(decoded, &std::free);
+    if (frames <= 0 || decoded == nullptr) {
+        ThrowFormat(name, "not a readable OGG Vorbis stream");
+    }
+    if (channels < 1 || channels > 2) {
+        ThrowFormat(name, fmt::format("{} channels; only mono and stereo are supported", channels));
+    }
+    auto data = std::make_shared<AudioClipData>();
+    data->frames = frames;
+    data->channels = channels;
+    data->frequency = rate;
+    data->samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    for (size_t i = 0; i < data->samples.size(); ++i) {
+        data->samples[i] = static_cast<float>(decoded[i]) / 32768.0f;
+    }
+    return std::make_shared<AudioClip>(std::move(name), std::move(data));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](const unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string name = path.stem().string();
+    if (extension == ".wav") {
+        return LoadWav(bytes, std::move(name));
+    }
+    if (extension == ".ogg") {
+        return LoadOgg(bytes, std::move(name));
+    }
+    throw Runtime::FormatException(
+        fmt::format("Audio clip '{}': unsupported file type '{}' (use .wav or .ogg)", path.string(), extension));
+}
+
+float AudioClip::length() const {
+    return static_cast<float>(static_cast<double>(data_->frames) / static_cast<double>(data_->frequency));
+}
+
+bool AudioClip::SetData(const std::span<const float> data, const int offsetSamples) {
+    const size_t channels = static_cast<size_t>(data_->channels);
+    if (offsetSamples < 0 || data.size() % channels != 0 ||
+        static_cast<size_t>(offsetSamples) * channels + data.size() > data_->samples.size()) {
+        return false;
+    }
+    auto copy = std::make_shared<AudioClipData>(*data_);
+    std::copy(data.begin(), data.end(), copy->samples.begin() + static_cast<ptrdiff_t>(offsetSamples * channels));
+    data_ = std::move(copy);
+    return true;
+}
+
+bool AudioClip::GetData(const std::span<float> data, const int offsetSamples) const {
+    const size_t channels = static_cast<size_t>(data_->channels);
+    if (offsetSamples < 0 || static_cast<size_t>(offsetSamples) * channels + data.size() > data_->samples.size()) {
+        return false;
+    }
+    const auto first = data_->samples.begin() + static_cast<ptrdiff_t>(offsetSamples * channels);
+    std::copy(first, first + static_cast<ptrdiff_t>(data.size()), data.begin());
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,2 @@
+/* The OGG Vorbis decoder, compiled once here for AudioClip's loader. */
+#include <stb_vorbis.h>

@@ -1,0 +1,79 @@
+#include "Engine/SdlAudioDevice.hpp"
+
+#include "Engine/AudioRenderer.hpp"
+#include "Engine/Debug.hpp"
+
+#include <SDL.h>
+
+namespace Engine {
+
+SdlAudioDevice::SdlAudioDevice(std::string driver) : driver_(std::move(driver)) {}
+
+SdlAudioDevice::~SdlAudioDevice() { Close(); }
+
+void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, const int length) {
+    // SDL's audio thread. The renderer neither allocates nor locks.
+    auto* const self = static_cast<SdlAudioDevice*>(userdata);
+    const int frames = length / static_cast<int>(sizeof(float) * AudioRenderer::kChannels);
+    self->renderer_->Render(reinterpret_cast<float*>(stream), frames);
+}
+
+bool SdlAudioDevice::Open(AudioRenderer& renderer) {
+    Close();
+    // A named driver overrides SDL_AUDIODRIVER for this start only.
+    if (!driver_.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver_.c_str(), SDL_HINT_OVERRIDE);
+    }
+    const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!driver_.empty()) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (initialised != 0) {
+        lastError_ = SDL_GetError();
+        Debug::LogError(fmt::format("SDL audio could not start: {}", lastError_));
+        return false;
+    }
+    ownsSubsystem_ = true;
+    renderer_ = &renderer;
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = renderer.sampleRate();
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = AudioRenderer::kChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlAudioDevice::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts from our format, so the mix always runs at the
+    // renderer's rate and the audio clock stays in output samples.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        lastError_ = SDL_GetError();
+        Debug::LogError(fmt::format("SDL audio device could not be opened: {}", lastError_));
+        Close();
+        return false;
+    }
+    const char* const name = SDL_GetCurrentAudioDriver();
+    driverName_ = name != nullptr ? name : "";
+    obtainedFrequency_ = obtained.freq;
+    obtainedChannels_ = obtained.channels;
+    obtainedFrames_ = obtained.samples;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudioDevice::Close() {
+    if (device_ != 0) {
+        // Returns once the callback has finished for good.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (ownsSubsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+    }
+    renderer_ = nullptr;
+    driverName_.clear();
+}
+
+}  // namespace Engine
