@@ -4,56 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Runtime/Text.hpp"
+
 namespace Vesk::Tracking {
 
 namespace {
-
-// Decodes UTF-8 into code points; a malformed sequence yields U+FFFD and resynchronises.
-template <typename OnCodePoint>
-void ForEachCodePoint(std::string_view text, OnCodePoint onCodePoint) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            onCodePoint(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + static_cast<std::size_t>(k) >= text.size()) {
-                valid = false;
-                break;
-            }
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            onCodePoint(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        onCodePoint(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-}
 
 void AppendUnicodeEscape(unsigned unit, std::string& json) {
     char hex[4];
@@ -184,15 +139,7 @@ void EventJsonWriter::WriteString(const std::optional<std::string>& value, std::
 
 void EventJsonWriter::WriteEscapedString(std::string_view utf8, std::string& json) {
     json += '"';
-    ForEachCodePoint(utf8, [&json](char32_t cp) {
-        if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            AppendEscapedUnit(static_cast<char16_t>(0xD800 + (v >> 10)), json);
-            AppendEscapedUnit(static_cast<char16_t>(0xDC00 + (v & 0x3FF)), json);
-        } else {
-            AppendEscapedUnit(static_cast<char16_t>(cp), json);
-        }
-    });
+    Runtime::ForEachUtf16Unit(utf8, [&json](char16_t unit) { AppendEscapedUnit(unit, json); });
     json += '"';
 }
 
