@@ -1,0 +1,101 @@
+#include "Vesk/Bootstrapping/StartupInitializerCatalog.hpp"
+
+#include <Runtime/Exceptions.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Vesk::Bootstrapping {
+
+namespace {
+
+std::map<std::string, StartupInitializerCatalog::Factory, std::less<>>& Factories() {
+    static std::map<std::string, StartupInitializerCatalog::Factory, std::less<>> factories;
+    return factories;
+}
+
+std::shared_ptr<StartupInitializer> ReadEntry(const nlohmann::json& entry, std::size_t index) {
+    if (entry.is_null()) {
+        return nullptr;
+    }
+    if (!entry.is_object()) {
+        throw ::Runtime::FormatException(fmt::format("Start-up step {} is not an object", index));
+    }
+    const auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) {
+        throw ::Runtime::FormatException(fmt::format("Start-up step {} has no \"type\" text", index));
+    }
+    const std::string& typeName = type->get_ref<const std::string&>();
+    const auto factory = Factories().find(typeName);
+    if (factory == Factories().end()) {
+        throw ::Runtime::KeyNotFoundException(
+            fmt::format("Start-up step {} names the unregistered type \"{}\"", index, typeName));
+    }
+    nlohmann::json fields = entry;
+    fields.erase("type");
+    try {
+        return factory->second(fields);
+    } catch (const nlohmann::json::exception& error) {
+        throw ::Runtime::FormatException(
+            fmt::format("Start-up step {} (\"{}\") has a bad field: {}", index, typeName, error.what()));
+    }
+}
+
+}  // namespace
+
+void StartupInitializerCatalog::Register(const std::string& typeName, Factory factory) {
+    if (!factory) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "factory");
+    }
+    Factories()[typeName] = std::move(factory);
+}
+
+bool StartupInitializerCatalog::Contains(std::string_view typeName) {
+    return Factories().find(typeName) != Factories().end();
+}
+
+void StartupInitializerCatalog::Unregister(std::string_view typeName) {
+    const auto found = Factories().find(typeName);
+    if (found != Factories().end()) {
+        Factories().erase(found);
+    }
+}
+
+StartupInitializerCatalog::InitializerList StartupInitializerCatalog::FromJson(std::string_view text) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ::Runtime::FormatException(fmt::format("Start-up step list is not valid JSON: {}", error.what()));
+    }
+    const auto list = document.is_object() ? document.find("initializers") : document.end();
+    if (list == document.end() || !list->is_array()) {
+        throw ::Runtime::FormatException("Start-up step list has no \"initializers\" array");
+    }
+    InitializerList initializers;
+    initializers.reserve(list->size());
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        initializers.push_back(ReadEntry((*list)[index], index));
+    }
+    return initializers;
+}
+
+StartupInitializerCatalog::InitializerList StartupInitializerCatalog::LoadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw ::Runtime::InvalidOperationException(
+            fmt::format("Cannot read the start-up step list \"{}\"", path.string()));
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return FromJson(text.str());
+}
+
+void StartupInitializerCatalog::ResetForTests() { Factories().clear(); }
+
+}  // namespace Vesk::Bootstrapping

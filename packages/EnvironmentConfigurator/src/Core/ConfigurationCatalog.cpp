@@ -1,0 +1,108 @@
+#include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
+
+#include <Runtime/Exceptions.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Vesk::EnvironmentConfigurator::Core {
+
+namespace {
+
+std::map<std::string, ConfigurationCatalog::Factory, std::less<>>& Factories() {
+    static std::map<std::string, ConfigurationCatalog::Factory, std::less<>> factories;
+    return factories;
+}
+
+}  // namespace
+
+void ConfigurationCatalog::Register(const std::string& typeName, Factory factory) {
+    if (!factory) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "factory");
+    }
+    Factories()[typeName] = std::move(factory);
+}
+
+bool ConfigurationCatalog::Contains(std::string_view typeName) {
+    return Factories().find(typeName) != Factories().end();
+}
+
+void ConfigurationCatalog::Unregister(std::string_view typeName) {
+    const auto found = Factories().find(typeName);
+    if (found != Factories().end()) {
+        Factories().erase(found);
+    }
+}
+
+std::shared_ptr<BaseGameConfig> ConfigurationCatalog::Read(const nlohmann::json& entry) {
+    if (!entry.is_object()) {
+        throw ::Runtime::FormatException("Configuration entry is not an object");
+    }
+    const auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) {
+        throw ::Runtime::FormatException("Configuration entry has no \"type\" text");
+    }
+    const std::string& typeName = type->get_ref<const std::string&>();
+    const auto factory = Factories().find(typeName);
+    if (factory == Factories().end()) {
+        throw ::Runtime::KeyNotFoundException(
+            fmt::format("Configuration entry names the unregistered type \"{}\"", typeName));
+    }
+    std::shared_ptr<BaseGameConfig> config = factory->second();
+    if (!config) {
+        throw ::Runtime::InvalidOperationException(
+            fmt::format("The factory of configuration type \"{}\" made nothing", typeName));
+    }
+    try {
+        config->ReadJson(entry);
+    } catch (const nlohmann::json::exception& error) {
+        throw ::Runtime::FormatException(
+            fmt::format("Configuration \"{}\" has a bad field: {}", typeName, error.what()));
+    }
+    return config;
+}
+
+ConfigurationCatalog::ConfigList ConfigurationCatalog::FromJson(std::string_view text) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ::Runtime::FormatException(fmt::format("Configuration list is not valid JSON: {}", error.what()));
+    }
+    const auto list = document.is_object() ? document.find("configs") : document.end();
+    if (list == document.end() || !list->is_array()) {
+        throw ::Runtime::FormatException("Configuration list has no \"configs\" array");
+    }
+    ConfigList configs;
+    configs.reserve(list->size());
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        try {
+            configs.push_back(Read((*list)[index]));
+        } catch (const ::Runtime::FormatException& error) {
+            throw ::Runtime::FormatException(fmt::format("Configuration {}: {}", index, error.what()));
+        } catch (const ::Runtime::KeyNotFoundException& error) {
+            throw ::Runtime::KeyNotFoundException(fmt::format("Configuration {}: {}", index, error.what()));
+        }
+    }
+    return configs;
+}
+
+ConfigurationCatalog::ConfigList ConfigurationCatalog::LoadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw ::Runtime::InvalidOperationException(
+            fmt::format("Cannot read the configuration list \"{}\"", path.string()));
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return FromJson(text.str());
+}
+
+void ConfigurationCatalog::ResetForTests() { Factories().clear(); }
+
+}  // namespace Vesk::EnvironmentConfigurator::Core
