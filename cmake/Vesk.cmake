@@ -35,7 +35,8 @@ function(vesk_library name)
 endfunction()
 
 # vesk_test(name SOURCES ... LIBS ... [LABEL label] [ENV k=v ...])
-# A GoogleTest executable whose tests are registered one by one with CTest.
+# A GoogleTest executable whose tests are registered one by one with CTest
+# (as one entry when ENV is given).
 function(vesk_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -44,9 +45,14 @@ function(vesk_test name)
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${name})
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENV}"
-    DISCOVERY_TIMEOUT 60)
+  if(ARG_ENV)
+    # A suite with its own environment runs as one CTest entry: gtest_discover_tests
+    # cannot carry a list-valued ENVIRONMENT to the tests it discovers.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENV}")
+  else()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABEL}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # vesk_bench(name SOURCES ... LIBS ...)
