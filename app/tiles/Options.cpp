@@ -1,0 +1,69 @@
+#include "Options.hpp"
+
+#include <charconv>
+
+namespace Tiles {
+
+const char* UsageText() {
+    return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--version] [--help]\n"
+           "  --headless         run the frame loop without a window (null renderer)\n"
+           "  --offscreen        render without a display (SDL offscreen driver)\n"
+           "  --frames N         run N frames of 1/60 s, then quit\n"
+           "  --screenshot PATH  write the last frame as PNG (needs --frames and a renderer)\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--offscreen") {
+            o.offscreen = true;
+        } else if (arg == "--frames") {
+            const std::string* text = value();
+            if (text == nullptr) return result;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 1) {
+                result.error = "--frames needs a whole number of at least 1, not '" + *text + "'";
+                return result;
+            }
+            o.frames = n;
+        } else if (arg == "--screenshot") {
+            const std::string* text = value();
+            if (text == nullptr) return result;
+            if (text->empty()) {
+                result.error = "--screenshot needs a file path";
+                return result;
+            }
+            o.screenshot = *text;
+        } else if (arg == "--version") {
+            o.showVersion = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    if (o.headless && o.offscreen) {
+        result.error = "--headless and --offscreen exclude each other";
+    } else if (o.headless && o.screenshot) {
+        result.error = "--screenshot needs a renderer: use --offscreen or a window, not --headless";
+    } else if (o.screenshot && !o.frames) {
+        // The picture is of the last frame, so the run needs a known length.
+        result.error = "--screenshot needs --frames N";
+    }
+    return result;
+}
+
+}  // namespace Tiles

@@ -1,0 +1,27 @@
+#pragma once
+// Command line of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tiles {
+
+struct Options {
+    bool headless = false;   // null renderer, no window
+    bool offscreen = false;  // SDL's offscreen video driver: renders without a display
+    std::optional<int> frames;
+    std::optional<std::string> screenshot;
+    bool showVersion = false;
+    bool showHelp = false;
+};
+
+struct ParseResult {
+    Options options;
+    // Empty when the command line was understood.
+    std::string error;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace Tiles

@@ -1,0 +1,28 @@
+#pragma once
+// A collider shaped like a mesh: with `convex`, the convex hull of its vertices (may
+// move with a dynamic body); otherwise its triangles (static or kinematic only: on a
+// dynamic body a concave mesh collider is used as its convex hull, with a warning).
+#include "Engine/Collider.hpp"
+#include "Engine/Mesh.hpp"
+
+namespace Engine {
+
+class MeshCollider : public Collider {
+public:
+    const MeshPtr& sharedMesh() const noexcept { return sharedMesh_; }
+    void SetSharedMesh(MeshPtr mesh);
+    bool convex() const noexcept { return convex_; }
+    void SetConvex(bool convex);
+
+protected:
+    void BuildShape(Detail::ShapeBundle& bundle, const Vector3& scale) const override;
+
+private:
+    friend class Detail::PhysicsWorld;
+    MeshPtr sharedMesh_;
+    std::uint64_t builtVersion_ = 0;
+    bool convex_ = false;
+    bool forceConvex_ = false;  // set by the world for a concave mesh on a dynamic body
+};
+
+}  // namespace Engine

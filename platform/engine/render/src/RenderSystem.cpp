@@ -1,0 +1,156 @@
+#include "Engine/RenderSystem.hpp"
+
+#include <algorithm>
+
+#include "Engine/Camera.hpp"
+#include "Engine/GameObject.hpp"
+#include "Engine/Light.hpp"
+#include "Engine/MeshFilter.hpp"
+#include "Engine/MeshRenderer.hpp"
+#include "Engine/ParticleSystem.hpp"
+#include "Engine/Transform.hpp"
+
+namespace Engine {
+
+RenderSystem& RenderSystem::Instance() {
+    static RenderSystem system;
+    return system;
+}
+
+void RenderSystem::Install() {
+    if (!IsSystemRegistered(*this)) {
+        RegisterSystem(*this, 400);
+    }
+    installed_ = true;
+}
+
+void RenderSystem::Uninstall() {
+    if (IsSystemRegistered(*this)) {
+        UnregisterSystem(*this);
+    }
+    installed_ = false;
+}
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
+namespace {
+
+bool LayerVisible(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
+
+RenderLight MainLight() {
+    RenderLight light;
+    const Light* main = Light::FindFirst();
+    if (main == nullptr) {
+        return light;
+    }
+    light.enabled = true;
+    light.direction = main->direction();
+    light.color = main->color;
+    light.intensity = main->intensity;
+    light.shadows = main->shadows;
+    light.shadowStrength = main->shadowStrength;
+    light.ambient = main->ambient;
+    return light;
+}
+
+CameraSetup SetupFor(const Camera& camera, bool asOverlay) {
+    CameraSetup setup;
+    CameraView& view = setup.view;
+    view.view = camera.worldToCameraMatrix();
+    view.projection = camera.projectionMatrix();
+    view.position = camera.transform().position();
+    view.clearColor = camera.backgroundColor();
+    view.isOverlay = asOverlay;
+    if (asOverlay) {
+        // Overlays draw over the base camera's picture with a fresh depth buffer.
+        view.clear = CameraClear::DepthOnly;
+    } else {
+        switch (camera.clearFlags()) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor: view.clear = CameraClear::Color; break;
+            case CameraClearFlags::Depth: view.clear = CameraClear::DepthOnly; break;
+            case CameraClearFlags::Nothing: view.clear = CameraClear::Nothing; break;
+        }
+    }
+    const Rect& rect = camera.rect();
+    view.viewport = glm::vec4(rect.x, rect.y, rect.width, rect.height);
+    setup.cullingMask = static_cast<unsigned>(camera.cullingMask());
+    return setup;
+}
+
+}  // namespace
+
+void RenderSystem::CollectSceneCameras(int /*screenWidth*/, int /*screenHeight*/, std::vector<CameraSetup>& out) {
+    std::vector<Camera*> bases;
+    for (Camera* camera : Camera::allCameras()) {
+        if (camera->renderType() == CameraRenderType::Base) {
+            bases.push_back(camera);
+        }
+    }
+    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    for (const Camera* base : bases) {
+        out.push_back(SetupFor(*base, false));
+        for (const Ref<Camera>& entry : base->cameraStack()) {
+            const Camera* overlay = entry.Get();
+            if (overlay == nullptr || !overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay) {
+                continue;
+            }
+            out.push_back(SetupFor(*overlay, true));
+        }
+    }
+}
+
+RenderFrame RenderSystem::BuildFrame() const {
+    RenderFrame frame;
+    frame.light = MainLight();
+    std::vector<CameraSetup> setups;
+    if (collector_) {
+        collector_(screenWidth_, screenHeight_, setups);
+    } else {
+        CollectSceneCameras(screenWidth_, screenHeight_, setups);
+    }
+    for (CameraSetup& setup : setups) {
+        CameraView view = std::move(setup.view);
+        for (MeshRenderer* renderer : MeshRenderer::active()) {
+            const GameObject& object = renderer->gameObject();
+            if (!LayerVisible(setup.cullingMask, object.layer())) {
+                continue;
+            }
+            const MeshFilter* filter = object.GetComponent<MeshFilter>();
+            if (filter == nullptr || !filter->sharedMesh()) {
+                continue;
+            }
+            const glm::mat4 model = renderer->transform().localToWorldMatrix();
+            for (const MaterialPtr& material : renderer->sharedMaterials()) {
+                if (material) {
+                    view.items.push_back(DrawItem{filter->sharedMesh().get(), material.get(), model});
+                }
+            }
+        }
+        for (const ParticleSystem* system : ParticleSystem::active()) {
+            if (!LayerVisible(setup.cullingMask, system->gameObject().layer())) {
+                continue;
+            }
+            for (const Particle& particle : system->particles()) {
+                view.particles.push_back(
+                    ParticleQuad{particle.position, system->CurrentSize(particle), system->CurrentColor(particle)});
+            }
+        }
+        frame.cameras.push_back(std::move(view));
+    }
+    return frame;
+}
+
+void RenderSystem::OnRender() {
+    if (backend_ == nullptr) {
+        return;
+    }
+    backend_->Render(BuildFrame(), screenWidth_, screenHeight_);
+}
+
+void RenderSystem::OnReset() {}
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+// Sprite: a rectangle of a texture, with its size in pixels for SetNativeSize.
+#include <string>
+
+#include "Engine/UI/Painter.hpp"
+
+namespace Engine::UI {
+
+struct Sprite {
+    std::string name;
+    TextureHandle texture = 0;
+    // The sprite's area in the texture, in pixels (origin bottom-left), and the
+    // texture's size, which turn into texture coordinates.
+    Rect rect;
+    Vector2 textureSize{1.0f, 1.0f};
+    float pixelsPerUnit = 100.0f;
+
+    Vector2 uvMin() const { return {rect.x / textureSize.x, rect.y / textureSize.y}; }
+    Vector2 uvMax() const { return {rect.xMax() / textureSize.x, rect.yMax() / textureSize.y}; }
+};
+
+// A material for UI drawing: a shader name and a colour; the UI backends draw with
+// the colour and hand the shader name to renderers that understand it.
+struct UiMaterial {
+    std::string name;
+    std::string shader;
+    Color color = Color::White();
+};
+
+}  // namespace Engine::UI

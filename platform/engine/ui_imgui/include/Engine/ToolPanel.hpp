@@ -1,0 +1,190 @@
+#pragma once
+// Tool panels: a small retained layer of developer windows (labels, buttons, toggles,
+// sliders, text fields, dropdowns, rows, columns and scroll areas) drawn as ImGui
+// windows. Elements keep their own state; ImGui only draws them and reports the
+// player's edits, which raise the elements' events.
+//
+//   auto panel = ToolPanels::Add("Console");
+//   auto& log = panel->Add<ToolScrollArea>();
+//   panel->Add<ToolButton>("Clear").onClick.AddListener([&] { log.Clear(); });
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Engine/Math.hpp>
+#include <Engine/UI/Color.hpp>
+#include <Engine/UI/UIEvent.hpp>
+
+namespace Engine {
+
+class ToolElement {
+public:
+    virtual ~ToolElement() = default;
+    // Hidden elements are not drawn and take no room.
+    bool visible = true;
+    // Draws the element in the current ImGui window.
+    virtual void Draw() = 0;
+
+protected:
+    // An ImGui id unique to this element, so equal labels do not collide.
+    std::string ImGuiLabel(const std::string& label) const;
+};
+
+class ToolLabel : public ToolElement {
+public:
+    explicit ToolLabel(std::string text = {}) : text(std::move(text)) {}
+    std::string text;
+    // Colour tags in the text are honoured; this colours the rest.
+    UI::Color color = UI::Color::White();
+    bool wrap = true;
+    void Draw() override;
+};
+
+class ToolButton : public ToolElement {
+public:
+    explicit ToolButton(std::string label = {}) : label(std::move(label)) {}
+    std::string label;
+    bool interactable = true;
+    UI::UIEvent<> onClick;
+    void Draw() override;
+};
+
+// A checkbox; with boxOnLeft false the label comes first.
+class ToolToggle : public ToolElement {
+public:
+    explicit ToolToggle(std::string label = {}, bool isOn = false) : label(std::move(label)), isOn(isOn) {}
+    std::string label;
+    bool isOn;
+    UI::UIEvent<bool> onValueChanged;
+    void Draw() override;
+};
+
+class ToolSlider : public ToolElement {
+public:
+    ToolSlider(std::string label = {}, float minValue = 0.0f, float maxValue = 1.0f)
+        : label(std::move(label)), minValue(minValue), maxValue(maxValue), value(minValue) {}
+    std::string label;
+    float minValue;
+    float maxValue;
+    float value;
+    bool wholeNumbers = false;
+    UI::UIEvent<float> onValueChanged;
+    // Sets the value (clamped, rounded with wholeNumbers) without raising the event.
+    void SetValueWithoutNotify(float newValue);
+    void Draw() override;
+};
+
+class ToolTextField : public ToolElement {
+public:
+    explicit ToolTextField(std::string label = {}) : label(std::move(label)) {}
+    std::string label;
+    std::string text;
+    std::string hint;
+    bool multiline = false;
+    // Keeps keyboard focus on the field after it was submitted (a command line).
+    bool keepFocusOnSubmit = false;
+    UI::UIEvent<const std::string&> onValueChanged;
+    // Enter in a single-line field.
+    UI::UIEvent<const std::string&> onSubmit;
+    // Asks for keyboard focus on the next draw.
+    void Focus() { focusRequested_ = true; }
+    void Draw() override;
+
+private:
+    bool focusRequested_ = false;
+};
+
+class ToolDropdown : public ToolElement {
+public:
+    explicit ToolDropdown(std::string label = {}) : label(std::move(label)) {}
+    std::string label;
+    std::vector<std::string> options;
+    int value = 0;
+    UI::UIEvent<int> onValueChanged;
+    void Draw() override;
+};
+
+// A row or column of elements; also the body of panels and scroll areas.
+class ToolGroup : public ToolElement {
+public:
+    enum class Direction { Column, Row };
+    explicit ToolGroup(Direction direction = Direction::Column) : direction(direction) {}
+    Direction direction;
+
+    template <typename T, typename... Args>
+    T& Add(Args&&... args) {
+        auto element = std::make_shared<T>(std::forward<Args>(args)...);
+        T& added = *element;
+        children_.push_back(std::move(element));
+        return added;
+    }
+    void Add(std::shared_ptr<ToolElement> element) { children_.push_back(std::move(element)); }
+    // Removes the element (drawn no more); false when it is not a child.
+    bool Remove(const ToolElement& element);
+    void Clear() { children_.clear(); }
+    std::size_t childCount() const { return children_.size(); }
+    ToolElement& child(std::size_t index) const { return *children_.at(index); }
+
+    void Draw() override;
+
+protected:
+    void DrawChildren();
+
+private:
+    std::vector<std::shared_ptr<ToolElement>> children_;
+};
+
+// A collapsible heading over its children.
+class ToolFoldout : public ToolGroup {
+public:
+    explicit ToolFoldout(std::string title = {}, bool expanded = false) : title(std::move(title)), expanded(expanded) {}
+    std::string title;
+    bool expanded;
+    UI::UIEvent<bool> onToggled;
+    void Draw() override;
+};
+
+// A scrolling region of a fixed height (0: the rest of the window).
+class ToolScrollArea : public ToolGroup {
+public:
+    float height = 0.0f;
+    // Follows the end of the content while it is scrolled to the end.
+    bool stickToBottom = true;
+    // 0 top .. 1 bottom, as last drawn; writing scrolls there on the next draw.
+    float scrollPosition() const noexcept { return scroll_; }
+    void SetScrollPosition(float position);
+    void Draw() override;
+
+private:
+    float scroll_ = 0.0f;
+    float requestedScroll_ = -1.0f;
+};
+
+// A window of tool elements.
+class ToolPanel : public ToolGroup {
+public:
+    explicit ToolPanel(std::string title) : title(std::move(title)) {}
+    std::string title;
+    bool open = true;
+    // Where and how large the window first appears, in ImGui pixels (top-left origin).
+    Vector2 initialPosition{20.0f, 20.0f};
+    Vector2 initialSize{420.0f, 320.0f};
+    // Closing with the window's close button hides the panel (raises onClosed).
+    bool closable = true;
+    UI::UIEvent<> onClosed;
+    void Draw() override;
+};
+
+// The panels drawn each frame by UiDraw::DrawAll().
+class ToolPanels {
+public:
+    static std::shared_ptr<ToolPanel> Add(std::string title);
+    static void Add(std::shared_ptr<ToolPanel> panel);
+    static bool Remove(const ToolPanel& panel);
+    static const std::vector<std::shared_ptr<ToolPanel>>& All();
+    // Draws every open panel (inside an ImGui frame).
+    static void DrawAll();
+    static void Reset();
+};
+
+}  // namespace Engine
