@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "Engine/MeshCollider.hpp"
+#include "Engine/ProceduralMesh.hpp"
 #include "PhysicsTestSupport.hpp"
 
 namespace PhysicsTests {
@@ -13,6 +15,28 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndWritesTheTransform) {
     const float y = ball.transform().position().y;
     EXPECT_LT(y, 10.0f);
     EXPECT_FLOAT_EQ(ball.GetComponent<Rigidbody>()->position().y, y);
+}
+
+// Whatever order the components come in, tearing the engine down must free each body once.
+TEST_F(RigidbodyTest, ResetAfterColliderAddedBeforeBody) {
+    for (const bool colliderFirst : {true, false}) {
+        GameObject& object = GameObject::Create("Piece");
+        object.transform().SetPosition(Vector3(0.0f, 3.0f, 0.0f));
+        const auto addCollider = [&object] {
+            MeshCollider& collider = object.AddComponent<MeshCollider>();
+            collider.SetSharedMesh(ProceduralMesh::Create(PieceShape::Cube));
+            collider.SetConvex(true);
+        };
+        if (colliderFirst) {
+            addCollider();
+            object.AddComponent<Rigidbody>();
+        } else {
+            object.AddComponent<Rigidbody>();
+            addCollider();
+        }
+        Steps(3);
+        ResetAll();
+    }
 }
 
 TEST_F(RigidbodyTest, RestsOnAStaticFloor) {
