@@ -1,5 +1,7 @@
 #include "BoardScene.hpp"
 
+#include "Engine/UI/EventSystem.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,12 +19,10 @@
 #include "Engine/ProceduralMesh.hpp"
 #include "Engine/Transform.hpp"
 
-#if TILES_WITH_PHYSICS
 #include "Engine/BoxCollider.hpp"
 #include "Engine/MeshCollider.hpp"
 #include "Engine/Physics.hpp"
 #include "Engine/Rigidbody.hpp"
-#endif
 
 namespace Tiles {
 
@@ -46,13 +46,9 @@ void BuildBoard() {
     const MaterialPtr boardMaterial = Material::CreateLit(BoardColor);
     boardMaterial->smoothness = 0.15f;
     GameObject& board = AddMeshObject("Board", ProceduralMesh::Slab(BoardWidth, BoardDepth, 0.3f), boardMaterial, nullptr);
-#if TILES_WITH_PHYSICS
     auto& floor = board.AddComponent<BoxCollider>();
     floor.SetSize(Vector3(BoardWidth, 0.3f, BoardDepth));
     floor.SetCenter(Vector3(0.0f, -0.15f, 0.0f));
-#else
-    (void)board;
-#endif
     const MaterialPtr wallMaterial = Material::CreateLit(glm::vec4(0.55f, 0.33f, 0.20f, 1.0f));
     const float t = 0.3f;
     struct Wall {
@@ -68,12 +64,10 @@ void BuildBoard() {
     for (const Wall& wall : walls) {
         GameObject& object = AddMeshObject("Wall", ProceduralMesh::Box(wall.size), wallMaterial, nullptr);
         object.transform().SetPosition(wall.position);
-#if TILES_WITH_PHYSICS
         // Invisible height above the rim keeps falling pieces on the board.
         auto& collider = object.AddComponent<BoxCollider>();
         collider.SetSize(Vector3(wall.size.x, wall.size.y + 6.0f, wall.size.z));
         collider.SetCenter(Vector3(0.0f, 3.0f, 0.0f));
-#endif
     }
 }
 
@@ -119,11 +113,7 @@ void BuildPieces(const BoardSceneOptions& options) {
         const int cell = i % (Columns * Rows);
         const float x = -0.5f * (BoardWidth - 1.0f) + static_cast<float>(cell % Columns) * cellX + (unit(random) - 0.5f) * 0.3f;
         const float z = -0.5f * (BoardDepth - 1.2f) + static_cast<float>(cell / Columns) * cellZ + (unit(random) - 0.5f) * 0.3f;
-#if TILES_WITH_PHYSICS
         const float y = 0.8f + static_cast<float>(layer) * 1.1f + unit(random) * 0.5f;
-#else
-        const float y = 0.45f + static_cast<float>(layer) * 0.7f;
-#endif
         GameObject& piece = AddMeshObject("Piece", meshes[static_cast<size_t>(kind)], materials[static_cast<size_t>(kind)], nullptr);
         piece.transform().SetPosition(glm::vec3(x, y, z));
         piece.transform().SetRotation(Math::Euler(unit(random) * 360.0f, unit(random) * 360.0f, unit(random) * 360.0f));
@@ -133,13 +123,11 @@ void BuildPieces(const BoardSceneOptions& options) {
         outline.SetActive(false);
         auto& highlight = piece.AddComponent<PieceHighlight>();
         highlight.outline = &outline;
-#if TILES_WITH_PHYSICS
         auto& body = piece.AddComponent<Rigidbody>();
         body.SetMass(1.0f);
         auto& collider = piece.AddComponent<MeshCollider>();
         collider.SetConvex(true);
         collider.SetSharedMesh(meshes[static_cast<size_t>(kind)]);
-#endif
     }
 }
 
@@ -171,31 +159,11 @@ PieceHighlight* PiecePicker::PieceAt(float x, float y) const {
         return nullptr;
     }
     const Ray ray = camera->ScreenPointToRay(Vector3(x, y, 0.0f));
-#if TILES_WITH_PHYSICS
     RaycastHit hit;
     if (Physics::Raycast(ray, hit, 100.0f) && hit.transform != nullptr) {
         return hit.transform->gameObject().GetComponent<PieceHighlight>();
     }
     return nullptr;
-#else
-    // Without physics: the nearest piece whose bounding sphere the ray meets.
-    PieceHighlight* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (MeshRenderer* renderer : MeshRenderer::active()) {
-        auto* piece = renderer->GetComponent<PieceHighlight>();
-        if (piece == nullptr) {
-            continue;
-        }
-        const Bounds bounds = renderer->bounds();
-        const float radius = glm::length(bounds.extents) * 0.8f;
-        const float distance = RaySphere(ray.origin, ray.direction, bounds.center, radius);
-        if (distance >= 0.0f && distance < bestDistance) {
-            bestDistance = distance;
-            best = piece;
-        }
-    }
-    return best;
-#endif
 }
 
 void PiecePicker::Select(PieceHighlight* piece) {
@@ -214,6 +182,10 @@ void PiecePicker::Select(PieceHighlight* piece) {
 
 void PiecePicker::Update() {
     if (!Input::GetMouseButtonDown(0)) {
+        return;
+    }
+    // A click that lands on the interface is the interface's.
+    if (UI::EventSystem::current().IsPointerOverGameObject()) {
         return;
     }
     const glm::vec3 pointer = Input::mousePosition();

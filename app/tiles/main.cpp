@@ -8,18 +8,22 @@
 
 #include "BoardScene.hpp"
 #include "Engine/Application.hpp"
+#include "Engine/AudioSystem.hpp"
 #include "Engine/EngineLoop.hpp"
 #include "Engine/GlesRenderBackend.hpp"
 #include "Engine/RenderBackend.hpp"
 #include "Engine/RenderSystem.hpp"
+#include "Engine/SdlAudioDevice.hpp"
 #include "Engine/Time.hpp"
+#include "Engine/Screen.hpp"
+#include "Engine/UI/UiScreen.hpp"
+#include "Engine/UI/UiSystem.hpp"
+#include "Engine/UI/UiTestScreen.hpp"
 #include "Engine/Window.hpp"
 #include "Options.hpp"
 #include "Runtime/Version.hpp"
 
-#if TILES_WITH_PHYSICS
 #include "Engine/Physics.hpp"
-#endif
 
 namespace {
 
@@ -54,7 +58,18 @@ int Play(const Tiles::Options& options) {
         window = std::make_unique<Engine::Window>(windowOptions);
         window->Install();
     }
+    // Headless runs keep the null audio device and its virtual clock.
+    Engine::AudioSystem& audio = Engine::AudioSystem::Instance();
+    if (!options.headless) {
+        audio.SetDevice(std::make_unique<Engine::SdlAudioDevice>());
+    }
+    Engine::UI::UiSystem::Install();
+    Engine::UI::UiScreen::SetSizeProvider([] {
+        return Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+    });
+
     Tiles::BuildBoardScene();
+    Engine::UiTestScreen::Build();
 
     const int exitCode = RunFrames(options, window.get());
     int result = exitCode;

@@ -36,10 +36,11 @@ TEST(TilesExecutableTest, OffscreenRunWritesAScreenshotOfTheLitBoard) {
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.width, 540);
     EXPECT_EQ(image.height, 960);
-    // Many pieces in many colours, and a good part of the picture is the lit board.
+    // Many pieces in many colours, and a good part of the picture is the lit board
+    // (the interface test panel covers some of it).
     EXPECT_GE(image.DistinctColors(), 40u);
     const glm::ivec3 litBoard(glm::vec3(Tiles::BoardColor) * 255.0f);
-    EXPECT_GT(image.CountNear(litBoard, 40), 10000u);
+    EXPECT_GT(image.CountNear(litBoard, 40), 5000u);
 }
 
 TEST(TilesExecutableTest, HeadlessRunsTheSameLoopWithoutAWindow) {
