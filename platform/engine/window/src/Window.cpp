@@ -89,6 +89,9 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen), fu
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    // Widget quads are filled as two triangles; anti-aliased fills would fringe the shared
+    // diagonal and show a seam across every rectangle.
+    ImGui::GetStyle().AntiAliasedFill = false;
     ImGui::StyleColorsDark();
     UiFonts::Load();
     if (ImGuiContextHook()) {
