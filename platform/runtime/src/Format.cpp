@@ -16,13 +16,13 @@ constexpr const char* BadIndexText =
     "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
 constexpr const char* BadSpecifierText = "Format specifier was invalid.";
 
-// Significant digits used by custom formats ("0.00"), as the original runtime did.
+// Significant digits used by custom formats ("0.00").
 constexpr int DoubleCustomPrecision = 15;
 constexpr int FloatCustomPrecision = 7;
 // Exponent beyond which the general format switches to scientific notation.
 constexpr int DoubleGeneralPrecision = 15;
 constexpr int FloatGeneralPrecision = 7;
-// Widths and indices beyond this are refused, as by the original runtime.
+// Widths and indices beyond this are refused.
 constexpr long MaxItemNumber = 1'000'000;
 
 [[noreturn]] void ThrowBadFormat() { throw FormatException(BadFormatText); }

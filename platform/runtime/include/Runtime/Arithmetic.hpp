@@ -1,5 +1,5 @@
 #pragma once
-// 32-bit arithmetic that wraps around like the original runtime's unchecked integers,
+// 32-bit arithmetic that wraps around like unchecked 32-bit integers,
 // computed in unsigned types (signed overflow is undefined in C++), and the rounding
 // and remainder rules the game code relies on.
 #include <cmath>
@@ -44,7 +44,7 @@ constexpr std::int32_t HashMulAdd(const std::int32_t hash, const std::int32_t mu
     return WrapAdd(WrapMul(hash, multiplier), value);
 }
 
-// Field hashes of the original runtime: a 64-bit integer folds its halves, a bool is 1/0.
+// Field hashes: a 64-bit integer folds its halves, a bool is 1/0.
 constexpr std::int32_t HashOf(const std::int64_t value) noexcept {
     const auto bits = static_cast<std::uint64_t>(value);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32));
@@ -53,7 +53,7 @@ constexpr std::int32_t HashOf(const bool value) noexcept { return value ? 1 : 0;
 constexpr std::int32_t HashOf(const std::int32_t value) noexcept { return value; }
 constexpr std::int32_t HashOf(const std::uint32_t value) noexcept { return static_cast<std::int32_t>(value); }
 
-// Round half to even, as the original runtime's default rounding (default FP environment).
+// Round half to even, the default rounding (default FP environment).
 inline double RoundHalfEven(const double value) noexcept { return std::nearbyint(value); }
 inline float RoundHalfEven(const float value) noexcept { return std::nearbyint(value); }
 

@@ -62,7 +62,7 @@ public:
     // Results outside the representable range throw ArgumentOutOfRangeException.
     DateTime Add(TimeSpan span) const;
     DateTime AddTicks(std::int64_t ticks) const;
-    // Fractions are rounded to the nearest millisecond, as the original runtime does.
+    // Fractions are rounded to the nearest millisecond.
     DateTime AddMilliseconds(double value) const;
     DateTime AddSeconds(double value) const;
     DateTime AddMinutes(double value) const;

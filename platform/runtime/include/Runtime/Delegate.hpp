@@ -1,6 +1,5 @@
 #pragma once
-// Delegates with the identity rules of the original runtime, so that removing "the same
-// handler" from an event works:
+// Delegates compare by identity, so removing "the same handler" from an event works:
 //   - a free function is identified by its address;
 //   - Bind<&T::Method>(target) by (target, method): binding the same pair twice gives
 //     equal delegates;
@@ -70,7 +69,7 @@ public:
     Delegate() = default;
 
     // A free function (or captureless function pointer of exactly this signature).
-    Delegate(FunctionPointer function) {  // NOLINT: implicit like the original
+    Delegate(FunctionPointer function) {  // NOLINT: implicit on purpose
         if (function != nullptr) {
             kind_ = Kind::Function;
             function_ = function;
@@ -84,7 +83,7 @@ public:
                  !std::is_same_v<std::decay_t<F>, FunctionPointer> &&
                  !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
                  std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    Delegate(F&& callable)  // NOLINT: implicit like the original
+    Delegate(F&& callable)  // NOLINT: implicit on purpose
         : kind_(Kind::Callable),
           state_(std::make_shared<std::decay_t<F>>(std::forward<F>(callable))),
           thunk_(&CallCallable<std::decay_t<F>>) {}

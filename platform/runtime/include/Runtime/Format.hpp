@@ -1,5 +1,5 @@
 #pragma once
-// Composite formatting and number text as the original runtime printed them, in the
+// Composite formatting and number text as the system prints them, in the
 // invariant culture:
 //
 //   Runtime::Format("{0} of {1:00}", 3, 7)      -> "3 of 07"

@@ -1,6 +1,6 @@
 #pragma once
 // 128-bit identifiers: random version-4 values, the all-zero Empty, and the lower-case
-// 8-4-4-4-12 text. Bytes are kept in the original runtime's byte-array order (the first
+// 8-4-4-4-12 text. Bytes are kept in the standard byte-array order (the first
 // three groups little-endian), so ToByteArray matches what stored ids were derived from.
 #include <array>
 #include <compare>

@@ -1,5 +1,5 @@
 #pragma once
-// Tasks as C++20 coroutines, with the scheduling of the original runtime's async methods
+// Tasks as C++20 coroutines, scheduled like async methods
 // on a main-thread context:
 //   - a Task coroutine starts at once and runs synchronously up to its first suspension;
 //   - co_await on a completed task continues inline;

@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers over UTF-8 std::string, with the original runtime's rules where they
+// Text helpers over UTF-8 std::string, with the system's text rules where they
 // differ from the C library's: white space is the runtime's Unicode set, ordinal order is
 // UTF-16 code-unit order, case mapping is ASCII-only (invariant for the names we handle).
 #include <cstddef>

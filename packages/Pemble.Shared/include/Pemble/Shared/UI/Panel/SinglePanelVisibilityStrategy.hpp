@@ -1,0 +1,93 @@
+#pragma once
+// SinglePanelVisibilityStrategy<K,V>: at most one panel; showing one closes the one before
+// and completes its life. The game's screens use it.
+#include "Pemble/Shared/UI/Panel/IPanelVisibilityStrategy.hpp"
+
+namespace Pemble::Shared {
+
+template <typename K, typename V>
+class SinglePanelVisibilityStrategy : public IPanelVisibilityStrategy<K, V> {
+public:
+    using Base = IPanelVisibilityStrategy<K, V>;
+    using typename Base::ActiveScreen;
+    using typename Base::InfoPtr;
+
+    Runtime::Task<void> OnPanelShowAsync(const bool animate, InfoPtr info, const bool /*showAsChild*/) override {
+        if (activePanel != nullptr) {
+            co_await activePanel->panel->CloseAsync(animate);
+            // Whatever is active once the close has finished is the one that was made room for.
+            if (activePanel != nullptr) {
+                activePanel->panelTask.SetResult(true);
+            }
+        }
+        activePanel = std::move(info);
+    }
+
+    Runtime::Task<void> OnPanelHideAsync(K /*panelId*/, bool /*animate*/) override {
+        activePanel = nullptr;
+        return Runtime::CompletedTask();
+    }
+
+    bool PanelCanBeClosed(const K panelId, InfoPtr& info) override {
+        if (IsPanelActive(panelId)) {
+            info = activePanel;
+            return true;
+        }
+        info = nullptr;
+        return false;
+    }
+
+    bool IsPanelShown(const K panelId) const override { return IsPanelActive(panelId) && activePanel->showDone; }
+
+    bool IsAnyPanelActive() const override { return activePanel != nullptr; }
+
+    void PanelShowCompleted(const K panelId) override {
+        if (IsPanelActive(panelId)) {
+            activePanel->showDone = true;
+        }
+    }
+
+    std::vector<Engine::Ref<V>> GetAllActiveScreens() const override {
+        return {activePanel != nullptr ? activePanel->panel : Engine::Ref<V>()};
+    }
+
+    ActiveScreen GetActiveScreen() const override {
+        if (activePanel == nullptr) {
+            return std::nullopt;
+        }
+        return std::make_pair(activePanel->panelId, activePanel->panel);
+    }
+
+    Engine::Ref<V> GetPanelIfActivated(K /*panelId*/) const override {
+        return activePanel != nullptr ? activePanel->panel : Engine::Ref<V>();
+    }
+
+    // The active panel's life whatever the id; none when no panel is active.
+    Runtime::Task<bool> GetActiveTask(K /*panelId*/) const override {
+        return activePanel != nullptr ? activePanel->panelTask.Task() : Runtime::Task<bool>();
+    }
+
+    Runtime::Task<void> CloseAll() override {
+        if (activePanel == nullptr) {
+            return Runtime::CompletedTask();
+        }
+        Runtime::Task<void> closing = activePanel->panel->CloseAsync(false);
+        activePanel = nullptr;
+        return closing;
+    }
+
+    void ForceCloseAll() override {
+        if (activePanel == nullptr) {
+            return;
+        }
+        activePanel->panel->ForceClose();
+        activePanel = nullptr;
+    }
+
+private:
+    bool IsPanelActive(const K panelId) const { return activePanel != nullptr && activePanel->panelId == panelId; }
+
+    InfoPtr activePanel;
+};
+
+}  // namespace Pemble::Shared

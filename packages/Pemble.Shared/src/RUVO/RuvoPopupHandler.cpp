@@ -1,0 +1,43 @@
+#include "Pemble/Shared/RUVO/RuvoPopupHandler.hpp"
+
+#include <Di/Container.hpp>
+#include <Di/ContextRoot.hpp>
+#include <Engine/Debug.hpp>
+#include <Engine/GameObject.hpp>
+
+namespace Vesk::Pemble::Shared::RUVO {
+
+namespace {
+
+// The application root's container (InjectionContainers::Root).
+constexpr Di::ContainerId RootContainer{0};
+
+}  // namespace
+
+void RuvoPopupHandler::Inject(Di::Container& container) {
+    Inject(container.Resolve<TermsOfUseViews>());
+}
+
+void RuvoPopupHandler::Inject(std::shared_ptr<TermsOfUseViews> views) {
+    termsOfUseViews = std::move(views);
+}
+
+void RuvoPopupHandler::Show() {
+    gameObject().SetActive(true);
+}
+
+void RuvoPopupHandler::Awake() {
+    Di::ContextRoot::GetContainer(RootContainer)->Inject(*this);
+}
+
+// The handle and the request handler are not kept: nothing waits for the flow.
+void RuvoPopupHandler::Start() {
+    if (!termsOfUseViews) {
+        Engine::Debug::LogError("RuvoPopupHandler: no terms-of-use views were injected; the flow was not started.");
+        return;
+    }
+    std::shared_ptr<::Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler> handler;
+    termsOfUseViews->TriggerFlow([] {}, handler);
+}
+
+}  // namespace Vesk::Pemble::Shared::RUVO
