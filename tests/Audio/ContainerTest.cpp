@@ -151,6 +151,32 @@ TEST_F(ContainerTest, RandomContinuousRunCountsFinishedChildren) {
     EXPECT_EQ(plays, 4) << "NumLoops times as many";
 }
 
+// Both playlists hand the cooldown on through the child played last and list the clip
+// names of every child, skipping empty slots.
+TEST_F(ContainerTest, PlaylistsPassCooldownAndClipNamesThroughTheirChildren) {
+    auto sequence = std::make_shared<SequencePlayableContainer>("Seq");
+    sequence->m_Containers = {ClipContainer("S0", "s0"), ClipContainer("S1", "s1"), nullptr};
+    sequence->m_Containers[1]->m_OverrideParentCooldown = true;
+    sequence->m_Containers[1]->m_CoolDown = 0.5f;
+    EXPECT_FLOAT_EQ(sequence->GetDownStreamCoolDown(7.0f), 7.0f) << "S0 takes what comes from above";
+    sequence->m_OverrideParentCooldown = true;
+    sequence->m_CoolDown = 2.0f;
+    EXPECT_FLOAT_EQ(sequence->GetDownStreamCoolDown(7.0f), 2.0f);
+    (void)sequence->Play(*go);
+    (void)sequence->Play(*go);
+    EXPECT_FLOAT_EQ(sequence->GetDownStreamCoolDown(7.0f), 0.5f) << "S1 overrides its parent";
+    EXPECT_EQ(sequence->GetAllClipNamesInContainer(), (std::vector<std::string>{"s0", "s1"}));
+
+    const auto random = Random({0, 1});
+    random->data[1].playableContainer->m_OverrideParentCooldown = true;
+    random->data[1].playableContainer->m_CoolDown = 0.5f;
+    EXPECT_FLOAT_EQ(random->GetDownStreamCoolDown(7.0f), 7.0f);
+    (void)random->Play(*go);
+    EXPECT_FLOAT_EQ(random->GetDownStreamCoolDown(7.0f), 0.5f);
+    random->data.push_back({1, nullptr});
+    EXPECT_EQ(random->GetAllClipNamesInContainer(), (std::vector<std::string>{"clip0", "clip1"}));
+}
+
 TEST_F(ContainerTest, DelayAppliesToTheFirstClipOfEachRunOnly) {
     const auto clip = ClipContainer("Delayed", "x");
     clip->m_Loop = true;

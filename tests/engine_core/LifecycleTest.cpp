@@ -118,6 +118,17 @@ public:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
+TEST_F(LifecycleTest, TransformIsNeverDestroyedOnItsOwn) {
+    GameObject& object = GameObject::Create("t");
+    Destroy(object.transform());
+    DestroyImmediate(object.transform());
+    StepFrames(1, 0.01f);
+    EXPECT_TRUE(object.transform().IsAlive());
+    const std::string refused =
+        "Error: Destroying the transform component is not permitted; destroy the object instead.";
+    EXPECT_THAT(lines, ElementsAre(refused, refused));
+}
+
 TEST_F(LifecycleTest, ThrowingCallbackIsLoggedWithTheObjectAndTheFrameGoesOn) {
     GameObject::Create("bad").AddComponent<Thrower>();
     GameObject::Create("good").AddComponent<Probe>();
@@ -157,6 +168,21 @@ TEST_F(LifecycleTest, QuitRunsOnApplicationQuitAndEndsStepping) {
     EXPECT_EQ(Journal().back(), "q.Quit@3");
     EXPECT_EQ(Application::exitCode(), 3);
     EXPECT_FALSE(Application::isPlaying());
+}
+
+TEST_F(LifecycleTest, FocusAndPauseReachOnlyRunningBehaviours) {
+    class Listener : public Probe {
+    public:
+        void OnApplicationFocus(const bool hasFocus) override { Note(hasFocus ? "Focus" : "Blur"); }
+        void OnApplicationPause(const bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    };
+    GameObject::Create("on").AddComponent<Listener>();
+    GameObject::Create("off").AddComponent<Listener>().SetEnabled(false);
+    StepFrames(1, 0.01f);
+    Journal().clear();
+    Application::NotifyFocusChanged(false);
+    Application::NotifyPauseChanged(true);
+    EXPECT_THAT(Journal(), ElementsAre("on.Blur@1", "on.Pause@1"));
 }
 
 }  // namespace

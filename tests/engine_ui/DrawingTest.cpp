@@ -147,6 +147,28 @@ TEST_F(DrawingTest, VerticalLayoutStacksChildrenFromTheTop) {
     EXPECT_FLOAT_EQ(rows[2]->rect().width, 180.0f);
 }
 
+// A fitted horizontal group: widths add up along the row, the tallest child sets the height.
+TEST_F(DrawingTest, HorizontalLayoutFitsItsRowOfChildren) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& line = MakeBox(canvas.rectTransform(), "line", Vector2(0.0f), Vector2(10.0f, 10.0f));
+    HorizontalLayoutGroup& group = line.AddComponent<HorizontalLayoutGroup>();
+    group.padding = RectOffset{10.0f, 6.0f, 5.0f, 3.0f};
+    group.spacing = 4.0f;
+    for (int i = 0; i < 3; ++i) {
+        LayoutElement& element = CreateUiObject("cell", GetRectTransform(line)).AddComponent<LayoutElement>();
+        element.preferredWidth = 20.0f + 10.0f * i;
+        element.preferredHeight = 30.0f - 5.0f * i;
+        element.minHeight = i == 2 ? 35.0f : 0.0f;  // the larger of min and preferred counts
+    }
+    ContentSizeFitter& fitter = line.AddComponent<ContentSizeFitter>();
+    fitter.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*GetRectTransform(line));
+
+    EXPECT_FLOAT_EQ(GetRectTransform(line)->rect().width, 10 + 20 + 4 + 30 + 4 + 40 + 6);
+    EXPECT_FLOAT_EQ(GetRectTransform(line)->rect().height, 5 + 35 + 3);
+}
+
 TEST_F(DrawingTest, TestScreenRespondsToClickSliderAndTextField) {
     UiTestScreen::Widgets& screen = UiTestScreen::Build();
     auto centerOf = [](const Component& widget) {

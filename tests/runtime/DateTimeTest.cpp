@@ -139,6 +139,20 @@ TEST(TimeSpan, ComponentsAndText) {
     EXPECT_EQ(TimeSpan::MinValue().ToString(), "-10675199.02:48:05.4775808");
 }
 
+// Dates and durations share the literal and fraction rules of their custom formats.
+TEST(CustomFormat, UnfinishedLiteralsAndLongFractionsAreErrors) {
+    const DateTime date(2026, 3, 7, 9, 5, 4);
+    const TimeSpan span(0, 1, 2);
+    for (const char* format : {"HH'h", "HH\"h", "HH\\", "ss.ffffffff", "ss.FFFFFFFF"}) {
+        EXPECT_THROW((void)date.ToString(format), Runtime::FormatException) << format;
+    }
+    for (const char* format : {"mm'm", "mm\"m", "mm\\", "s\\.ffffffff", "s\\.FFFFFFFF"}) {
+        EXPECT_THROW((void)span.ToString(format), Runtime::FormatException) << format;
+    }
+    EXPECT_EQ(date.ToString("\"HH\" HH"), "HH 09");
+    EXPECT_EQ(span.ToString("\"mm \"mm"), "mm 01");
+}
+
 TEST(Clock, ManualClockDrivesNowAndStopwatch) {
     auto clock = std::make_shared<Runtime::ManualClock>(DateTime(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc));
     Runtime::SetClock(clock);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Runtime/Format.hpp"
+#include "Runtime/Text.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
 
@@ -107,16 +108,11 @@ std::uint8_t ToByte(const float channel) {
 }
 
 int HexDigit(const char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
+    const int value = Runtime::HexDigitValue(digit);
+    if (value < 0) {
+        throw Runtime::FormatException("Could not find any recognizable digits.");
     }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    throw Runtime::FormatException("Could not find any recognizable digits.");
+    return value;
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <ctime>
 
+#include "CustomFormat.hpp"
 #include "Runtime/Clock.hpp"
 #include "Runtime/Exceptions.hpp"
 
 namespace Runtime {
 namespace {
+
+using Detail::Padded;
+using Detail::RunLength;
+using Detail::ThrowBadFormat;
 
 constexpr std::array<const char*, 12> MonthNames = {"January", "February", "March",     "April",   "May",      "June",
                                                     "July",    "August",   "September", "October", "November", "December"};
@@ -83,24 +88,6 @@ std::int64_t LocalOffsetAtUtc(const std::int64_t utcTicks) {
 }
 
 std::int64_t ClampTicks(const std::int64_t ticks) { return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks); }
-
-std::string Padded(const std::int64_t value, const std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), '0');
-    }
-    return text;
-}
-
-[[noreturn]] void ThrowBadFormat() { throw FormatException("Input string was not in a correct format."); }
-
-std::size_t RunLength(const std::string_view format, const std::size_t pos) {
-    std::size_t n = 1;
-    while (pos + n < format.size() && format[pos + n] == format[pos]) {
-        ++n;
-    }
-    return n;
-}
 
 std::string OffsetText(const std::int64_t offsetTicks, const std::size_t width) {
     const char sign = offsetTicks < 0 ? '-' : '+';
@@ -342,18 +329,10 @@ std::string DateTime::ToString(const std::string_view format) const {
             case 's': out += Padded(Second(), std::min<std::size_t>(n, 2)); pos += n; break;
             case 'f':
             case 'F': {
-                if (n > 7) {
-                    ThrowBadFormat();
-                }
-                std::string digits = Padded(ticks_ % TimeSpan::TicksPerSecond, 7).substr(0, n);
-                if (c == 'F') {
-                    while (!digits.empty() && digits.back() == '0') {
-                        digits.pop_back();
-                    }
-                    // No fraction: the separator before it goes too.
-                    if (digits.empty() && !out.empty() && out.back() == '.') {
-                        out.pop_back();
-                    }
+                const std::string digits = Detail::FractionDigits(ticks_ % TimeSpan::TicksPerSecond, n, c == 'F');
+                // No fraction: the separator before it goes too.
+                if (digits.empty() && !out.empty() && out.back() == '.') {
+                    out.pop_back();
                 }
                 out += digits;
                 pos += n;
@@ -374,22 +353,10 @@ std::string DateTime::ToString(const std::string_view format) const {
                 pos += n;
                 break;
             case '\\':
-                if (pos + 1 >= format.size()) {
-                    ThrowBadFormat();
-                }
-                out.push_back(format[pos + 1]);
-                pos += 2;
-                break;
             case '\'':
-            case '"': {
-                const std::size_t close = format.find(c, pos + 1);
-                if (close == std::string_view::npos) {
-                    ThrowBadFormat();
-                }
-                out.append(format.substr(pos + 1, close - pos - 1));
-                pos = close + 1;
+            case '"':
+                Detail::AppendLiteral(format, pos, out);
                 break;
-            }
             case '%': pos += 1; break;
             default:
                 out.push_back(c);

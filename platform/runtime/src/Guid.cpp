@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/Text.hpp"
 
 namespace Runtime {
 namespace {
@@ -34,19 +35,6 @@ void DefaultRandom(const std::span<std::uint8_t, 16> bytes) {
 
 // Text order of the bytes: the first three groups are stored little-endian.
 constexpr std::array<std::size_t, 16> TextOrder = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-
-int HexValue(const char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -107,8 +95,8 @@ bool Guid::TryParse(std::string_view text, Guid& out) {
             }
             ++pos;
         }
-        const int high = HexValue(text[pos]);
-        const int low = HexValue(text[pos + 1]);
+        const int high = HexDigitValue(text[pos]);
+        const int low = HexDigitValue(text[pos + 1]);
         if (high < 0 || low < 0) {
             return false;
         }

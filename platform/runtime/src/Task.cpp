@@ -234,40 +234,10 @@ Task<void> Delay(const double seconds) {
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-    struct Join {
-        std::vector<Task<void>> tasks;
-        std::atomic<std::size_t> remaining = 0;
-        TaskCompletionSource<void> source;
-    };
-    auto join = std::make_shared<Join>();
-    join->tasks = std::move(tasks);
-    join->remaining = join->tasks.size();
-    Task<void> result = join->source.Task();
-    if (join->tasks.empty()) {
-        join->source.TrySetResult();
-        return result;
-    }
-    for (const Task<void>& task : join->tasks) {
-        task.OnCompleted([join]() {
-            if (--join->remaining != 0) {
-                return;
-            }
-            bool canceled = false;
-            for (const Task<void>& done : join->tasks) {
-                if (done.IsFaulted()) {
-                    join->source.TrySetException(done.Exception());
-                    return;
-                }
-                canceled = canceled || done.IsCanceled();
-            }
-            if (canceled) {
-                join->source.TrySetCanceled();
-            } else {
-                join->source.TrySetResult();
-            }
+    return Detail::JoinAll<void, void>(
+        std::move(tasks), [](TaskCompletionSource<void>& source, const std::vector<Task<void>>&) {
+            source.TrySetResult();
         });
-    }
-    return result;
 }
 
 }  // namespace Runtime

@@ -3,10 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "CustomFormat.hpp"
 #include "Runtime/Exceptions.hpp"
 
 namespace Runtime {
 namespace {
+
+using Detail::Padded;
+using Detail::RunLength;
+using Detail::ThrowBadFormat;
 
 TimeSpan FromUnits(const double value, const std::int64_t ticksPerUnit) {
     if (std::isnan(value)) {
@@ -17,25 +22,6 @@ TimeSpan FromUnits(const double value, const std::int64_t ticksPerUnit) {
         throw OverflowException("TimeSpan overflowed because the duration is too long.");
     }
     return TimeSpan(static_cast<std::int64_t>(ticks));
-}
-
-std::string Padded(const std::int64_t value, const std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), '0');
-    }
-    return text;
-}
-
-[[noreturn]] void ThrowBadFormat() { throw FormatException("Input string was not in a correct format."); }
-
-// Counts how often c repeats from pos.
-std::size_t RunLength(const std::string_view format, const std::size_t pos) {
-    std::size_t n = 1;
-    while (pos + n < format.size() && format[pos + n] == format[pos]) {
-        ++n;
-    }
-    return n;
 }
 
 }  // namespace
@@ -102,37 +88,15 @@ std::string TimeSpan::ToString(const std::string_view format) const {
                 break;
             }
             case 'f':
-            case 'F': {
-                if (n > 7) {
-                    ThrowBadFormat();
-                }
-                std::string digits = Padded(ticks % TicksPerSecond, 7).substr(0, n);
-                if (c == 'F') {
-                    while (!digits.empty() && digits.back() == '0') {
-                        digits.pop_back();
-                    }
-                }
-                out += digits;
+            case 'F':
+                out += Detail::FractionDigits(ticks % TicksPerSecond, n, c == 'F');
                 pos += n;
                 break;
-            }
             case '\\':
-                if (pos + 1 >= format.size()) {
-                    ThrowBadFormat();
-                }
-                out.push_back(format[pos + 1]);
-                pos += 2;
-                break;
             case '\'':
-            case '"': {
-                const std::size_t close = format.find(c, pos + 1);
-                if (close == std::string_view::npos) {
-                    ThrowBadFormat();
-                }
-                out.append(format.substr(pos + 1, close - pos - 1));
-                pos = close + 1;
+            case '"':
+                Detail::AppendLiteral(format, pos, out);
                 break;
-            }
             default:
                 // Any other character must be escaped or quoted.
                 ThrowBadFormat();

@@ -221,6 +221,19 @@ void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled) {
 
 // --- Destruction ---
 
+namespace {
+
+// A transform goes only with its object: destroying it alone is refused with an error.
+bool RefuseTransformDestroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component) == nullptr) {
+        return false;
+    }
+    Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.", &component);
+    return true;
+}
+
+}  // namespace
+
 void World::Destroy(Object& object) {
     if (!object.IsAlive()) {
         return;
@@ -231,9 +244,7 @@ void World::Destroy(Object& object) {
         return;
     }
     if (auto* const component = dynamic_cast<Component*>(&object)) {
-        if (dynamic_cast<Transform*>(component) != nullptr) {
-            Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.",
-                            component);
+        if (RefuseTransformDestroy(*component)) {
             return;
         }
         MarkComponent(*component);
@@ -253,9 +264,7 @@ void World::DestroyImmediate(Object& object) {
         return;
     }
     if (auto* const component = dynamic_cast<Component*>(&object)) {
-        if (dynamic_cast<Transform*>(component) != nullptr) {
-            Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.",
-                            component);
+        if (RefuseTransformDestroy(*component)) {
             return;
         }
         MarkComponent(*component);
@@ -476,61 +485,43 @@ bool Runs(const Behaviour* behaviour) {
 
 }  // namespace
 
-void World::RunFixedUpdate() {
+void World::RunStarted(const char* const where, void (Behaviour::*const message)()) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* const behaviour = behaviours_[i];
         if (Runs(behaviour) && behaviour->started_) {
-            Guarded(*behaviour, "FixedUpdate", [&] { behaviour->FixedUpdate(); });
+            Guarded(*behaviour, where, [&] { (behaviour->*message)(); });
         }
     }
 }
 
-void World::RunUpdate() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* const behaviour = behaviours_[i];
-        if (Runs(behaviour) && behaviour->started_) {
-            Guarded(*behaviour, "Update", [&] { behaviour->Update(); });
-        }
-    }
-}
+void World::RunFixedUpdate() { RunStarted("FixedUpdate", &Behaviour::FixedUpdate); }
 
-void World::RunLateUpdate() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* const behaviour = behaviours_[i];
-        if (Runs(behaviour) && behaviour->started_) {
-            Guarded(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); });
-        }
-    }
-}
+void World::RunUpdate() { RunStarted("Update", &Behaviour::Update); }
 
-void World::BroadcastFocus(bool hasFocus) {
+void World::RunLateUpdate() { RunStarted("LateUpdate", &Behaviour::LateUpdate); }
+
+template <typename Call>
+void World::BroadcastToRunning(const char* const where, Call&& call) {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* const behaviour = behaviours_[i];
         if (Runs(behaviour)) {
-            Guarded(*behaviour, "OnApplicationFocus", [&] { behaviour->OnApplicationFocus(hasFocus); });
+            Guarded(*behaviour, where, [&] { call(*behaviour); });
         }
     }
 }
 
-void World::BroadcastPause(bool paused) {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* const behaviour = behaviours_[i];
-        if (Runs(behaviour)) {
-            Guarded(*behaviour, "OnApplicationPause", [&] { behaviour->OnApplicationPause(paused); });
-        }
-    }
+void World::BroadcastFocus(const bool hasFocus) {
+    BroadcastToRunning("OnApplicationFocus",
+                       [hasFocus](Behaviour& behaviour) { behaviour.OnApplicationFocus(hasFocus); });
+}
+
+void World::BroadcastPause(const bool paused) {
+    BroadcastToRunning("OnApplicationPause", [paused](Behaviour& behaviour) { behaviour.OnApplicationPause(paused); });
 }
 
 void World::BroadcastQuit() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* const behaviour = behaviours_[i];
-        if (Runs(behaviour)) {
-            Guarded(*behaviour, "OnApplicationQuit", [&] { behaviour->OnApplicationQuit(); });
-        }
-    }
+    BroadcastToRunning("OnApplicationQuit", [](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
 }
 
 // --- Routines ---

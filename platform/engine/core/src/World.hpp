@@ -81,6 +81,12 @@ private:
     void CallEnable(Behaviour& behaviour);
     void CallDisable(Behaviour& behaviour);
     void Compact();
+    // Sends a frame message to every running, started behaviour among those present when
+    // the phase began: ones added meanwhile first get it next frame.
+    void RunStarted(const char* where, void (Behaviour::*message)());
+    // Sends an application message to every running behaviour, ones added meanwhile too.
+    template <typename Call>
+    void BroadcastToRunning(const char* where, Call&& call);
     bool Step(RoutineState& routine);
     bool IsDue(const RoutineState& routine, FramePhase phase) const;
     void SetWait(RoutineState& routine, const YieldInstruction& instruction);

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Text.hpp"
+
 namespace Engine::UI {
 
 namespace {
 
 std::uint32_t ToByte(const float value) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-int HexDigit(const char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -40,8 +29,8 @@ std::optional<Color> Color::FromHtml(const std::string_view text) {
     float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const std::size_t count = (text.size() - 1) / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const int high = HexDigit(text[1 + i * 2]);
-        const int low = HexDigit(text[2 + i * 2]);
+        const int high = Runtime::HexDigitValue(text[1 + i * 2]);
+        const int low = Runtime::HexDigitValue(text[2 + i * 2]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

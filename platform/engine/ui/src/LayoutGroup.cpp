@@ -65,24 +65,11 @@ float GetFlexibleSize(const RectTransform& rect, const int axis) {
 
 }  // namespace LayoutUtility
 
-void LayoutGroup::CalculateLayoutInputHorizontal() {
-    const auto* const self = dynamic_cast<const RectTransform*>(&transform());
-    if (self == nullptr) {
-        return;
-    }
-    float total = 0.0f;
-    const auto children = LayoutChildren(*self);
-    for (const RectTransform* child : children) {
-        const float size = std::max(LayoutUtility::GetMinSize(*child, 0), LayoutUtility::GetPreferredSize(*child, 0));
-        total = axis_ == 0 ? total + size : std::max(total, size);
-    }
-    if (axis_ == 0 && !children.empty()) {
-        total += spacing * static_cast<float>(children.size() - 1);
-    }
-    preferred_.x = total + padding.left + padding.right;
-}
+void LayoutGroup::CalculateLayoutInputHorizontal() { CalculatePreferredAlong(0); }
 
-void LayoutGroup::CalculateLayoutInputVertical() {
+void LayoutGroup::CalculateLayoutInputVertical() { CalculatePreferredAlong(1); }
+
+void LayoutGroup::CalculatePreferredAlong(const int axis) {
     const auto* const self = dynamic_cast<const RectTransform*>(&transform());
     if (self == nullptr) {
         return;
@@ -90,13 +77,18 @@ void LayoutGroup::CalculateLayoutInputVertical() {
     float total = 0.0f;
     const auto children = LayoutChildren(*self);
     for (const RectTransform* child : children) {
-        const float size = std::max(LayoutUtility::GetMinSize(*child, 1), LayoutUtility::GetPreferredSize(*child, 1));
-        total = axis_ == 1 ? total + size : std::max(total, size);
+        const float size =
+            std::max(LayoutUtility::GetMinSize(*child, axis), LayoutUtility::GetPreferredSize(*child, axis));
+        total = axis_ == axis ? total + size : std::max(total, size);
     }
-    if (axis_ == 1 && !children.empty()) {
+    if (axis_ == axis && !children.empty()) {
         total += spacing * static_cast<float>(children.size() - 1);
     }
-    preferred_.y = total + padding.top + padding.bottom;
+    if (axis == 0) {
+        preferred_.x = total + padding.left + padding.right;
+    } else {
+        preferred_.y = total + padding.top + padding.bottom;
+    }
 }
 
 void LayoutGroup::SetLayoutHorizontal() { PlaceAlong(0); }

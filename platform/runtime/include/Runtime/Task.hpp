@@ -380,30 +380,30 @@ Task<std::decay_t<T>> FromResult(T&& value) {
 // Completes once the queue's clock has moved on by seconds (at once when <= 0).
 Task<void> Delay(double seconds);
 
-// Completes when every task has: faulted with the first fault in list order if any
-// faulted, else canceled if any was canceled, else with the results in list order.
-template <typename T>
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+namespace Detail {
+
+// Completes once every task has: with the first fault in list order if any faulted,
+// else canceled if any was canceled, else through setResult(source, tasks).
+template <typename T, typename R, typename SetResult>
+Task<R> JoinAll(std::vector<Task<T>> tasks, const SetResult setResult) {
     struct Join {
         std::vector<Task<T>> tasks;
         std::atomic<std::size_t> remaining = 0;
-        TaskCompletionSource<std::vector<T>> source;
+        TaskCompletionSource<R> source;
     };
     auto join = std::make_shared<Join>();
     join->tasks = std::move(tasks);
     join->remaining = join->tasks.size();
-    Task<std::vector<T>> result = join->source.Task();
+    Task<R> result = join->source.Task();
     if (join->tasks.empty()) {
-        join->source.TrySetResult(std::vector<T>{});
+        setResult(join->source, join->tasks);
         return result;
     }
     for (const Task<T>& task : join->tasks) {
-        task.OnCompleted([join]() {
+        task.OnCompleted([join, setResult]() {
             if (--join->remaining != 0) {
                 return;
             }
-            std::vector<T> values;
-            values.reserve(join->tasks.size());
             bool canceled = false;
             for (const Task<T>& done : join->tasks) {
                 if (done.IsFaulted()) {
@@ -416,13 +416,27 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
                 join->source.TrySetCanceled();
                 return;
             }
-            for (const Task<T>& done : join->tasks) {
-                values.push_back(done.Result());
-            }
-            join->source.TrySetResult(std::move(values));
+            setResult(join->source, join->tasks);
         });
     }
     return result;
+}
+
+}  // namespace Detail
+
+// Completes when every task has: faulted with the first fault in list order if any
+// faulted, else canceled if any was canceled, else with the results in list order.
+template <typename T>
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+    return Detail::JoinAll<T, std::vector<T>>(
+        std::move(tasks), [](TaskCompletionSource<std::vector<T>>& source, const std::vector<Task<T>>& done) {
+            std::vector<T> values;
+            values.reserve(done.size());
+            for (const Task<T>& task : done) {
+                values.push_back(task.Result());
+            }
+            source.TrySetResult(std::move(values));
+        });
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks);

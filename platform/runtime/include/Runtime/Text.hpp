@@ -88,4 +88,18 @@ std::string ToUpperInvariant(std::string_view text);
 constexpr char ToLowerAscii(const char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 constexpr char ToUpperAscii(const char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
+// The value of one hexadecimal digit (either case), or -1 when c is not one.
+constexpr int HexDigitValue(const char c) noexcept {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 }  // namespace Runtime

@@ -110,4 +110,53 @@ bool PlayableContainer::IsNotMultiple(const int count, const int divisor) {
     return count % divisor != 0;
 }
 
+float PlaylistContainer::DownStreamCoolDownThrough(const PlayableContainer* const lastPlayed,
+                                                   const float coolDown) const {
+    const float own = m_OverrideParentCooldown ? m_CoolDown : coolDown;
+    return lastPlayed == nullptr ? own : lastPlayed->GetDownStreamCoolDown(own);
+}
+
+PlayHandle PlaylistContainer::PlayChild(PlayableContainer& child, const float volume, const float pitch,
+                                        MixerGroupPtr mixerGroup, const double scheduledTime,
+                                        const Engine::GameObject& go) {
+    const PlayParams params = SetupPrePlay(volume, pitch, std::move(mixerGroup));
+    const double scheduled = ApplyDelay(scheduledTime, go);
+    return child.Play(params.mixedVolume, params.mixedPitch, params.finalMixerGroup, scheduled, go);
+}
+
+PlayHandle PlaylistContainer::FinishPlay(PlayHandle handle, const Engine::GameObject& go) {
+    const bool more = HasMoreToPlay(go);
+    if (!more) {
+        SetDelayedState(go, false);
+        ResetPlayCount(go);
+    }
+    handle.hasMoreToPlay = more;
+    return handle;
+}
+
+bool PlaylistContainer::PlaylistHasMoreToPlay(PlayableContainer* const lastPlayed, const int childCount,
+                                              const Engine::GameObject& go) {
+    if (lastPlayed != nullptr && lastPlayed->HasMoreToPlay(go)) {
+        return true;
+    }
+    if (PlayModeType() != PlayMode::Continuous) {
+        return false;
+    }
+    const int count = GetPlayCount(go);
+    if (!m_Loop) {
+        return IsNotMultiple(count, childCount);
+    }
+    if (!m_NumLoopsOn) {
+        return true;
+    }
+    return IsNotMultiple(count, m_NumLoops * childCount);
+}
+
+void PlaylistContainer::AppendClipNames(const PlayableContainer* const child, std::vector<std::string>& names) {
+    if (child != nullptr) {
+        const std::vector<std::string> below = child->GetAllClipNamesInContainer();
+        names.insert(names.end(), below.begin(), below.end());
+    }
+}
+
 }  // namespace Vaula::Common

@@ -87,9 +87,7 @@ PlayableContainer* RandomPlayableContainer::ChildAt(const int index) {
 }
 
 float RandomPlayableContainer::GetDownStreamCoolDown(const float coolDown) const {
-    const float own = m_OverrideParentCooldown ? m_CoolDown : coolDown;
-    const PlayableContainer* const child = ChildAt(_lastPlayedIndex);
-    return child == nullptr ? own : child->GetDownStreamCoolDown(own);
+    return DownStreamCoolDownThrough(ChildAt(_lastPlayedIndex), coolDown);
 }
 
 PlayHandle RandomPlayableContainer::Play(const float volume, const float pitch, MixerGroupPtr mixerGroup,
@@ -105,9 +103,7 @@ PlayHandle RandomPlayableContainer::Play(const float volume, const float pitch, 
     if (!child) {
         return PlayHandle();
     }
-    const PlayParams params = SetupPrePlay(volume, pitch, std::move(mixerGroup));
-    const double scheduled = ApplyDelay(scheduledTime, go);
-    PlayHandle handle = child->Play(params.mixedVolume, params.mixedPitch, params.finalMixerGroup, scheduled, go);
+    PlayHandle handle = PlayChild(*child, volume, pitch, std::move(mixerGroup), scheduledTime, go);
     _lastPlayedIndex = _nextContainerIndex;
 
     if (m_AvoidRepeat && std::find(m_LastContainersPlayed.begin(), m_LastContainersPlayed.end(), _lastPlayedIndex) ==
@@ -121,31 +117,11 @@ PlayHandle RandomPlayableContainer::Play(const float volume, const float pitch, 
         _nextContainerIndex = NextIndex();
         IncreasePlayCount(go);
     }
-    const bool more = HasMoreToPlay(go);
-    if (!more) {
-        SetDelayedState(go, false);
-        ResetPlayCount(go);
-    }
-    handle.hasMoreToPlay = more;
-    return handle;
+    return FinishPlay(std::move(handle), go);
 }
 
 bool RandomPlayableContainer::HasMoreToPlay(const Engine::GameObject& go) {
-    if (PlayableContainer* const child = ChildAt(_lastPlayedIndex); child != nullptr && child->HasMoreToPlay(go)) {
-        return true;
-    }
-    if (m_PlayModeType != PlayMode::Continuous) {
-        return false;
-    }
-    const int count = GetPlayCount(go);
-    const int n = static_cast<int>(data.size());
-    if (!m_Loop) {
-        return IsNotMultiple(count, n);
-    }
-    if (!m_NumLoopsOn) {
-        return true;
-    }
-    return IsNotMultiple(count, m_NumLoops * n);
+    return PlaylistHasMoreToPlay(ChildAt(_lastPlayedIndex), static_cast<int>(data.size()), go);
 }
 
 void RandomPlayableContainer::ResetContainer(const Engine::GameObject& go) {
@@ -162,10 +138,7 @@ void RandomPlayableContainer::ResetContainer(const Engine::GameObject& go) {
 std::vector<std::string> RandomPlayableContainer::GetAllClipNamesInContainer() const {
     std::vector<std::string> names;
     for (const ContainerData& entry : data) {
-        if (entry.playableContainer) {
-            const std::vector<std::string> below = entry.playableContainer->GetAllClipNamesInContainer();
-            names.insert(names.end(), below.begin(), below.end());
-        }
+        AppendClipNames(entry.playableContainer.get(), names);
     }
     return names;
 }

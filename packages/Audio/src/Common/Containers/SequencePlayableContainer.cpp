@@ -17,9 +17,7 @@ void SequencePlayableContainer::HardResetContainer(const Engine::GameObject& go)
 }
 
 float SequencePlayableContainer::GetDownStreamCoolDown(const float coolDown) const {
-    const float own = m_OverrideParentCooldown ? m_CoolDown : coolDown;
-    const PlayableContainer* const child = ChildAt(mLastPlayedIndex);
-    return child == nullptr ? own : child->GetDownStreamCoolDown(own);
+    return DownStreamCoolDownThrough(ChildAt(mLastPlayedIndex), coolDown);
 }
 
 PlayHandle SequencePlayableContainer::Play(const float volume, const float pitch, MixerGroupPtr mixerGroup,
@@ -33,39 +31,17 @@ PlayHandle SequencePlayableContainer::Play(const float volume, const float pitch
     if (!child) {
         return PlayHandle();
     }
-    const PlayParams params = SetupPrePlay(volume, pitch, std::move(mixerGroup));
-    const double scheduled = ApplyDelay(scheduledTime, go);
-    PlayHandle handle = child->Play(params.mixedVolume, params.mixedPitch, params.finalMixerGroup, scheduled, go);
+    PlayHandle handle = PlayChild(*child, volume, pitch, std::move(mixerGroup), scheduledTime, go);
     mLastPlayedIndex = mNextContainerIndex;
     if (!child->HasMoreToPlay(go)) {
         mNextContainerIndex = (mNextContainerIndex + 1) % static_cast<int>(m_Containers.size());
         IncreasePlayCount(go);
     }
-    const bool more = HasMoreToPlay(go);
-    if (!more) {
-        SetDelayedState(go, false);
-        ResetPlayCount(go);
-    }
-    handle.hasMoreToPlay = more;
-    return handle;
+    return FinishPlay(std::move(handle), go);
 }
 
 bool SequencePlayableContainer::HasMoreToPlay(const Engine::GameObject& go) {
-    if (PlayableContainer* const child = ChildAt(mLastPlayedIndex); child != nullptr && child->HasMoreToPlay(go)) {
-        return true;
-    }
-    if (m_PlayModeType != PlayMode::Continuous) {
-        return false;
-    }
-    const int count = GetPlayCount(go);
-    const int n = static_cast<int>(m_Containers.size());
-    if (!m_Loop) {
-        return IsNotMultiple(count, n);
-    }
-    if (!m_NumLoopsOn) {
-        return true;
-    }
-    return IsNotMultiple(count, m_NumLoops * n);
+    return PlaylistHasMoreToPlay(ChildAt(mLastPlayedIndex), static_cast<int>(m_Containers.size()), go);
 }
 
 void SequencePlayableContainer::ResetContainer(const Engine::GameObject& go) {
@@ -86,10 +62,7 @@ void SequencePlayableContainer::ResetContainer(const Engine::GameObject& go) {
 std::vector<std::string> SequencePlayableContainer::GetAllClipNamesInContainer() const {
     std::vector<std::string> names;
     for (const auto& child : m_Containers) {
-        if (child) {
-            const std::vector<std::string> below = child->GetAllClipNamesInContainer();
-            names.insert(names.end(), below.begin(), below.end());
-        }
+        AppendClipNames(child.get(), names);
     }
     return names;
 }

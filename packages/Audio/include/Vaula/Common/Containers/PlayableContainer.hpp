@@ -102,6 +102,20 @@ public:
 
 protected:
     using PlayableContainer::PlayableContainer;
+
+    // The cooldown below this container, handed on through the child played last (none
+    // yet: this container's own).
+    float DownStreamCoolDownThrough(const PlayableContainer* lastPlayed, float coolDown) const;
+    // Plays `child` with this container's factors mixed in and the run's delay applied.
+    PlayHandle PlayChild(PlayableContainer& child, float volume, float pitch, MixerGroupPtr mixerGroup,
+                         double scheduledTime, const Engine::GameObject& go);
+    // Ends a play of this container: tells the handle whether the run of `go` goes on,
+    // and when it does not, clears the run's delay and counts.
+    PlayHandle FinishPlay(PlayHandle handle, const Engine::GameObject& go);
+    // Whether the run of `go` goes on, given the child played last and the child count.
+    bool PlaylistHasMoreToPlay(PlayableContainer* lastPlayed, int childCount, const Engine::GameObject& go);
+    // Appends the clip names below `child` (none for an empty slot).
+    static void AppendClipNames(const PlayableContainer* child, std::vector<std::string>& names);
 };
 
 }  // namespace Vaula::Common

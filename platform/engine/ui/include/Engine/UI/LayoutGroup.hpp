@@ -56,6 +56,9 @@ protected:
     explicit LayoutGroup(int axis) : axis_(axis) {}
 
 private:
+    // The preferred size along axis: the children stacked with spacing along the group's
+    // own axis, the largest across it, plus the padding.
+    void CalculatePreferredAlong(int axis);
     void PlaceAlong(int axis);
     int axis_;
     Vector2 preferred_{0.0f};
