@@ -5,11 +5,12 @@
 namespace Tiles {
 
 const char* UsageText() {
-    return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--version] [--help]\n"
+    return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--ui-test] [--version] [--help]\n"
            "  --headless         run the frame loop without a window (null renderer)\n"
            "  --offscreen        render without a display (SDL offscreen driver)\n"
            "  --frames N         run N frames of 1/60 s, then quit\n"
-           "  --screenshot PATH  write the last frame as PNG (needs --frames and a renderer)\n";
+           "  --screenshot PATH  write the last frame as PNG (needs --frames and a renderer)\n"
+           "  --ui-test          show the interface test screen instead of the application's start\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -46,6 +47,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.screenshot = *text;
+        } else if (arg == "--ui-test") {
+            o.uiTest = true;
         } else if (arg == "--version") {
             o.showVersion = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -11,6 +11,7 @@ struct Options {
     bool offscreen = false;  // SDL's offscreen video driver: renders without a display
     std::optional<int> frames;
     std::optional<std::string> screenshot;
+    bool uiTest = false;     // the interface test screen in place of the application's start
     bool showVersion = false;
     bool showHelp = false;
 };

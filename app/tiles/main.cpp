@@ -13,6 +13,7 @@
 #include "Engine/GlesRenderBackend.hpp"
 #include "Engine/RenderBackend.hpp"
 #include "Engine/RenderSystem.hpp"
+#include "Engine/SceneManager.hpp"
 #include "Engine/SdlAudioDevice.hpp"
 #include "Engine/Time.hpp"
 #include "Engine/Screen.hpp"
@@ -21,6 +22,7 @@
 #include "Engine/UI/UiTestScreen.hpp"
 #include "Engine/Window.hpp"
 #include "Options.hpp"
+#include "Pemble/App/FirstScene.hpp"
 #include "Runtime/Version.hpp"
 
 #include "Engine/Physics.hpp"
@@ -68,8 +70,16 @@ int Play(const Tiles::Options& options) {
         return Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
     });
 
+    // The application's first scene (start-up runner and scene root), with the board's
+    // pile of pieces behind its screens.
+    if (!options.uiTest) {
+        Pemble::App::RegisterFirstScene();
+        Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
+    }
     Tiles::BuildBoardScene();
-    Engine::UiTestScreen::Build();
+    if (options.uiTest) {
+        Engine::UiTestScreen::Build();
+    }
 
     const int exitCode = RunFrames(options, window.get());
     int result = exitCode;

@@ -23,6 +23,8 @@ struct SystemInfoValues {
     std::string graphicsDeviceVersion;
     std::string graphicsDeviceType;
     int graphicsMemorySize = 0;  // MB
+    int graphicsShaderLevel = 0;  // 0 until a renderer reports its level
+    bool graphicsMultiThreaded = false;
     bool is64Bit = true;
 };
 
@@ -46,6 +48,8 @@ public:
     static const std::string& graphicsDeviceVersion() { return Values().graphicsDeviceVersion; }
     static const std::string& graphicsDeviceType() { return Values().graphicsDeviceType; }
     static int graphicsMemorySize() { return Values().graphicsMemorySize; }
+    static int graphicsShaderLevel() { return Values().graphicsShaderLevel; }
+    static bool graphicsMultiThreaded() { return Values().graphicsMultiThreaded; }
 };
 
 }  // namespace Engine

@@ -1,0 +1,138 @@
+#include "Pemble/App/FirstScene.hpp"
+
+#include "Engine/Application.hpp"
+
+#include <Engine/Camera.hpp>
+#include <Engine/Debug.hpp>
+#include <Engine/GameObject.hpp>
+#include <Engine/SceneManager.hpp>
+#include <Engine/UI/Canvas.hpp>
+#include <Engine/UI/CanvasScaler.hpp>
+#include <Engine/UI/UiObjects.hpp>
+#include <Runtime/Delegate.hpp>
+#include <Runtime/TypeName.hpp>
+#include <Vaula/Components/VaulaContainerPlayer.hpp>
+#include <Vesk/Bootstrapping/Bootstrapper.hpp>
+#include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
+#include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProviderInitializer.hpp>
+#include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
+#include <Vesk/VeskConsole/Console/CMD.hpp>
+
+#include "Pemble/App/SettingsPopup.hpp"
+#include "Pemble/Shared/Audio/AudioService.hpp"
+#include "Pemble/Shared/Root/Root.hpp"
+#include "StandInRoots.hpp"
+
+namespace Pemble::App {
+
+using Vesk::Bootstrapping::Bootstrapper;
+using Vesk::Bootstrapping::StartupInitializer;
+using Vesk::EnvironmentConfigurator::Runtime::ConfigurationProvider;
+using Vesk::EnvironmentConfigurator::Runtime::ConfigurationProviderInitializer;
+using Vesk::RUVOInitializer::RuvoInitializer;
+using Vesk::RUVOInitializer::RuvoRunConfiguration;
+
+namespace {
+
+// Each step's outcome goes to the log, so a run shows how far start-up came.
+void LogStepOutcomes(StartupInitializer& step, const std::string& name) {
+    step.OnInitialized += Runtime::Delegate<void()>([name] { Engine::Debug::Log("[shell] start-up step ready: " + name); });
+    step.OnInitializationError += Runtime::Delegate<void(std::string)>([name](std::string message) {
+        Engine::Debug::LogError("[shell] start-up step failed: " + name + ": " + message);
+    });
+}
+
+void OnStartupFinished() { Engine::Debug::Log("[shell] start-up runner: every step initialized"); }
+
+void OnStartupFailed() { Engine::Debug::LogError("[shell] start-up runner stopped at a failed step"); }
+
+}  // namespace
+
+void CreateStartupRunner() {
+    Bootstrapper::OnInitialized += Runtime::Delegate<void()>(&OnStartupFinished);
+    Bootstrapper::OnInitializationError += Runtime::Delegate<void()>(&OnStartupFailed);
+    auto configurationStep = std::make_shared<ConfigurationProviderInitializer>(ConfigurationProviderTemplate);
+    auto sdkStep = std::make_shared<RuvoInitializer>();
+    LogStepOutcomes(*configurationStep, "ConfigurationProviderInitializer");
+    LogStepOutcomes(*sdkStep, "RuvoInitializer");
+    Bootstrapper::InitializerList steps = {configurationStep, sdkStep};
+    Engine::GameObject::Create("Bootstrapper").AddComponent<Bootstrapper>(std::move(steps));
+}
+
+namespace {
+
+Engine::UI::Canvas& CreateCanvas(const std::string& name, const int sortingOrder) {
+    Engine::GameObject& object = Engine::UI::CreateUiObject(name);
+    Engine::UI::Canvas& canvas = object.AddComponent<Engine::UI::Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
+    // Screens are laid out for a portrait phone and scaled to the real screen.
+    Engine::UI::CanvasScaler& scaler = object.AddComponent<Engine::UI::CanvasScaler>();
+    scaler.uiScaleMode = Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = Engine::Vector2(1080.0f, 1920.0f);
+    scaler.matchWidthOrHeight = 0.5f;
+    canvas.UpdateScreenPlacement();
+    return canvas;
+}
+
+Engine::Camera& CreateCamera(const std::string& name) {
+    return Engine::GameObject::Create(name).AddComponent<Engine::Camera>();
+}
+
+}  // namespace
+
+std::filesystem::path FirstSceneOptions::DefaultAudioAssetsFolder() {
+    return std::filesystem::path(Engine::Application::streamingAssetsPath()) / "audio";
+}
+
+void RegisterFirstScene(const FirstSceneOptions& options) {
+    // Load-time hooks, before the first scene.
+    Vesk::VeskConsole::CMD::InitializeOnLoad();
+
+    RuvoRunConfiguration::RegisterConfigurationType();
+    ConfigurationProvider::RegisterTemplate(ConfigurationProviderTemplate, {std::make_shared<RuvoRunConfiguration>()});
+    Vaula::VaulaContainerPlayer::RegisterTemplate();
+    SettingsPopup::RegisterTemplate();
+    if (options.standInGameRoot) {
+        RegisterStandInRoots(options);
+    }
+    Engine::SceneManager::RegisterScene(FirstSceneName, [options](Engine::Scene&) { BuildFirstScene(options); });
+}
+
+Shared::Root& BuildFirstScene(const FirstSceneOptions& options) {
+    CreateStartupRunner();
+    return CreateSceneRoot(options);
+}
+
+Shared::Root& CreateSceneRoot(const FirstSceneOptions& options) {
+
+    Engine::Camera& baseCamera = CreateCamera("BaseCamera");
+    Engine::Camera& uiCamera = CreateCamera("UICamera");
+    Engine::UI::Canvas& screenCanvas = CreateCanvas("ScreenCanvas", 0);
+    Engine::UI::Canvas& hudCanvas = CreateCanvas("HudCanvas", 10);
+    Engine::UI::Canvas& popupCanvas = CreateCanvas("PopupCanvas", 20);
+    Engine::GameObject& blockerObject = Engine::UI::CreateUiObject("InputBlocker", Engine::UI::GetRectTransform(popupCanvas));
+    Engine::UI::Stretch(*Engine::UI::GetRectTransform(blockerObject));
+    Shared::InputBlocker& inputBlocker = blockerObject.AddComponent<Shared::InputBlocker>();
+    inputBlocker.blockingObject = &blockerObject;
+
+    // The root's fields are set while its object is inactive: it sets up its container
+    // when activated and starts on the next frame.
+    Engine::GameObject& rootObject = Engine::GameObject::Create("Root");
+    rootObject.SetActive(false);
+    auto& audioService = rootObject.AddComponent<Vesk::Pemble::Shared::AudioService>();
+    Shared::Root& root = rootObject.AddComponent<Shared::Root>();
+    root.gameRoot = std::make_shared<Shared::ValdryContextTemplate>(GameRootTemplate);
+    root.gameName = options.gameName;
+    root.popupCanvas = &popupCanvas;
+    root.screenCanvas = &screenCanvas;
+    root.hudCanvas = &hudCanvas;
+    root.baseCamera = &baseCamera;
+    root.uiCamera = &uiCamera;
+    root.inputBlocker = &inputBlocker;
+    root.audioService = &audioService;
+    root.devicesDatabase = std::make_shared<Vesk::Performance::TierDetectionModule::Base>();
+    rootObject.SetActive(true);
+    return root;
+}
+
+}  // namespace Pemble::App

@@ -1,0 +1,50 @@
+#pragma once
+// STAND-IN until the game's composition root exists: a game root and screen roots that
+// drive the application through its states the way the game does (set up audio, register
+// the splash, meta and game states, fire Splash; the splash starts the terms-of-use flow
+// and moves on to Meta), and nothing else.
+#include <memory>
+
+#include <Engine/Routine.hpp>
+#include <Vaula/Common/VaulaAssetLibrary.hpp>
+
+#include "Pemble/App/FirstScene.hpp"
+#include "Pemble/Shared/Context/ValdryContext.hpp"
+
+namespace Pemble::App {
+
+class StandInGameRoot final : public Shared::ValdryContext {
+public:
+    std::filesystem::path audioAssetsFolder;
+
+    Shared::InjectionContainers GetRootContainerId() const override { return Shared::InjectionContainers::TilesRoot; }
+    void SetupContainers() override;
+    void Init() override;
+    void Enter(const Shared::IStateContext*) override;
+    void Exit() override {}
+
+private:
+    void SetUpAudio();
+
+    std::unique_ptr<Vaula::Common::VaulaAssetLibrary> audioLibrary;
+};
+
+// A screen root: logs its entry and runs its screen's routine.
+class StandInScreenRoot final : public Shared::ValdryContext {
+public:
+    Shared::InjectionContainers GetRootContainerId() const override { return Shared::InjectionContainers::TilesRoot; }
+    void SetupContainers() override {}
+    void Init() override { SetInitialized(true); }
+    void Enter(const Shared::IStateContext*) override;
+    void Exit() override;
+
+private:
+    Engine::Routine ShowSplash();
+    Engine::Routine PlayLevel();
+    void OpenSettingsPopup();
+};
+
+// Registers "TilesRoot" and the three screen templates.
+void RegisterStandInRoots(const FirstSceneOptions& options);
+
+}  // namespace Pemble::App
