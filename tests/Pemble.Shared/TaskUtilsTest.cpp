@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "Engine/Debug.hpp"
@@ -7,6 +8,7 @@
 #include "Engine/Time.hpp"
 #include "Pemble/Shared/Services/TaskUtils.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/MainThreadQueue.hpp"
 
 using namespace Pemble::Shared;
 
@@ -137,3 +139,17 @@ TEST_F(TaskUtilsTest, WaitForNewFrameCompletesOnTheNextFrame) {
 }
 
 }  // namespace
+
+// A wait whose next poll is dropped with the queue can never resume: its coroutine (and the
+// condition it holds) is freed rather than leaked.
+TEST_F(TaskUtilsTest, AWaitDroppedWithTheQueueIsFreed) {
+    auto token = std::make_shared<int>(0);
+    {
+        const auto task = TaskUtils::WaitUntil([token] { return false; });
+        Frames(2);
+        EXPECT_FALSE(task.IsCompleted());
+    }
+    EXPECT_GT(token.use_count(), 1);
+    Runtime::MainThreadQueue::ResetForTests();
+    EXPECT_EQ(token.use_count(), 1);
+}

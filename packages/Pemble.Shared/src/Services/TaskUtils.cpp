@@ -12,11 +12,30 @@ namespace Pemble::Shared {
 
 namespace {
 
-// Resumes the awaiting coroutine at the main-thread queue's next pass.
+// Resumes the awaiting coroutine at the main-thread queue's next pass. When the queued work
+// is dropped unrun (the queue is cleared), the coroutine can never resume: its frame is
+// destroyed with the work instead of leaking.
+class QueuedResume {
+public:
+    explicit QueuedResume(std::coroutine_handle<> coroutine) : coroutine_(coroutine) {}
+    QueuedResume(const QueuedResume&) = delete;
+    QueuedResume& operator=(const QueuedResume&) = delete;
+    ~QueuedResume() {
+        if (coroutine_) {
+            coroutine_.destroy();
+        }
+    }
+    void Resume() { std::exchange(coroutine_, {}).resume(); }
+
+private:
+    std::coroutine_handle<> coroutine_;
+};
+
 struct NextQueuePass {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> coroutine) const {
-        Runtime::MainThreadQueue::Instance().Post([coroutine]() { coroutine.resume(); });
+        auto resume = std::make_shared<QueuedResume>(coroutine);
+        Runtime::MainThreadQueue::Instance().Post([resume]() { resume->Resume(); });
     }
     void await_resume() const noexcept {}
 };
