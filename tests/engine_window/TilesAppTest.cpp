@@ -30,7 +30,8 @@ int RunTiles(const std::string& args) {
 TEST(TilesExecutableTest, OffscreenRunWritesAScreenshotOfTheLitBoard) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("tiles_shot_" + std::to_string(::getpid()) + ".png");
-    ASSERT_EQ(RunTiles("--offscreen --frames 120 --screenshot " + path.string()), 0);
+    // Past the splash (about two seconds), on the meta screen over the board.
+    ASSERT_EQ(RunTiles("--offscreen --frames 240 --screenshot " + path.string()), 0);
     const WindowTest::Image image = WindowTest::LoadPng(path.string());
     std::filesystem::remove(path);
     ASSERT_FALSE(image.empty());
@@ -127,4 +128,27 @@ TEST_F(BoardPickingTest, ClickingAPieceHighlightsItAndClickingBesideThePileClear
     EXPECT_FALSE(target->highlighted());
     EXPECT_FALSE(target->outline->activeSelf());
     EXPECT_NEAR(target->transform().localScale().x, scale.x, 1e-5f);
+}
+
+// The real window on an X server (Xvfb), as a player sees it: the application's start over
+// the lit board, reaching the meta screen with its settings popup.
+TEST(TilesExecutableTest, WindowOnAnXServerShowsTheStartOverTheBoard) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tiles_x11_" + std::to_string(::getpid()) + ".png");
+    const std::string command = "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x1280x24' " +
+                                std::string(TILES_EXECUTABLE) + " --frames 240 --screenshot " + path.string() +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const WindowTest::Image image = WindowTest::LoadPng(path.string());
+    std::filesystem::remove(path);
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    EXPECT_GE(image.DistinctColors(), 40u);
+    const glm::ivec3 litBoard(glm::vec3(Tiles::BoardColor) * 255.0f);
+    EXPECT_GT(image.CountNear(litBoard, 40), 2000u);
 }

@@ -9,6 +9,9 @@
 #include <Engine/GameObject.hpp>
 #include <Engine/Templates.hpp>
 #include <Engine/UI/Canvas.hpp>
+#include <Engine/UI/Image.hpp>
+#include <Engine/UI/Text.hpp>
+#include <Engine/UI/UiObjects.hpp>
 #include <Vaula/Common/Events/VaulaInitPack.hpp>
 
 #include "Pemble/App/SettingsPopup.hpp"
@@ -104,9 +107,35 @@ void StandInScreenRoot::Enter(const Shared::IStateContext*) {
     }
 }
 
-void StandInScreenRoot::Exit() { Engine::Debug::Log("[shell] " + gameObject().name() + " left"); }
+void StandInScreenRoot::Exit() {
+    if (splashPanel_) {
+        Engine::Object::Destroy(*splashPanel_);
+    }
+    Engine::Debug::Log("[shell] " + gameObject().name() + " left");
+}
+
+// A plain full-screen panel with the game's name while the splash runs.
+void StandInScreenRoot::ShowSplashPanel() {
+    const auto canvas = RootContainer()->Resolve<Engine::UI::Canvas>("ScreenCanvas");
+    if (canvas == nullptr) {
+        return;
+    }
+    Engine::GameObject& panel = Engine::UI::CreateUiObject("SplashPanel", &canvas->rectTransform());
+    Engine::UI::Stretch(*Engine::UI::GetRectTransform(panel));
+    panel.AddComponent<Engine::UI::Image>().SetColor(Engine::UI::Color(0.1f, 0.12f, 0.2f, 1.0f));
+    Engine::GameObject& title = Engine::UI::CreateUiObject("Title", Engine::UI::GetRectTransform(panel));
+    Engine::UI::Stretch(*Engine::UI::GetRectTransform(title));
+    Engine::UI::Text& text = title.AddComponent<Engine::UI::Text>();
+    text.SetText("<color=#FFC040>Tiles</color>");
+    text.SetFontSize(120.0f);
+    text.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+    text.SetColor(Engine::UI::Color::White());
+    text.SetRaycastTarget(false);
+    splashPanel_ = panel;
+}
 
 Engine::Routine StandInScreenRoot::ShowSplash() {
+    ShowSplashPanel();
     co_yield Engine::WaitForSeconds{SplashTermsOfUseDelay};
     Engine::GameObject& handlerObject = Engine::GameObject::Create("TermsOfUse", &transform());
     handlerObject.SetActive(false);

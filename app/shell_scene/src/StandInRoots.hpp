@@ -1,4 +1,5 @@
 #pragma once
+#include <Engine/Ref.hpp>
 // STAND-IN until the game's composition root exists: a game root and screen roots that
 // drive the application through its states the way the game does (set up audio, register
 // the splash, meta and game states, fire Splash; the splash starts the terms-of-use flow
@@ -42,6 +43,10 @@ private:
     Engine::Routine ShowSplash();
     Engine::Routine PlayLevel();
     void OpenSettingsPopup();
+    void ShowSplashPanel();
+
+    // The splash's full-screen panel, removed when the splash is left.
+    Engine::Ref<Engine::GameObject> splashPanel_;
 };
 
 // Registers "TilesRoot" and the three screen templates.
