@@ -1,11 +1,14 @@
 #include "Engine/UI/InputField.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <Engine/GameObject.hpp>
+#include <Engine/Time.hpp>
 
 #include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/Graphic.hpp"
+#include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Engine/UI/TouchScreenKeyboard.hpp"
 
@@ -47,11 +50,33 @@ char32_t Decode(const std::string_view text, std::size_t& pos) {
     return code;
 }
 
+// The caret is on for this long, then off for as long.
+constexpr double kCaretBlinkSeconds = 0.53;
+
 }  // namespace
 
 void InputField::SetTextComponent(Text* text) {
+    if (textComponent_ != nullptr && textComponent_ != text && textComponent_->IsAlive()) {
+        textComponent_->SetCaretIndex(-1);
+        textComponent_->SetScrollX(0.0f);
+    }
     textComponent_ = text;
+    if (textComponent_ != nullptr && textComponent_->IsAlive()) {
+        // Typed text is shown as typed: tags would also shift the caret off its glyphs.
+        textComponent_->SetRichText(false);
+        textComponent_->SetClipToRect(true);
+        textComponent_->SetEnableWordWrapping(lineType_ != LineType::SingleLine);
+    }
     ShowText();
+    RefreshView();
+}
+
+void InputField::SetLineType(const LineType value) {
+    lineType_ = value;
+    if (textComponent_ != nullptr && textComponent_->IsAlive()) {
+        textComponent_->SetEnableWordWrapping(lineType_ != LineType::SingleLine);
+    }
+    RefreshView();
 }
 
 void InputField::SetPlaceholder(Graphic* graphic) {
@@ -82,6 +107,8 @@ void InputField::Set(const std::string& value, const bool notify) {
     text_ = std::move(next);
     caret_ = std::min<int>(caret_, static_cast<int>(text_.size()));
     ShowText();
+    RestartBlink();
+    RefreshView();
     if (notify) {
         onValueChanged.Invoke(text_);
     }
@@ -93,6 +120,8 @@ void InputField::SetCaretPosition(const int position) {
         --clamped;
     }
     caret_ = clamped;
+    RestartBlink();
+    RefreshView();
 }
 
 void InputField::ShowText() {
@@ -108,6 +137,61 @@ void InputField::ShowText() {
     }
 }
 
+int InputField::DisplayCaret() const {
+    if (contentType_ == ContentType::Password) {
+        return CountCodePoints(std::string_view(text_).substr(0, static_cast<std::size_t>(caret_)));
+    }
+    return caret_;
+}
+
+void InputField::RestartBlink() { blinkStart_ = Time::unscaledTimeAsDouble(); }
+
+bool InputField::CaretBlinkOn() const {
+    const double elapsed = Time::unscaledTimeAsDouble() - blinkStart_;
+    // A clock that went back (an engine reset) shows the caret until it blinks again.
+    return elapsed < 0.0 || std::fmod(elapsed, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+}
+
+void InputField::KeepCaretVisible(const int displayIndex) {
+    const auto* const rect = dynamic_cast<const RectTransform*>(&textComponent_->transform());
+    if (rect == nullptr) {
+        return;
+    }
+    const float boxWidth = rect->rect().width;
+    const float caretWidth = textComponent_->caretWidth();
+    const Text::TextPosition at = textComponent_->PositionOf(static_cast<std::size_t>(displayIndex));
+    const float overflow = at.lineWidth + caretWidth - boxWidth;
+    if (overflow <= 0.0f) {
+        // The line fits: no scrolling, the label's alignment places it.
+        scrollX_ = 0.0f;
+    } else {
+        // Scroll only as far as needed to bring the caret (and its bar) inside.
+        if (at.contentX < scrollX_) {
+            scrollX_ = at.contentX;
+        } else if (at.contentX + caretWidth > scrollX_ + boxWidth) {
+            scrollX_ = at.contentX + caretWidth - boxWidth;
+        }
+        scrollX_ = std::clamp(scrollX_, 0.0f, overflow);
+    }
+    textComponent_->SetScrollX(scrollX_);
+}
+
+void InputField::RefreshView() {
+    if (textComponent_ == nullptr || !textComponent_->IsAlive()) {
+        return;
+    }
+    if (!focused_) {
+        // Out of editing the field shows its text from the start, without a caret.
+        scrollX_ = 0.0f;
+        textComponent_->SetScrollX(0.0f);
+        textComponent_->SetCaretIndex(-1);
+        return;
+    }
+    const int display = DisplayCaret();
+    KeepCaretVisible(display);
+    textComponent_->SetCaretIndex(CaretBlinkOn() ? display : -1);
+}
+
 void InputField::ActivateInputField() {
     if (focused_ || !IsActive() || !IsInteractable()) {
         return;
@@ -115,6 +199,8 @@ void InputField::ActivateInputField() {
     focused_ = true;
     textAtEditStart_ = text_;
     caret_ = static_cast<int>(text_.size());
+    RestartBlink();
+    RefreshView();
     if (EventSystem::current().currentSelectedGameObject() != &gameObject()) {
         EventSystem::current().SetSelectedGameObject(&gameObject());
     }
@@ -133,6 +219,7 @@ void InputField::DeactivateInputField() {
 
 void InputField::EndEdit() {
     focused_ = false;
+    RefreshView();
     if (usingKeyboard_) {
         usingKeyboard_ = false;
         TouchScreenKeyboard::Hide(TouchScreenKeyboard::Status::Done);
@@ -238,14 +325,14 @@ void InputField::OnKeyDown(const KeyCode key) {
             if (next < text_.size()) {
                 Decode(text_, next);
             }
-            caret_ = static_cast<int>(next);
+            SetCaretPosition(static_cast<int>(next));
             break;
         }
         case KeyCode::Home:
-            caret_ = 0;
+            SetCaretPosition(0);
             break;
         case KeyCode::End:
-            caret_ = size;
+            SetCaretPosition(size);
             break;
         case KeyCode::Return:
         case KeyCode::KeypadEnter:
@@ -274,6 +361,11 @@ void InputField::OnDisable() {
 }
 
 void InputField::Update() {
+    FollowKeyboard();
+    RefreshView();
+}
+
+void InputField::FollowKeyboard() {
     // The on-screen keyboard edits its own copy of the text: follow it, and end the
     // edit when the player closes it.
     if (!focused_ || !usingKeyboard_) {

@@ -1,5 +1,7 @@
 #include "Engine/UI/Text.hpp"
 
+#include <algorithm>
+
 #include <Engine/GameObject.hpp>
 
 #include "Engine/UI/RectTransform.hpp"
@@ -109,10 +111,74 @@ float Text::preferredHeight() const {
     return static_cast<float>(count) * fontSize_ * lineSpacing_;
 }
 
+float Text::LineStartX(const Line& line, const Rect& local) const {
+    const int column = static_cast<int>(alignment_) % 3;
+    if (clipToRect_ && line.width > local.width) {
+        return local.xMin();
+    }
+    if (column == 1) {
+        return local.center().x - line.width * 0.5f;
+    }
+    if (column == 2) {
+        return local.xMax() - line.width;
+    }
+    return local.xMin();
+}
+
+float Text::FirstLineTop(const std::size_t lineCount, const Rect& local) const {
+    const float blockHeight = fontSize_ * lineSpacing_ * static_cast<float>(lineCount);
+    const int row = static_cast<int>(alignment_) / 3;
+    if (row == 1) {
+        return local.center().y + blockHeight * 0.5f;
+    }
+    if (row == 2) {
+        return local.yMin() + blockHeight;
+    }
+    return local.yMax();
+}
+
+Text::TextPosition Text::PositionOf(const std::size_t index) const {
+    TextPosition position;
+    const auto* const rect = dynamic_cast<const RectTransform*>(&transform());
+    if (rect == nullptr) {
+        return position;
+    }
+    const Rect local = rect->rect();
+    const std::vector<Line> lines = LayoutLines(local.width);
+    const float lineHeight = fontSize_ * lineSpacing_;
+    const std::size_t target = std::min(index, text_.size());
+    // Walk the lines over the bytes of text_: hard breaks consume their '\n', soft
+    // (wrapped) breaks consume nothing. An index on a soft break belongs to the next line.
+    std::size_t consumed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string lineText;
+        for (const TextRun& run : lines[i].runs) {
+            lineText += run.text;
+        }
+        const std::size_t end = consumed + lineText.size();
+        const bool last = i + 1 == lines.size();
+        if (target < end || (target == end && (last || end >= text_.size() || text_[end] == '\n'))) {
+            position.contentX = MeasureRun(std::string_view(lineText).substr(0, target - consumed), fontSize_);
+            position.lineWidth = lines[i].width;
+            position.x = LineStartX(lines[i], local) + position.contentX - scrollX_;
+            position.lineTop = FirstLineTop(lines.size(), local) - lineHeight * static_cast<float>(i);
+            return position;
+        }
+        consumed = end;
+        if (consumed < text_.size() && text_[consumed] == '\n') {
+            ++consumed;
+        }
+    }
+    return position;
+}
+
 void Text::Paint(Painter& painter, const Color& tint) const {
     const auto* const rect = dynamic_cast<const RectTransform*>(&transform());
-    if (rect == nullptr || text_.empty()) {
+    if (rect == nullptr || (text_.empty() && caretIndex_ < 0)) {
         return;
+    }
+    if (clipToRect_) {
+        painter.PushClipRect(RectTransformUtility::ScreenRect(*rect));
     }
     const Rect local = rect->rect();
     const std::vector<Line> lines = LayoutLines(local.width);
@@ -120,23 +186,9 @@ void Text::Paint(Painter& painter, const Color& tint) const {
     // world scale (the canvas's scale factor, and any scaling above).
     const Vector3 scale = rect->lossyScale();
     const float lineHeight = fontSize_ * lineSpacing_;
-    const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    const int anchor = static_cast<int>(alignment_);
-    const int column = anchor % 3;
-    const int row = anchor / 3;
-    float top = local.yMax();
-    if (row == 1) {
-        top = local.center().y + blockHeight * 0.5f;
-    } else if (row == 2) {
-        top = local.yMin() + blockHeight;
-    }
+    float top = FirstLineTop(lines.size(), local);
     for (const Line& line : lines) {
-        float x = local.xMin();
-        if (column == 1) {
-            x = local.center().x - line.width * 0.5f;
-        } else if (column == 2) {
-            x = local.xMax() - line.width;
-        }
+        float x = LineStartX(line, local) - scrollX_;
         // Centre the glyphs' em box within the line.
         const float glyphTop = top - (lineHeight - fontSize_) * 0.5f;
         for (const TextRun& run : line.runs) {
@@ -148,6 +200,29 @@ void Text::Paint(Painter& painter, const Color& tint) const {
         }
         top -= lineHeight;
     }
+    if (caretIndex_ >= 0) {
+        PaintCaret(painter, tint);
+    }
+    if (clipToRect_) {
+        painter.PopClipRect();
+    }
+}
+
+void Text::PaintCaret(Painter& painter, const Color& tint) const {
+    const auto& rect = static_cast<const RectTransform&>(transform());
+    const TextPosition at = PositionOf(static_cast<std::size_t>(caretIndex_));
+    const float lineHeight = fontSize_ * lineSpacing_;
+    // The bar spans the glyphs' em box, starting at the insertion point.
+    const float top = at.lineTop - (lineHeight - fontSize_) * 0.5f;
+    const float bottom = top - fontSize_;
+    const float left = at.x;
+    const float right = at.x + caretWidth_;
+    Quad quad;
+    quad.corners[0] = Vector2(rect.TransformPoint(Vector3(left, bottom, 0.0f)));
+    quad.corners[1] = Vector2(rect.TransformPoint(Vector3(left, top, 0.0f)));
+    quad.corners[2] = Vector2(rect.TransformPoint(Vector3(right, top, 0.0f)));
+    quad.corners[3] = Vector2(rect.TransformPoint(Vector3(right, bottom, 0.0f)));
+    painter.FillQuad(quad, color() * stateTint() * tint);
 }
 
 }  // namespace Engine::UI

@@ -4,6 +4,11 @@
 // on-screen keyboard where there is one. Ending the edit (Return in single-line mode,
 // focus moving elsewhere, DeactivateInputField) raises onEndEdit with the text;
 // Escape first restores the text the edit started from.
+//
+// While focused, the label shows a blinking caret at the insertion point (on the
+// unscaled clock, restarting whenever the caret moves) and scrolls sideways so the
+// caret stays inside it; the label clips to its rectangle. The label is shown as plain
+// text, so typed '<' and '>' stay as typed; it wraps only in the multi-line types.
 #include <string>
 
 #include "Engine/UI/Selectable.hpp"
@@ -37,7 +42,7 @@ public:
     void SetPlaceholder(Graphic* graphic);
 
     LineType lineType() const noexcept { return lineType_; }
-    void SetLineType(LineType value) { lineType_ = value; }
+    void SetLineType(LineType value);
     ContentType contentType() const noexcept { return contentType_; }
     void SetContentType(ContentType value) { contentType_ = value; }
     // 0: no limit. Counted in characters (UTF-8 code points).
@@ -70,6 +75,14 @@ private:
     void EndEdit();
     bool Accepts(char32_t codePoint) const;
     void ShowText();
+    void FollowKeyboard();
+    // Caret, blink and scroll onto the label; called after every edit, move and frame.
+    void RefreshView();
+    void KeepCaretVisible(int displayIndex);
+    bool CaretBlinkOn() const;
+    void RestartBlink();
+    // The caret as a byte offset into the label's text (which differs for passwords).
+    int DisplayCaret() const;
 
     Text* textComponent_ = nullptr;
     Graphic* placeholder_ = nullptr;
@@ -79,6 +92,9 @@ private:
     ContentType contentType_ = ContentType::Standard;
     int characterLimit_ = 0;
     int caret_ = 0;
+    // How far the label is scrolled left, in canvas units.
+    float scrollX_ = 0.0f;
+    double blinkStart_ = 0.0;
     bool readOnly_ = false;
     bool focused_ = false;
     bool usingKeyboard_ = false;

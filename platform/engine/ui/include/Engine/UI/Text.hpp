@@ -57,11 +57,40 @@ public:
     // The text broken into lines for a box `maxWidth` wide (0: no wrapping).
     std::vector<Line> LayoutLines(float maxWidth) const;
 
+    // --- Editing view (an InputField showing its text here) ---
+    // The text is drawn this many canvas units to the left.
+    float scrollX() const noexcept { return scrollX_; }
+    void SetScrollX(float value) { scrollX_ = value; }
+    // Clip drawing to the rectangle; a line wider than the rectangle then starts at its
+    // left edge whatever the alignment, so scrolling reveals it from the start.
+    bool clipToRect() const noexcept { return clipToRect_; }
+    void SetClipToRect(bool value) { clipToRect_ = value; }
+    // A caret bar in the text colour before byte `index` of text(); -1 draws none.
+    int caretIndex() const noexcept { return caretIndex_; }
+    void SetCaretIndex(int index) { caretIndex_ = index; }
+    float caretWidth() const noexcept { return caretWidth_; }
+    void SetCaretWidth(float value) { caretWidth_ = value; }
+
+    // Where the insertion point before byte `index` of text() sits, in the rectangle's
+    // local units. Meant for plain text (rich text off): tags would shift the bytes.
+    struct TextPosition {
+        float x = 0.0f;         // on screen after scrolling, local units
+        float lineTop = 0.0f;   // top of the line box
+        float contentX = 0.0f;  // from the start of the line, before scrolling
+        float lineWidth = 0.0f;
+    };
+    TextPosition PositionOf(std::size_t index) const;
+
     // Text is hit only where its rectangle is, like any graphic; labels are usually
     // not raycast targets so clicks reach the button beneath.
     void Paint(Painter& painter, const Color& tint) const override;
 
 private:
+    // Left end of a line before scrolling, and the top of the first line's box.
+    float LineStartX(const Line& line, const Rect& local) const;
+    float FirstLineTop(std::size_t lineCount, const Rect& local) const;
+    void PaintCaret(Painter& painter, const Color& tint) const;
+
     std::string text_;
     std::shared_ptr<const Font> font_;
     float fontSize_ = 24.0f;
@@ -69,6 +98,10 @@ private:
     bool richText_ = true;
     bool wordWrapping_ = true;
     float lineSpacing_ = 1.2f;
+    float scrollX_ = 0.0f;
+    bool clipToRect_ = false;
+    int caretIndex_ = -1;
+    float caretWidth_ = 1.0f;
 };
 
 }  // namespace Engine::UI
