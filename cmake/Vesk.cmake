@@ -13,6 +13,11 @@ endfunction()
 # Warnings policy for our own targets.
 function(vesk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2/-O3 (a known
+  # compiler fault); it says nothing about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VESK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
