@@ -213,10 +213,15 @@ void BM_RawSphereCast(benchmark::State& state) {
     Engine::Reset();
 }
 
-BENCHMARK(BM_RawStepSettling)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineStepSettling)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawStepSettled)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineStepSettled)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
+// The pile's cost depends on which steps are timed (pieces wake and sleep again long
+// after the drop), so both sides time the same fixed run of steps.
+constexpr int kSettlingIterations = 4 * kSettlingSteps;
+constexpr int kSettledIterations = 2000;
+
+BENCHMARK(BM_RawStepSettling)->Arg(100)->Arg(300)->Arg(600)->Iterations(kSettlingIterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStepSettling)->Arg(100)->Arg(300)->Arg(600)->Iterations(kSettlingIterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawStepSettled)->Arg(100)->Arg(300)->Arg(600)->Iterations(kSettledIterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStepSettled)->Arg(100)->Arg(300)->Arg(600)->Iterations(kSettledIterations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSphereCast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineSphereCast)->Unit(benchmark::kMicrosecond);
 

@@ -139,6 +139,27 @@ TEST_F(RigidbodyTest, SleepsWhenStillAndWakesWhenPushed) {
     EXPECT_TRUE(body.IsSleeping());
 }
 
+// Sleeping bodies are not written back after a step, but moving their Transform must
+// still teleport and wake them, collider included.
+TEST_F(RigidbodyTest, MovingTheTransformOfASleepingBodyWakesItAndMovesItsCollider) {
+    Box(Vector3(0.0f, -0.5f, 0.0f), Vector3(20.0f, 1.0f, 20.0f));
+    GameObject& ball = Ball(Vector3(0.0f, 0.5f, 0.0f));
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(body.IsSleeping());
+
+    ball.transform().SetPosition(Vector3(4.0f, 3.0f, 0.0f));
+    Steps(1);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_NEAR(body.position().x, 4.0f, 1.0e-4f);
+    EXPECT_LT(ball.transform().position().y, 3.0f);  // falling again
+    EXPECT_NEAR(ball.GetComponent<Collider>()->bounds().center.x, 4.0f, 1.0e-3f);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit, 4.4f));
+    Steps(200);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, SameStepsGiveTheSameResults) {
     const auto run = [] {
         ResetAll();

@@ -55,6 +55,22 @@ TEST_F(TriggerTest, EnterAndExitRaisedOncePerCrossingOnBothObjects) {
     EXPECT_EQ(zoneCounter_->exits, 2);
 }
 
+// A body that falls asleep inside a trigger stays inside, and so does one when a step
+// of no time runs (no narrow phase then).
+TEST_F(TriggerTest, SleepingBodyInsideKeepsStayingAndAZeroStepKeepsThePair) {
+    ball_->transform().SetPosition(Vector3(0.0f));
+    Steps(200);
+    ASSERT_TRUE(ball_->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(zoneCounter_->enters, 1);
+    const int stays = zoneCounter_->stays;
+    Steps(3);
+    EXPECT_EQ(zoneCounter_->stays, stays + 3);
+    Physics::Simulate(0.0f);
+    EXPECT_EQ(zoneCounter_->stays, stays + 4);
+    EXPECT_EQ(zoneCounter_->exits, 0);
+    EXPECT_EQ(ballCounter_->exits, 0);
+}
+
 TEST_F(TriggerTest, DestroyingTheOtherInsideRaisesNoExit) {
     ball_->transform().SetPosition(Vector3(0.0f));
     Steps(2);

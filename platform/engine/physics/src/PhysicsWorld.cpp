@@ -31,6 +31,18 @@ PhysicsOwner* OwnerOf(const btCollisionObject* object) {
     return object != nullptr ? static_cast<PhysicsOwner*>(object->getUserPointer()) : nullptr;
 }
 
+// The world pose, read straight from the local values for a root object (the common
+// case for bodies) to keep the per-step sync cheap.
+void WorldPose(const Transform& transform, Vector3& position, Quaternion& rotation) {
+    if (transform.parent() == nullptr) {
+        position = transform.localPosition();
+        rotation = transform.localRotation();
+    } else {
+        position = transform.position();
+        rotation = transform.rotation();
+    }
+}
+
 Vector3 AbsScale(const Transform& transform) { return glm::abs(transform.lossyScale()); }
 
 // Bullet's damping keeps (1 - d)^dt of the velocity per step; drag keeps 1 - drag * dt.
@@ -72,6 +84,7 @@ PhysicsWorld::PhysicsWorld() {
     // Sleeping and static objects keep their boxes; moved ones are updated explicitly.
     world_->setForceUpdateAllAabbs(false);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(this);
+    dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
     RegisterSystem(*this, 200);
 }
 
@@ -505,45 +518,16 @@ Bounds PhysicsWorld::BoundsOf(const Collider& collider) const {
 
 // --- Stepping ---
 
-// Objects deactivated or moved to another layer since the last step are rebuilt.
-void PhysicsWorld::CheckMembership() {
-    scratchObjects_.clear();
-    const auto mark = [this](GameObject& object) {
-        if (std::find(scratchObjects_.begin(), scratchObjects_.end(), &object) == scratchObjects_.end()) {
-            scratchObjects_.push_back(&object);
-        }
-    };
-    for (Rigidbody* body : bodies_) {
-        if (!body->attached_) {
-            continue;
-        }
-        GameObject& object = body->gameObject();
-        const bool wanted = object.activeInHierarchy();
-        const bool present = body->proxy_ != nullptr;
-        if (wanted != present || (present && body->proxy_->owner.layer != object.layer())) {
-            mark(object);
-        }
-    }
-    for (Collider* collider : colliders_) {
-        if (!collider->attached_) {
-            continue;
-        }
-        GameObject& object = collider->gameObject();
-        const bool wanted = collider->enabled_ && object.activeInHierarchy();
-        if (wanted != collider->built_ || (collider->proxy_ != nullptr && collider->proxy_->owner.layer != object.layer())) {
-            mark(object);
-        }
-    }
-    // Rebuilding may change the lists' contents but not their membership.
-    const std::vector<GameObject*> objects = scratchObjects_;
-    for (GameObject* object : objects) {
-        Rebuild(*object);
+void PhysicsWorld::Mark(GameObject& object) {
+    if (std::find(scratchObjects_.begin(), scratchObjects_.end(), &object) == scratchObjects_.end()) {
+        scratchObjects_.push_back(&object);
     }
 }
 
 void PhysicsWorld::SyncStatic(ColliderProxy& proxy, const Transform& transform) {
-    const Vector3 position = transform.position();
-    const Quaternion rotation = transform.rotation();
+    Vector3 position;
+    Quaternion rotation;
+    WorldPose(transform, position, rotation);
     if (position == proxy.syncedPosition && rotation == proxy.syncedRotation) {
         return;
     }
@@ -555,42 +539,69 @@ void PhysicsWorld::SyncStatic(ColliderProxy& proxy, const Transform& transform) 
     world_->updateSingleAabb(proxy.object.get());
 }
 
+void PhysicsWorld::SyncBody(const Rigidbody& body, BodyProxy& proxy, const Transform& transform) {
+    Vector3 position;
+    Quaternion rotation;
+    WorldPose(transform, position, rotation);
+    const bool moved = position != proxy.syncedPosition || rotation != proxy.syncedRotation;
+    btRigidBody& rigid = *proxy.body;
+    if (body.isKinematic_) {
+        if (!moved && !proxy.hasMovePosition && !proxy.hasMoveRotation) {
+            return;
+        }
+        // The step derives the kinematic velocity from the old pose to this one.
+        const Vector3 target = proxy.hasMovePosition ? proxy.movePosition : position;
+        const Quaternion turn = proxy.hasMoveRotation ? proxy.moveRotation : rotation;
+        rigid.setWorldTransform(ToBt(target, turn));
+        proxy.syncedPosition = position;
+        proxy.syncedRotation = rotation;
+    } else if (moved) {
+        // Moving the Transform teleports the body and wakes it, asleep or not.
+        const btTransform pose = ToBt(position, rotation);
+        rigid.setWorldTransform(pose);
+        rigid.setInterpolationWorldTransform(pose);
+        rigid.activate(true);
+        world_->updateSingleAabb(&rigid);
+        proxy.syncedPosition = position;
+        proxy.syncedRotation = rotation;
+    }
+}
+
+// One pass over the components: those whose object was deactivated or moved to another
+// layer since the last sync are marked for a rebuild (which places them afresh), the
+// rest follow their Transforms.
 void PhysicsWorld::SyncFromTransforms() {
+    scratchObjects_.clear();
     for (Rigidbody* body : bodies_) {
-        BodyProxy* const proxy = body->proxy_;
-        if (proxy == nullptr) {
+        if (!body->attached_) {
             continue;
         }
-        const Transform& transform = body->transform();
-        const Vector3 position = transform.position();
-        const Quaternion rotation = transform.rotation();
-        const bool moved = position != proxy->syncedPosition || rotation != proxy->syncedRotation;
-        btRigidBody& rigid = *proxy->body;
-        if (body->isKinematic_) {
-            if (!moved && !proxy->hasMovePosition && !proxy->hasMoveRotation) {
-                continue;
-            }
-            // The step derives the kinematic velocity from the old pose to this one.
-            const Vector3 target = proxy->hasMovePosition ? proxy->movePosition : position;
-            const Quaternion turn = proxy->hasMoveRotation ? proxy->moveRotation : rotation;
-            rigid.setWorldTransform(ToBt(target, turn));
-            proxy->syncedPosition = position;
-            proxy->syncedRotation = rotation;
-        } else if (moved) {
-            const btTransform pose = ToBt(position, rotation);
-            rigid.setWorldTransform(pose);
-            rigid.setInterpolationWorldTransform(pose);
-            rigid.activate(true);
-            world_->updateSingleAabb(&rigid);
-            proxy->syncedPosition = position;
-            proxy->syncedRotation = rotation;
+        GameObject& object = body->gameObject();
+        BodyProxy* const proxy = body->proxy_;
+        const bool wanted = object.activeInHierarchy();
+        if (wanted != (proxy != nullptr) || (proxy != nullptr && proxy->owner.layer != object.layer())) {
+            Mark(object);
+        } else if (proxy != nullptr) {
+            SyncBody(*body, *proxy, object.transform());
         }
     }
     for (Collider* collider : colliders_) {
-        ColliderProxy* const proxy = collider->proxy_;
-        if (proxy != nullptr && proxy->follow == nullptr) {
-            SyncStatic(*proxy, collider->transform());
+        if (!collider->attached_) {
+            continue;
         }
+        GameObject& object = collider->gameObject();
+        ColliderProxy* const proxy = collider->proxy_;
+        const bool wanted = collider->enabled_ && object.activeInHierarchy();
+        if (wanted != collider->built_ || (proxy != nullptr && proxy->owner.layer != object.layer())) {
+            Mark(object);
+        } else if (proxy != nullptr && proxy->follow == nullptr) {
+            SyncStatic(*proxy, object.transform());
+        }
+    }
+    // Rebuilding may change the lists' contents but not their membership.
+    const std::vector<GameObject*> objects = scratchObjects_;
+    for (GameObject* object : objects) {
+        Rebuild(*object);
     }
 }
 
@@ -600,7 +611,7 @@ void PhysicsWorld::WriteBackTransforms() {
         if (proxy == nullptr) {
             continue;
         }
-        Transform& transform = body->transform();
+        Transform& transform = body->gameObject().transform();
         if (body->isKinematic_) {
             if (!proxy->hasMovePosition && !proxy->hasMoveRotation) {
                 continue;
@@ -616,8 +627,7 @@ void PhysicsWorld::WriteBackTransforms() {
             const btTransform& pose = proxy->body->getWorldTransform();
             transform.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         }
-        proxy->syncedPosition = transform.position();
-        proxy->syncedRotation = transform.rotation();
+        WorldPose(transform, proxy->syncedPosition, proxy->syncedRotation);
     }
 }
 
@@ -636,7 +646,6 @@ void PhysicsWorld::FollowBodies() {
 
 void PhysicsWorld::Prepare() {
     Flush();
-    CheckMembership();
     SyncFromTransforms();
 }
 
@@ -648,12 +657,24 @@ void PhysicsWorld::Step(float step) {
             ApplyDamping(*body);
         }
     }
-    if (step > 0.0f) {
+    triggerManifolds_.resize(0);
+    const bool stepped = step > 0.0f;
+    if (stepped) {
         world_->stepSimulation(step, 0, step);
     }
     WriteBackTransforms();
     FollowBodies();
-    DispatchTriggers();
+    DispatchTriggers(stepped);
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    // Triggers are always active, so every pair with one passes through here each step.
+    const int masks = pair.m_pProxy0->m_collisionFilterMask | pair.m_pProxy1->m_collisionFilterMask;
+    if (pair.m_algorithm != nullptr && (masks & kTriggerBit) != 0) {
+        pair.m_algorithm->getAllContactManifolds(Get().triggerManifolds_);
+    }
 }
 
 // --- Triggers ---
@@ -700,11 +721,15 @@ void Send(TriggerKind kind, Collider& self, Collider& other) {
 
 }  // namespace
 
-void PhysicsWorld::DispatchTriggers() {
+void PhysicsWorld::CollectTriggerPairs(bool stepped) {
     scratchPairs_.clear();
-    const int manifolds = triggerCount_ > 0 ? dispatcher_->getNumManifolds() : 0;
+    if (triggerCount_ == 0) {
+        return;
+    }
+    const int manifolds = stepped ? triggerManifolds_.size() : dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* const manifold = dispatcher_->getManifoldByIndexInternal(i);
+        const btPersistentManifold* const manifold =
+            stepped ? triggerManifolds_[i] : dispatcher_->getManifoldByIndexInternal(i);
         // Triggers are the objects without contact response; skip the rest cheaply.
         const int flags = manifold->getBody0()->getCollisionFlags() | manifold->getBody1()->getCollisionFlags();
         if ((flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
@@ -738,6 +763,10 @@ void PhysicsWorld::DispatchTriggers() {
         pair.keyB = pair.b.Unchecked()->order_;
         scratchPairs_.push_back(std::move(pair));
     }
+}
+
+void PhysicsWorld::DispatchTriggers(bool stepped) {
+    CollectTriggerPairs(stepped);
     std::sort(scratchPairs_.begin(), scratchPairs_.end());
     scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end(),
                                     [](const TriggerPair& x, const TriggerPair& y) { return x.SameAs(y); }),
@@ -798,6 +827,7 @@ void PhysicsWorld::Clear() {
     pending_.clear();
     triggerPairs_.clear();
     scratchPairs_.clear();
+    triggerManifolds_.resize(0);
     matrixChanged_ = false;
     dampingStep_ = 0.0f;
     nextOrder_ = 1;

@@ -108,8 +108,8 @@ public:
 
     // Builds pending and changed objects (before a step or a query).
     void Flush();
-    // Flush, then rebuild objects deactivated or moved to another layer, then move Bullet
-    // objects to Transforms that changed since the last sync.
+    // Flush, then rebuild objects deactivated or moved to another layer and move the
+    // other Bullet objects to Transforms that changed since the last sync.
     void Prepare();
     void Step(float step);
 
@@ -144,12 +144,18 @@ private:
     void BuildBody(Rigidbody& body, const std::vector<Collider*>& solids);
     void BuildColliderObject(Collider& collider, Rigidbody* follow);
     void BuildColliderShape(const Collider& collider, ShapeBundle& bundle, const Vector3& scale, bool dynamicBody);
-    void CheckMembership();
+    void Mark(GameObject& object);
     void SyncFromTransforms();
+    void SyncBody(const Rigidbody& body, BodyProxy& proxy, const Transform& transform);
     void SyncStatic(ColliderProxy& proxy, const Transform& transform);
     void WriteBackTransforms();
     void FollowBodies();
-    void DispatchTriggers();
+    // Touching trigger pairs from the manifolds the last step recorded (stepped) or, when
+    // no step ran, from every manifold in the world.
+    void CollectTriggerPairs(bool stepped);
+    void DispatchTriggers(bool stepped);
+    // Bullet's narrow phase, noting the manifolds of pairs with a trigger on the way.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     void RefilterAll();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -164,6 +170,7 @@ private:
     std::vector<GameObject*> scratchObjects_;
     std::vector<TriggerPair> triggerPairs_;
     std::vector<TriggerPair> scratchPairs_;
+    btManifoldArray triggerManifolds_;  // recorded by NearCallback during the step
     std::uint64_t nextOrder_ = 1;
     int triggerCount_ = 0;  // trigger objects in the world
     std::uint32_t ignoreMatrix_[LayerMask::LayerCount] = {};
