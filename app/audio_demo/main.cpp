@@ -55,7 +55,7 @@ int Run() {
     service.AddSoundPack(library.FindSoundPack("game"));
 
     std::vector<Scheduled> scheduled;
-    // Every clip scheduled by a player is reported through a clip-started callback.
+    // Triggers, runs one frame, and records each clip the active players have newly scheduled.
     const auto trigger = [&](const std::string& label, const auto& id) {
         service.TriggerEvent(id);
         fmt::print("frame {:3}  clock {:.6f} s  trigger {}\n", Engine::FrameCount() + 1,

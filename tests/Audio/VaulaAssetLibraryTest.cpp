@@ -89,4 +89,28 @@ TEST_F(VaulaAssetLibraryTest, OlderStoredNamesAreRead) {
     EXPECT_EQ(library.FindContainer("C")->Parent(), library.FindAnyContainer("R"));
 }
 
+TEST_F(VaulaAssetLibraryTest, MixerGroupsAreFoundByExactNameAndInheritedDownTheTree) {
+    const auto mixer = Engine::AudioMixer::Create("Library");
+    const auto music = mixer->AddGroup("Music", mixer->masterGroup());
+    mixer->AddGroup("Loops", music);  // found by the "Music" path match too, but not named so
+    VaulaAssetLibrary library(mixer);
+    library.LoadContainers(R"({"containers":[{"$type":"Group","m_GroupContainerName":"G","m_MixerGroup":"Music",
+        "m_OverrideParentMixerGroup":true,"m_Containers":[
+        {"$type":"Clip","m_ContainerName":"Inherits","m_MixerGroup":"Loops"},
+        {"$type":"Clip","m_ContainerName":"Overrides","m_MixerGroup":"Loops","m_OverrideParentMixerGroup":true},
+        {"$type":"Clip","m_ContainerName":"Unset","m_MixerGroup":null}]}]})",
+                           "groups.json");
+    EXPECT_EQ(library.FindContainer("Inherits")->RuntimeMixerGroup(), music);
+    EXPECT_EQ(library.FindContainer("Overrides")->RuntimeMixerGroup()->name(), "Loops");
+    EXPECT_EQ(library.FindContainer("Unset")->m_MixerGroup, nullptr);
+
+    try {
+        library.LoadContainers(R"({"containers":[{"$type":"Clip","m_ContainerName":"X","m_MixerGroup":"Mus"}]})",
+                               "bad.json");
+        ADD_FAILURE() << "an unknown group must fail";
+    } catch (const Runtime::FormatException& error) {
+        EXPECT_STREQ(error.what(), "bad.json: the mixer has no group named \"Mus\"");
+    }
+}
+
 }  // namespace

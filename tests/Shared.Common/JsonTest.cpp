@@ -153,6 +153,12 @@ TEST(JsonObjectBuilder, EscapesKeysAndTexts) {
     EXPECT_EQ(nlohmann::json::parse(text).at("k\"ey"), "va\\lue\n");
 }
 
+TEST(JsonObjectBuilder, EscapesOtherControlCharactersInUpperCaseHex) {
+    JsonObjectBuilder builder;
+    builder.Add("c", std::string_view("\x1F\x0B", 2));
+    EXPECT_EQ(builder.ToString(), R"({"c": "\u001F\u000B"})");
+}
+
 TEST(QuickJsonExtensionMethods, JoinsItemsIntoAnArray) {
     EXPECT_EQ(QuickJsonExtensionMethods::ToJsonArrayString(std::vector<int>{}, [](int n) { return n; }), "[]");
     EXPECT_EQ(QuickJsonExtensionMethods::ToJsonArrayString(std::vector<int>{1, 2},

@@ -2,9 +2,9 @@
 
 #include <Runtime/Exceptions.hpp>
 
-#include <fstream>
+#include "Vesk/Bootstrapping/JsonList.hpp"
+
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,6 +13,8 @@
 namespace Vesk::Bootstrapping {
 
 namespace {
+
+constexpr std::string_view ListName = "Start-up step list";
 
 std::map<std::string, StartupInitializerCatalog::Factory, std::less<>>& Factories() {
     static std::map<std::string, StartupInitializerCatalog::Factory, std::less<>> factories;
@@ -67,33 +69,17 @@ void StartupInitializerCatalog::Unregister(std::string_view typeName) {
 }
 
 StartupInitializerCatalog::InitializerList StartupInitializerCatalog::FromJson(std::string_view text) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ::Runtime::FormatException(fmt::format("Start-up step list is not valid JSON: {}", error.what()));
-    }
-    const auto list = document.is_object() ? document.find("initializers") : document.end();
-    if (list == document.end() || !list->is_array()) {
-        throw ::Runtime::FormatException("Start-up step list has no \"initializers\" array");
-    }
+    const nlohmann::json list = ParseJsonList(text, "initializers", ListName);
     InitializerList initializers;
-    initializers.reserve(list->size());
-    for (std::size_t index = 0; index < list->size(); ++index) {
-        initializers.push_back(ReadEntry((*list)[index], index));
+    initializers.reserve(list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        initializers.push_back(ReadEntry(list[index], index));
     }
     return initializers;
 }
 
 StartupInitializerCatalog::InitializerList StartupInitializerCatalog::LoadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ::Runtime::InvalidOperationException(
-            fmt::format("Cannot read the start-up step list \"{}\"", path.string()));
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return FromJson(text.str());
+    return FromJson(ReadJsonListFile(path, ListName));
 }
 
 void StartupInitializerCatalog::ResetForTests() { Factories().clear(); }

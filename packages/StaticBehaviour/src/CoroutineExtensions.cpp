@@ -2,7 +2,6 @@
 
 #include <Runtime/Exceptions.hpp>
 
-#include <stack>
 #include <vector>
 
 namespace Vesk::StaticBehaviourUtil {

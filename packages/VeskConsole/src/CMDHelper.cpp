@@ -180,13 +180,7 @@ std::string CMDHelper::GetCommandName(const CMDCommand& command) {
 }
 
 std::string CMDHelper::Trim(const std::string& text) {
-    constexpr const char* whiteSpace = " \t\n\r\f\v";
-    const std::size_t first = text.find_first_not_of(whiteSpace);
-    if (first == std::string::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(whiteSpace);
-    return text.substr(first, last - first + 1);
+    return std::string(Runtime::Trim(text, " \t\n\r\f\v"));
 }
 
 bool CMDHelper::TryParseColor(const std::optional<std::string>& text, Engine::UI::Color& color) {
@@ -194,13 +188,7 @@ bool CMDHelper::TryParseColor(const std::optional<std::string>& text, Engine::UI
         color = Engine::UI::Color::White();
         return false;
     }
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t slash = text->find('/'); slash != std::string::npos; slash = text->find('/', start)) {
-        parts.push_back(text->substr(start, slash - start));
-        start = slash + 1;
-    }
-    parts.push_back(text->substr(start));
+    const std::vector<std::string> parts = Runtime::Split(*text, '/');
     if (parts.size() != 4) {
         color = Engine::UI::Color::Clear();
         return false;

@@ -1,23 +1,13 @@
 #include "Vesk/VeskConsole/Console/CommandsManager.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "Runtime/Format.hpp"
+#include "Runtime/Text.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
 
 namespace Vesk::VeskConsole {
-
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 void CommandsManager::AddCommandsFromObject(const ObjectRef& owner, const TypeDescriptor& type, bool includeBase) {
     if (IsRegistered(type.Type())) {
@@ -82,7 +72,7 @@ void CommandsManager::RemoveAllCommands() {
 
 std::shared_ptr<CMDCommand> CommandsManager::FindCommand(std::string_view name) const {
     for (const std::shared_ptr<CMDCommand>& command : mCommandsList) {
-        if (EqualsIgnoreCase(CMDHelper::Trim(GetCommandName(*command)), name)) {
+        if (Runtime::EqualsOrdinalIgnoreCase(CMDHelper::Trim(GetCommandName(*command)), name)) {
             return command;
         }
     }

@@ -6,12 +6,13 @@
 #include <limits>
 #include <vector>
 
+#include "CustomFormat.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/Text.hpp"
 
 namespace Runtime {
 namespace {
 
-constexpr const char* BadFormatText = "Input string was not in a correct format.";
 constexpr const char* BadIndexText =
     "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
 constexpr const char* BadSpecifierText = "Format specifier was invalid.";
@@ -25,7 +26,7 @@ constexpr int FloatGeneralPrecision = 7;
 // Widths and indices beyond this are refused.
 constexpr long MaxItemNumber = 1'000'000;
 
-[[noreturn]] void ThrowBadFormat() { throw FormatException(BadFormatText); }
+using Detail::ThrowBadFormat;
 [[noreturn]] void ThrowBadSpecifier() { throw FormatException(BadSpecifierText); }
 
 // A decimal number as 0.d1d2d3... x 10^scale. digits holds no leading or trailing
@@ -107,7 +108,8 @@ DecimalDigits SignificantDigits(const F value, const int count) {
 // from zero) sees the true value.
 template <typename F>
 DecimalDigits FixedDigits(const F value, const int decimals) {
-    std::vector<char> buffer(1600);
+    // Room for 309 integer digits, a sign, a point and the 1100 decimals allowed below.
+    std::array<char, 1600> buffer{};
     const int precision = std::min(decimals + 20, 1100);
     const auto end =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, precision).ptr;
@@ -281,8 +283,6 @@ std::optional<StandardFormat> ParseStandard(const std::string_view format) {
     }
     return standard;
 }
-
-char Upper(const char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // ---- Custom formats ("00", "0.00", "#,##0.0#", "0%", "0.0;(0.0)") ----
 
@@ -464,7 +464,7 @@ std::string FloatingToString(const F value, const std::string_view format, const
     if (!standard) {
         return FormatCustom(SignificantDigits(value, customPrecision), format);
     }
-    const char letter = Upper(standard->letter);
+    const char letter = ToUpperAscii(standard->letter);
     const int precision = standard->precision;
     switch (letter) {
         case 'G':
@@ -510,7 +510,7 @@ std::string IntegerToString(const DecimalDigits& d, const std::uint64_t bits, co
     if (!standard) {
         return FormatCustom(d, format);
     }
-    const char letter = Upper(standard->letter);
+    const char letter = ToUpperAscii(standard->letter);
     const int precision = standard->precision;
     switch (letter) {
         case 'G':
@@ -536,7 +536,7 @@ std::string IntegerToString(const DecimalDigits& d, const std::uint64_t bits, co
             const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), bits & mask, 16).ptr;
             std::string hex(buffer.data(), end);
             if (standard->letter == 'X') {
-                std::transform(hex.begin(), hex.end(), hex.begin(), Upper);
+                std::transform(hex.begin(), hex.end(), hex.begin(), ToUpperAscii);
             }
             if (static_cast<int>(hex.size()) < precision) {
                 hex.insert(0, static_cast<std::size_t>(precision) - hex.size(), '0');

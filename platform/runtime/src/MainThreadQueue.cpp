@@ -104,6 +104,14 @@ void MainThreadQueue::Advance(const double seconds) {
 }
 
 std::size_t MainThreadQueue::Drain() {
+    // Most frames queue nothing: return before a deque (which allocates even when empty)
+    // is built and swapped in.
+    {
+        const std::lock_guard lock(mutex_);
+        if (ready_.empty()) {
+            return 0;
+        }
+    }
     std::deque<Work> batch;
     {
         const std::lock_guard lock(mutex_);

@@ -2,16 +2,18 @@
 
 #include "Engine/Resources.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/SaveFile.hpp"
 #include "Vaula/Common/Containers/ClipPlayableContainer.hpp"
 #include "Vaula/Common/Containers/GroupContainer.hpp"
 #include "Vaula/Common/Containers/RandomPlayableContainer.hpp"
 #include "Vaula/Common/Containers/SequencePlayableContainer.hpp"
+#include "Vaula/Common/VaulaMixer.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <iterator>
+#include <optional>
 
 namespace Vaula::Common {
 
@@ -57,11 +59,19 @@ public:
         }
     }
 
+    // A string field that may be absent or null; both read as "not set".
+    std::optional<std::string> ReadOptionalString(const Json& object, const char* key) const {
+        if (!object.contains(key) || object.at(key).is_null()) {
+            return std::nullopt;
+        }
+        std::string value;
+        Read(object, key, value);
+        return value;
+    }
+
     void ReadMixable(const Json& object, MixableContainer& container) const {
-        if (object.contains("m_MixerGroup") && !object.at("m_MixerGroup").is_null()) {
-            std::string groupName;
-            Read(object, "m_MixerGroup", groupName);
-            container.m_MixerGroup = FindGroup(groupName);
+        if (const auto groupName = ReadOptionalString(object, "m_MixerGroup")) {
+            container.m_MixerGroup = FindGroup(*groupName);
         }
         Read(object, "m_OverrideParentMixerGroup", container.m_OverrideParentMixerGroup);
         Read(object, "m_Volume", container.m_Volume);
@@ -105,10 +115,8 @@ public:
         if (!library.mixer) {
             return nullptr;
         }
-        for (const auto& group : library.mixer->FindMatchingGroups(name)) {
-            if (group->name() == name) {
-                return group;
-            }
+        if (MixerGroupPtr group = VaulaMixer::FindGroupNamed(*library.mixer, name)) {
+            return group;
         }
         Fail("the mixer has no group named \"" + name + "\"");
     }
@@ -153,11 +161,7 @@ public:
         auto clip = std::make_shared<ClipPlayableContainer>();
         ReadPlayable(object, *clip);
         Read(object, "m_ContainerName", clip->m_ContainerName);
-        if (object.contains("clipName") && !object.at("clipName").is_null()) {
-            std::string name;
-            Read(object, "clipName", name);
-            clip->clipName = name;
-        }
+        clip->clipName = ReadOptionalString(object, "clipName");
         Read(object, "m_RandomStart", clip->m_RandomStart);
         Read(object, "m_StartTime", clip->m_StartTime);
         clip->SetName(clip->m_ContainerName);
@@ -238,11 +242,7 @@ public:
         auto event = std::make_shared<VaulaEvent>();
         Read(object, "vaulaName", event->vaulaName);
         event->SetName(event->vaulaName);
-        if (object.contains("m_SoundPackName") && !object.at("m_SoundPackName").is_null()) {
-            std::string pack;
-            Read(object, "m_SoundPackName", pack);
-            event->m_SoundPackName = pack;
-        }
+        event->m_SoundPackName = ReadOptionalString(object, "m_SoundPackName");
         for (const Json& entry : Array(object, "actions")) {
             event->AddAction(ReadAction(entry, event->vaulaName));
         }
@@ -259,7 +259,7 @@ public:
                                                                              {"Reset", VaulaActionType::Reset},
                                                                              {"StopAll", VaulaActionType::StopAll}};
             bool known = false;
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
                 if (*type == kNames[i].first || *type == i) {
                     action.actionType = kNames[i].second;
                     known = true;
@@ -270,12 +270,10 @@ public:
             }
         }
         const char* key = entry.contains("targetPlayableContainer") ? "targetPlayableContainer" : "targetContainer";
-        if (entry.contains(key) && !entry.at(key).is_null()) {
-            std::string target;
-            Read(entry, key, target);
-            action.targetPlayableContainer = library.FindContainer(target);
+        if (const auto target = ReadOptionalString(entry, key)) {
+            action.targetPlayableContainer = library.FindContainer(*target);
             if (!action.targetPlayableContainer) {
-                Fail("\"" + eventName + "\" names the container \"" + target + "\", which is not a loaded playable container");
+                Fail("\"" + eventName + "\" names the container \"" + *target + "\", which is not a loaded playable container");
             }
         }
         // An action without a target is kept: the service reports such an event when triggered.
@@ -364,13 +362,11 @@ std::shared_ptr<VaulaSoundPack> VaulaAssetLibrary::LoadSoundPack(const std::stri
 
 namespace {
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = Runtime::TryReadFile(path.string());
+    if (!text) {
         throw Runtime::Exception("Cannot read " + path.string());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder) {

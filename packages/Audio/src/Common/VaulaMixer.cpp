@@ -10,8 +10,8 @@ std::shared_ptr<Engine::AudioMixerGroup> VaulaMixer::m_MuteMixerGroup;
 std::shared_ptr<Engine::AudioMixerGroup> VaulaMixer::m_MasterMixerGroup;
 bool VaulaMixer::_initialized = false;
 
-namespace {
-std::shared_ptr<Engine::AudioMixerGroup> FindGroup(const Engine::AudioMixer& mixer, const std::string_view name) {
+std::shared_ptr<Engine::AudioMixerGroup> VaulaMixer::FindGroupNamed(const Engine::AudioMixer& mixer,
+                                                                     const std::string_view name) {
     for (const auto& group : mixer.FindMatchingGroups(name)) {
         if (group->name() == name) {
             return group;
@@ -19,15 +19,14 @@ std::shared_ptr<Engine::AudioMixerGroup> FindGroup(const Engine::AudioMixer& mix
     }
     return nullptr;
 }
-}  // namespace
 
 void VaulaMixer::InitVaulaMixer() {
     if (!mixer) {
         return;
     }
-    m_MuteMixerGroup = FindGroup(*mixer, "Mute");
-    m_SoloMixerGroup = FindGroup(*mixer, "Solo");
-    m_MasterMixerGroup = FindGroup(*mixer, "Master");
+    m_MuteMixerGroup = FindGroupNamed(*mixer, "Mute");
+    m_SoloMixerGroup = FindGroupNamed(*mixer, "Solo");
+    m_MasterMixerGroup = FindGroupNamed(*mixer, "Master");
     _initialized = true;
 }
 

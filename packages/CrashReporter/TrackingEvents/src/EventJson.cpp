@@ -10,13 +10,6 @@ namespace Vesk::Tracking {
 
 namespace {
 
-void AppendUnicodeEscape(unsigned unit, std::string& json) {
-    char hex[4];
-    EventJsonWriter::IntToHex(static_cast<int>(unit), hex);
-    json += "\\u";
-    json.append(hex, 4);
-}
-
 void AppendEscapedUnit(char16_t unit, std::string& json) {
     switch (unit) {
         case 8:
@@ -44,7 +37,7 @@ void AppendEscapedUnit(char16_t unit, std::string& json) {
             break;
     }
     if (unit < 32 || unit > 126) {
-        AppendUnicodeEscape(unit, json);
+        Runtime::AppendUnicodeEscape(json, unit, /*lowerHex=*/false);
     } else {
         json += static_cast<char>(unit);
     }

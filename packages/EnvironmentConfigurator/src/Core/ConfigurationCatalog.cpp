@@ -1,10 +1,9 @@
 #include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
 
 #include <Runtime/Exceptions.hpp>
+#include <Vesk/Bootstrapping/JsonList.hpp>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,6 +12,8 @@
 namespace Vesk::EnvironmentConfigurator::Core {
 
 namespace {
+
+constexpr std::string_view ListName = "Configuration list";
 
 std::map<std::string, ConfigurationCatalog::Factory, std::less<>>& Factories() {
     static std::map<std::string, ConfigurationCatalog::Factory, std::less<>> factories;
@@ -68,21 +69,12 @@ std::shared_ptr<BaseGameConfig> ConfigurationCatalog::Read(const nlohmann::json&
 }
 
 ConfigurationCatalog::ConfigList ConfigurationCatalog::FromJson(std::string_view text) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ::Runtime::FormatException(fmt::format("Configuration list is not valid JSON: {}", error.what()));
-    }
-    const auto list = document.is_object() ? document.find("configs") : document.end();
-    if (list == document.end() || !list->is_array()) {
-        throw ::Runtime::FormatException("Configuration list has no \"configs\" array");
-    }
+    const nlohmann::json list = Bootstrapping::ParseJsonList(text, "configs", ListName);
     ConfigList configs;
-    configs.reserve(list->size());
-    for (std::size_t index = 0; index < list->size(); ++index) {
+    configs.reserve(list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) {
         try {
-            configs.push_back(Read((*list)[index]));
+            configs.push_back(Read(list[index]));
         } catch (const ::Runtime::FormatException& error) {
             throw ::Runtime::FormatException(fmt::format("Configuration {}: {}", index, error.what()));
         } catch (const ::Runtime::KeyNotFoundException& error) {
@@ -93,14 +85,7 @@ ConfigurationCatalog::ConfigList ConfigurationCatalog::FromJson(std::string_view
 }
 
 ConfigurationCatalog::ConfigList ConfigurationCatalog::LoadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ::Runtime::InvalidOperationException(
-            fmt::format("Cannot read the configuration list \"{}\"", path.string()));
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return FromJson(text.str());
+    return FromJson(Bootstrapping::ReadJsonListFile(path, ListName));
 }
 
 void ConfigurationCatalog::ResetForTests() { Factories().clear(); }

@@ -32,11 +32,10 @@ void AppNotifier::Update() {
         }
         updatablesToRemove.clear();
     }
-    // By index over a snapshot: an updatable may register or unregister others meanwhile,
-    // which only touches the queues.
-    const std::vector<IUpdatable*> updatables = thingsToNotifyOnUpdate;
-    for (IUpdatable* const updatable : updatables) {
-        updatable->Update();
+    // By index, without a per-frame copy: an updatable may register or unregister others
+    // meanwhile, which only touches the queues; a Clear ends the loop.
+    for (std::size_t i = 0; i < thingsToNotifyOnUpdate.size(); ++i) {
+        thingsToNotifyOnUpdate[i]->Update();
     }
 }
 

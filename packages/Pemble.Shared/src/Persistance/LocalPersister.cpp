@@ -1,16 +1,12 @@
 #include "Pemble/Shared/Persistance/LocalPersister.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "Engine/Application.hpp"
-#include "Runtime/DateTime.hpp"
 #include "Runtime/Log.hpp"
+#include "Runtime/SaveFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -62,28 +58,9 @@ namespace {
 
 }  // namespace
 
-// Every save is flushed to disk, whatever the caller asks: that is what makes it atomic.
+// Every save is written atomically, whatever the caller asks about flushing.
 void LocalPersister::WriteText(const std::string& fileName, const std::string& text, bool /*flush*/) {
-    const std::string path = GetSaveFilePath(fileName);
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        ThrowIoError("Could not create save file", temporary);
-    }
-    const std::string content = text + "\n";
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    // The data must be on disk before the rename makes it the save; a crash between the
-    // two leaves the previous file in place.
-    const bool synced = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !synced || !closed) {
-        std::remove(temporary.c_str());
-        ThrowIoError("Could not write save file", temporary);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        ThrowIoError("Could not replace save file", path);
-    }
+    Runtime::WriteFileAtomically(GetSaveFilePath(fileName), text + "\n");
 }
 
 std::optional<std::string> LocalPersister::ReadText(const std::string& fileName) {
@@ -91,13 +68,11 @@ std::optional<std::string> LocalPersister::ReadText(const std::string& fileName)
     if (!fs::exists(path)) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = Runtime::TryReadFile(path);
+    if (!text) {
         ThrowIoError("Could not open save file", path);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 void LocalPersister::DeleteFile(const std::string& fileName) {
@@ -117,12 +92,7 @@ void LocalPersister::DeleteAllData() {
 
 void LocalPersister::MoveAsideUnreadable(const std::string& fileName, const std::string& reason) {
     const std::string path = GetSaveFilePath(fileName);
-    const std::string stamp = Runtime::DateTime::UtcNow().ToString("yyyyMMddHHmmss");
-    std::string keptAs = path + ".corrupt-" + stamp;
-    for (int n = 1; fs::exists(keptAs); ++n) {
-        keptAs = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    }
-    fs::rename(path, keptAs);
+    const std::string keptAs = Runtime::MoveFileAside(path);
     const std::string message = "Save file '" + path + "' could not be read (" + reason + "); kept as '" + keptAs + "'.";
     Runtime::Log(Runtime::LogLevel::Warning, message);
     throw CorruptSaveDataException(message, keptAs);

@@ -1,12 +1,11 @@
 #include "Vesk/Json/JsonSerializer.hpp"
 
 #include <Runtime/Format.hpp>
+#include <Runtime/Text.hpp>
 
 namespace Vesk::Json {
 
 namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
 
 void AppendIndent(std::string& out, int level) {
     for (int i = 0; i < level; ++i) {
@@ -85,10 +84,7 @@ void JsonWriter::WriteString(std::string& out, std::string_view text) {
             case '\f': out += "\\f"; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
-                    const auto code = static_cast<unsigned char>(c);
-                    out += "\\u00";
-                    out += HexDigits[code >> 4];
-                    out += HexDigits[code & 0x0F];
+                    Runtime::AppendUnicodeEscape(out, static_cast<unsigned char>(c), false);
                 } else {
                     out += c;
                 }

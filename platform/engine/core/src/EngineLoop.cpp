@@ -160,10 +160,7 @@ void RunFrame(float unscaledDeltaTime) {
     world.ResumeRoutines(FramePhase::Routines);
 
     queue.Advance(time.unscaledDeltaTime);
-    // Draining an empty queue still allocates; skip it to keep a quiet frame allocation-free.
-    if (queue.PendingCount() > 0) {
-        queue.Drain();
-    }
+    queue.Drain();
 
     world.phase = FramePhase::LateUpdate;
     world.RunLateUpdate();

@@ -4,16 +4,12 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
-#include <unistd.h>
+#include <Runtime/Exceptions.hpp>
+#include <Runtime/SaveFile.hpp>
 
 #include "Engine/Application.hpp"
 #include "Engine/Debug.hpp"
@@ -28,6 +24,7 @@ constexpr const char* kFileName = "prefs.json";
 struct PrefsState {
     std::optional<nlohmann::ordered_json> values;  // loaded on first use
     std::string loadedFrom;
+    std::string loadedFolder;  // the data folder loadedFrom lies in
     bool dirty = false;
 };
 
@@ -36,32 +33,16 @@ PrefsState& State() {
     return state;
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
 // Keeps an unreadable file for inspection under a name that does not collide.
 void MoveAside(const fs::path& path, const std::string& reason) {
-    fs::path aside = path;
-    aside += ".corrupt-" + Timestamp();
-    for (int n = 1; fs::exists(aside); ++n) {
-        aside = path;
-        aside += fmt::format(".corrupt-{}-{}", Timestamp(), n);
-    }
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
+    try {
+        const std::string aside = Runtime::MoveFileAside(path.string());
+        Debug::LogError(fmt::format("Stored settings at {} could not be read ({}); kept as {} and starting with defaults.",
+                                    path.string(), reason, aside));
+    } catch (const Runtime::Exception& e) {
         Debug::LogError(fmt::format("Stored settings at {} could not be read ({}) and could not be moved aside: {}",
-                                    path.string(), reason, error.message()));
-        return;
+                                    path.string(), reason, e.what()));
     }
-    Debug::LogError(fmt::format("Stored settings at {} could not be read ({}); kept as {} and starting with defaults.",
-                                path.string(), reason, aside.string()));
 }
 
 nlohmann::ordered_json ReadFile(const fs::path& path) {
@@ -69,11 +50,9 @@ nlohmann::ordered_json ReadFile(const fs::path& path) {
     if (!fs::exists(path, error)) {
         return nlohmann::ordered_json::object();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    const std::string text = Runtime::TryReadFile(path.string()).value_or(std::string());
     try {
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(buffer.str());
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
         if (!parsed.is_object()) {
             MoveAside(path, "not a JSON object");
             return nlohmann::ordered_json::object();
@@ -87,10 +66,12 @@ nlohmann::ordered_json ReadFile(const fs::path& path) {
 
 nlohmann::ordered_json& Values() {
     PrefsState& state = State();
-    const std::string path = PlayerPrefs::FilePath();
-    if (!state.values || state.loadedFrom != path) {
-        state.values = ReadFile(path);
-        state.loadedFrom = path;
+    // Compare the folder first: building the file path on every read would allocate.
+    const std::string& folder = Application::persistentDataPath();
+    if (!state.values || state.loadedFolder != folder) {
+        state.loadedFrom = PlayerPrefs::FilePath();
+        state.loadedFolder = folder;
+        state.values = ReadFile(state.loadedFrom);
         state.dirty = false;
     }
     return *state.values;
@@ -107,30 +88,14 @@ void Store(std::string_view key, nlohmann::ordered_json value) {
     State().dirty = true;
 }
 
-bool WriteAtomically(const fs::path& path, const std::string& text) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* const file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        Debug::LogError("Could not write stored settings to " + temporary.string());
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    try {
+        Runtime::WriteFileAtomically(path, text);
+        return true;
+    } catch (const Runtime::Exception& e) {
+        Debug::LogError(fmt::format("Could not write stored settings: {}", e.what()));
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (!(written && flushed && closed)) {
-        fs::remove(temporary, error);
-        Debug::LogError("Could not write stored settings to " + temporary.string());
-        return false;
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        Debug::LogError("Could not replace stored settings at " + path.string() + ": " + error.message());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "Engine/Resources.hpp"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include "Engine/Application.hpp"
 #include "Engine/Debug.hpp"
 #include "Engine/Templates.hpp"
+#include "Runtime/SaveFile.hpp"
 #include "World.hpp"
 
 namespace Engine {
@@ -36,13 +35,11 @@ Store& TheStore() {
 }
 
 std::shared_ptr<TextAsset> ReadTextAsset(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = Runtime::TryReadFile(path.string());
+    if (!text) {
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return std::make_shared<TextAsset>(path.stem().string(), buffer.str());
+    return std::make_shared<TextAsset>(path.stem().string(), std::move(*text));
 }
 
 void InstallBuiltInLoaders() {

@@ -34,11 +34,20 @@ std::map<std::string, TemplateFactory, std::less<>>& Registry() {
 
 std::string CloneName(const std::string& name) { return name + "(Clone)"; }
 
+// Holds activation for its scope, so a tree built inside it wakes only once complete,
+// and activation resumes on every exit, a throw included.
+class ActivationHold {
+public:
+    ActivationHold() { World::Get().SuspendActivation(); }
+    ~ActivationHold() { World::Get().ResumeActivation(); }
+    ActivationHold(const ActivationHold&) = delete;
+    ActivationHold& operator=(const ActivationHold&) = delete;
+};
+
 // Builds a template's tree under `parent`; activation waits until the tree is complete.
 GameObject& BuildFromTemplate(const std::string& templateName, const TemplateFactory& factory,
                               const std::string& rootName, Transform* parent) {
-    World& world = World::Get();
-    world.SuspendActivation();
+    const ActivationHold hold;
     GameObject* root = nullptr;
     try {
         root = &GameObject::Create(rootName, parent);
@@ -48,10 +57,8 @@ GameObject& BuildFromTemplate(const std::string& templateName, const TemplateFac
         if (root != nullptr) {
             Object::DestroyImmediate(root);
         }
-        world.ResumeActivation();
         throw;
     }
-    world.ResumeActivation();
     return *root;
 }
 
@@ -139,18 +146,10 @@ GameObject& Instantiate(std::string_view templateName, const Vector3& position, 
                         Transform* parent) {
     const TemplateFactory& factory = FindTemplate(templateName);
     const std::string name(templateName);
-    World& world = World::Get();
-    world.SuspendActivation();
-    GameObject* root = nullptr;
-    try {
-        root = &BuildFromTemplate(name, factory, CloneName(name), parent);
-        PlaceInWorld(*root, position, rotation);
-    } catch (...) {
-        world.ResumeActivation();
-        throw;
-    }
-    world.ResumeActivation();
-    return *root;
+    const ActivationHold hold;
+    GameObject& root = BuildFromTemplate(name, factory, CloneName(name), parent);
+    PlaceInWorld(root, position, rotation);
+    return root;
 }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
@@ -159,46 +158,31 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, bool worl
     }
     const Vector3 worldPosition = original.transform().position();
     const Quaternion worldRotation = original.transform().rotation();
-    World& world = World::Get();
-    world.SuspendActivation();
+    const ActivationHold hold;
     GameObject* copy = nullptr;
-    try {
-        if (original.templateName() && Templates::Contains(*original.templateName())) {
-            copy = &BuildFromTemplate(*original.templateName(), FindTemplate(*original.templateName()),
-                                      original.name(), parent);
-            copy->transform().CopyLocalFrom(original.transform());
-            copy->SetLayer(original.layer());
-            copy->SetTag(original.tag());
-        } else {
-            copy = &CopyObject(original, parent);
-        }
-        copy->SetName(CloneName(original.name()));
-        if (parent == nullptr || worldPositionStays) {
-            PlaceInWorld(*copy, worldPosition, worldRotation);
-        }
-        TemplateAccess::SetActiveSelf(*copy, original.activeSelf());
-    } catch (...) {
-        world.ResumeActivation();
-        throw;
+    if (original.templateName() && Templates::Contains(*original.templateName())) {
+        copy = &BuildFromTemplate(*original.templateName(), FindTemplate(*original.templateName()), original.name(),
+                                  parent);
+        copy->transform().CopyLocalFrom(original.transform());
+        copy->SetLayer(original.layer());
+        copy->SetTag(original.tag());
+    } else {
+        copy = &CopyObject(original, parent);
     }
-    world.ResumeActivation();
+    copy->SetName(CloneName(original.name()));
+    if (parent == nullptr || worldPositionStays) {
+        PlaceInWorld(*copy, worldPosition, worldRotation);
+    }
+    TemplateAccess::SetActiveSelf(*copy, original.activeSelf());
     return *copy;
 }
 
 GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    World& world = World::Get();
-    world.SuspendActivation();
-    GameObject* copy = nullptr;
-    try {
-        copy = &Instantiate(original, parent, true);
-        PlaceInWorld(*copy, position, rotation);
-    } catch (...) {
-        world.ResumeActivation();
-        throw;
-    }
-    world.ResumeActivation();
-    return *copy;
+    const ActivationHold hold;
+    GameObject& copy = Instantiate(original, parent, true);
+    PlaceInWorld(copy, position, rotation);
+    return copy;
 }
 
 }  // namespace Engine

@@ -26,10 +26,12 @@ const TextMeasurer* installedMeasurer = nullptr;
 
 }  // namespace
 
-const TextMeasurer& TextMeasurer::Current() {
+const TextMeasurer& TextMeasurer::Estimate() {
     static const EstimatingMeasurer estimate;
-    return installedMeasurer != nullptr ? *installedMeasurer : estimate;
+    return estimate;
 }
+
+const TextMeasurer& TextMeasurer::Current() { return installedMeasurer != nullptr ? *installedMeasurer : Estimate(); }
 
 void TextMeasurer::Install(const TextMeasurer* measurer) { installedMeasurer = measurer; }
 

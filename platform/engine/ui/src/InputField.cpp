@@ -265,12 +265,16 @@ bool InputField::Accepts(const char32_t codePoint) const {
 
 void InputField::Insert(const std::string_view utf8) {
     std::string accepted;
+    // Code points in text_ plus those accepted so far, kept up to date rather than recounted.
+    int count = characterLimit_ > 0 ? CountCodePoints(text_) : 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t start = pos;
         const char32_t code = Decode(utf8, pos);
-        if (Accepts(code) && (characterLimit_ <= 0 || CountCodePoints(text_) + CountCodePoints(accepted) < characterLimit_)) {
-            accepted.append(utf8.substr(start, pos - start));
+        if (Accepts(code) && (characterLimit_ <= 0 || count < characterLimit_)) {
+            const std::string_view piece = utf8.substr(start, pos - start);
+            accepted.append(piece);
+            count += CountCodePoints(piece);
         }
     }
     if (accepted.empty()) {

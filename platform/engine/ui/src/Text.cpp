@@ -21,10 +21,10 @@ std::vector<Text::Line> SplitHardLines(const std::vector<TextRun>& runs) {
         std::size_t start = 0;
         while (true) {
             const std::size_t newline = run.text.find('\n', start);
-            TextRun piece = run;
-            piece.text = run.text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-            if (!piece.text.empty()) {
-                lines.back().runs.push_back(std::move(piece));
+            const std::string_view piece = std::string_view(run.text).substr(
+                start, newline == std::string::npos ? std::string::npos : newline - start);
+            if (!piece.empty()) {
+                lines.back().runs.push_back(TextRun{std::string(piece), run.color, run.underline, run.bold, run.italic});
             }
             if (newline == std::string::npos) {
                 break;
@@ -46,7 +46,7 @@ std::vector<Text::Line> WrapLine(const Text::Line& line, const float maxWidth, c
         while (start < run.text.size()) {
             std::size_t end = run.text.find(' ', start);
             end = end == std::string::npos ? run.text.size() : end + 1;
-            const std::string word = run.text.substr(start, end - start);
+            const std::string_view word = std::string_view(run.text).substr(start, end - start);
             const float wordWidth = MeasureRun(word, fontSize);
             if (width > 0.0f && width + wordWidth > maxWidth + 0.01f) {
                 out.emplace_back();
@@ -57,9 +57,7 @@ std::vector<Text::Line> WrapLine(const Text::Line& line, const float maxWidth, c
                 current.runs.back().underline == run.underline) {
                 current.runs.back().text += word;
             } else {
-                TextRun piece = run;
-                piece.text = word;
-                current.runs.push_back(std::move(piece));
+                current.runs.push_back(TextRun{std::string(word), run.color, run.underline, run.bold, run.italic});
             }
             width += wordWidth;
             start = end;
@@ -78,13 +76,13 @@ std::vector<Text::Line> Text::LayoutLines(const float maxWidth) const {
         runs.push_back(TextRun{text_, color()});
     }
     std::vector<Line> lines;
-    for (const Line& hard : SplitHardLines(runs)) {
+    for (Line& hard : SplitHardLines(runs)) {
         if (maxWidth > 0.0f && wordWrapping_) {
             for (Line& wrapped : WrapLine(hard, maxWidth, fontSize_)) {
                 lines.push_back(std::move(wrapped));
             }
         } else {
-            lines.push_back(hard);
+            lines.push_back(std::move(hard));
         }
     }
     for (Line& line : lines) {

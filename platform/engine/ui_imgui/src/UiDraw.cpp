@@ -1,7 +1,5 @@
 #include "Engine/UiDraw.hpp"
 
-#include <algorithm>
-
 #include <imgui.h>
 
 #include <Engine/UI/Canvas.hpp>
@@ -23,11 +21,7 @@ public:
     Vector2 Measure(const std::string_view text, const float fontSize) const override {
         ImFont* const font = ImGui::GetCurrentContext() != nullptr ? UiFonts::FontFor(fontSize) : nullptr;
         if (font == nullptr || !font->IsLoaded() || !ImGui::GetIO().Fonts->IsBuilt()) {
-            // Count code points, as the UI's own estimate does, so UTF-8 is not over-measured.
-            const auto codePoints = std::count_if(text.begin(), text.end(), [](const char c) {
-                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-            });
-            return Vector2(static_cast<float>(codePoints) * fontSize * 0.5f, fontSize);
+            return UI::TextMeasurer::Estimate().Measure(text, fontSize);
         }
         const ImVec2 size = font->CalcTextSizeA(fontSize, 1e9f, 0.0f, text.data(), text.data() + text.size());
         return Vector2(size.x, fontSize);

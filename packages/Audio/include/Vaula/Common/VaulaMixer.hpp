@@ -3,6 +3,7 @@
 #include "Engine/AudioMixer.hpp"
 
 #include <memory>
+#include <string_view>
 
 namespace Vaula::Common {
 
@@ -18,6 +19,11 @@ public:
     static std::shared_ptr<Engine::AudioMixerGroup> GetMuteMixerGroup();
     static std::shared_ptr<Engine::AudioMixerGroup> GetSoloMixerGroup();
     static std::shared_ptr<Engine::AudioMixerGroup> GetMasterMixerGroup();
+
+    // The first group of mixer named exactly name (a path match also finds the groups
+    // beneath it), or nullptr.
+    static std::shared_ptr<Engine::AudioMixerGroup> FindGroupNamed(const Engine::AudioMixer& mixer,
+                                                                   std::string_view name);
 
     // Forgets the mixer and the groups (tests).
     static void ResetForTests();

@@ -47,10 +47,11 @@ float MixableContainer::RunTimePitch() const {
     return m_RandomisePitch ? Engine::Random::Range(m_MinPitch, m_MaxPitch) : m_Pitch;
 }
 
-MixerGroupPtr MixableContainer::RuntimeMixerGroup() const {
+template <typename T>
+T MixableContainer::NearestOverriding(bool MixableContainer::*const overrides, T MixableContainer::*const field) const {
     const MixableContainer* at = this;
     std::shared_ptr<BaseContainer> hold;  // keeps the parent alive while we look at it
-    while (!at->m_OverrideParentMixerGroup) {
+    while (!(at->*overrides)) {
         hold = at->Parent();
         const auto* const up = dynamic_cast<const MixableContainer*>(hold.get());
         if (up == nullptr) {
@@ -58,21 +59,15 @@ MixerGroupPtr MixableContainer::RuntimeMixerGroup() const {
         }
         at = up;
     }
-    return at->m_MixerGroup;
+    return at->*field;
+}
+
+MixerGroupPtr MixableContainer::RuntimeMixerGroup() const {
+    return NearestOverriding(&MixableContainer::m_OverrideParentMixerGroup, &MixableContainer::m_MixerGroup);
 }
 
 float MixableContainer::GetUpstreamCoolDown() const {
-    const MixableContainer* at = this;
-    std::shared_ptr<BaseContainer> hold;
-    while (!at->m_OverrideParentCooldown) {
-        hold = at->Parent();
-        const auto* const up = dynamic_cast<const MixableContainer*>(hold.get());
-        if (up == nullptr) {
-            break;
-        }
-        at = up;
-    }
-    return at->m_CoolDown;
+    return NearestOverriding(&MixableContainer::m_OverrideParentCooldown, &MixableContainer::m_CoolDown);
 }
 
 float MixableContainer::RuntimeUpstreamCoolDown() const {

@@ -56,6 +56,11 @@ protected:
     const MixableContainer* MixableParent() const;
 
 private:
+    // field of the nearest container upwards (this one included) whose overrides flag is
+    // set, or of the topmost mixable one.
+    template <typename T>
+    T NearestOverriding(bool MixableContainer::*overrides, T MixableContainer::*field) const;
+
     double playStartTime = 0.0;
 };
 

@@ -51,6 +51,8 @@ public:
     // The measurer in use (never null), and installing one (nullptr: the default).
     static const TextMeasurer& Current();
     static void Install(const TextMeasurer* measurer);
+    // The built-in estimate (half an em per code point), in use while none is installed.
+    static const TextMeasurer& Estimate();
 };
 
 }  // namespace Engine::UI
