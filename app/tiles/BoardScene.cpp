@@ -131,18 +131,6 @@ void BuildPieces(const BoardSceneOptions& options) {
     }
 }
 
-// Where a ray meets a sphere first, or a negative value when it misses.
-[[maybe_unused]] float RaySphere(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& centre, float radius) {
-    const glm::vec3 oc = origin - centre;
-    const float b = glm::dot(oc, direction);
-    const float c = glm::dot(oc, oc) - radius * radius;
-    const float discriminant = b * b - c;
-    if (discriminant < 0.0f) {
-        return -1.0f;
-    }
-    return -b - std::sqrt(discriminant);
-}
-
 }  // namespace
 
 void PieceHighlight::SetHighlighted(bool on) {

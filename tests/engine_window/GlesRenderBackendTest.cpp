@@ -141,7 +141,7 @@ TEST_F(GlesRenderBackendTest, ACubeOverAFloorCastsASoftShadow) {
     GameObject& floor = GameObject::Create("floor");
     floor.AddComponent<MeshFilter>().SetSharedMesh(ProceduralMesh::Slab(20.0f, 20.0f, 0.2f));
     floor.AddComponent<MeshRenderer>().SetSharedMaterial(Material::CreateLit(glm::vec4(0.5f, 0.5f, 0.5f, 1)));
-    AddCube(glm::vec3(0, 2, 0), Material::CreateLit(glm::vec4(0.5f, 0.5f, 0.5f, 1)));
+    GameObject& cube = AddCube(glm::vec3(0, 2, 0), Material::CreateLit(glm::vec4(0.5f, 0.5f, 0.5f, 1)));
     GameObject& lightObject = GameObject::Create("light");
     lightObject.transform().SetRotation(Math::Euler(60.0f, 0.0f, 0.0f));
     Light& light = lightObject.AddComponent<Light>();
@@ -155,6 +155,13 @@ TEST_F(GlesRenderBackendTest, ACubeOverAFloorCastsASoftShadow) {
     const int shadowed = image.At(Width / 2, Height / 2 - 28).x;
     const int open = image.At(Width / 2, Height / 2 + 70).x;
     EXPECT_LT(shadowed + 60, open) << "shadowed " << shadowed << " open " << open;
+    // Each renderer's own switches count as well as its material's.
+    cube.GetComponent<MeshRenderer>()->castShadows = false;
+    EXPECT_GT(DrawAndRead().At(Width / 2, Height / 2 - 28).x, shadowed + 60) << "cube casts none";
+    cube.GetComponent<MeshRenderer>()->castShadows = true;
+    floor.GetComponent<MeshRenderer>()->receiveShadows = false;
+    EXPECT_GT(DrawAndRead().At(Width / 2, Height / 2 - 28).x, shadowed + 60) << "floor receives none";
+    floor.GetComponent<MeshRenderer>()->receiveShadows = true;
     light.shadows = LightShadows::None;
     EXPECT_GT(DrawAndRead().At(Width / 2, Height / 2 - 28).x, shadowed + 60) << "shadows off";
 }

@@ -225,7 +225,8 @@ void ApplyOther(InputState& s, const InputEvent& e) {
 // Applies the queue in order. A finger event that must wait holds back every later
 // event of the same finger, so that finger's events keep their order.
 void ApplyQueue(InputState& s) {
-    std::vector<InputEvent> pending;
+    std::vector<InputEvent>& pending = s.applying;
+    pending.clear();
     pending.swap(s.queue);
     std::vector<int> heldBack;
     for (InputEvent& e : pending) {
@@ -241,6 +242,7 @@ void ApplyQueue(InputState& s) {
             s.queue.push_back(std::move(e));
         }
     }
+    pending.clear();
 }
 
 void FinishFingers(InputState& s) {

@@ -40,6 +40,9 @@ struct Finger {
 
 struct InputState {
     std::vector<InputEvent> queue;
+    // The queue being applied; kept so the two buffers trade places each frame
+    // instead of being allocated anew.
+    std::vector<InputEvent> applying;
     std::vector<InputSource*> sources;
 
     std::vector<Finger> fingers;  // in landing order; the first drives the mouse

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include <Runtime/Text.hpp>
+
 namespace Engine {
 
 namespace {
@@ -40,19 +42,6 @@ constexpr std::array<std::string_view, 10> kDigits{"Digit0", "Digit1", "Digit2",
 constexpr std::array<std::string_view, 12> kFunctionKeys{"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                          "F7", "F8", "F9", "F10", "F11", "F12"};
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view KeyCodeName(KeyCode key) noexcept {
@@ -76,23 +65,23 @@ std::string_view KeyCodeName(KeyCode key) noexcept {
 
 std::optional<KeyCode> ParseKeyCode(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kLetters.size(); ++i) {
-        if (EqualsIgnoreCase(name, kLetters[i])) {
+        if (Runtime::EqualsOrdinalIgnoreCase(name, kLetters[i])) {
             return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + static_cast<int>(i));
         }
     }
     for (std::size_t i = 0; i < kDigits.size(); ++i) {
         // A bare digit ("1") names the digit key as well.
-        if (EqualsIgnoreCase(name, kDigits[i]) || name == kDigits[i].substr(5)) {
+        if (Runtime::EqualsOrdinalIgnoreCase(name, kDigits[i]) || name == kDigits[i].substr(5)) {
             return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + static_cast<int>(i));
         }
     }
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
-        if (EqualsIgnoreCase(name, kFunctionKeys[i])) {
+        if (Runtime::EqualsOrdinalIgnoreCase(name, kFunctionKeys[i])) {
             return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + static_cast<int>(i));
         }
     }
     for (const KeyName& entry : kNamedKeys) {
-        if (EqualsIgnoreCase(name, entry.name)) {
+        if (Runtime::EqualsOrdinalIgnoreCase(name, entry.name)) {
             return entry.key;
         }
     }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/Text.hpp>
 
 #include "Engine/InputFeed.hpp"
 
@@ -168,14 +169,8 @@ namespace {
     throw Runtime::FormatException(fmt::format("Input script line {}: {}", line, what));
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+// Blanks around fields and lines (a script may come with Windows line ends).
+std::string_view Trim(std::string_view text) { return Runtime::Trim(text, " \t\r"); }
 
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0.0;

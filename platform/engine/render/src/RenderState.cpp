@@ -32,6 +32,17 @@ RenderState ResolveRenderState(int screenWidth, int screenHeight, const Pipeline
     return state;
 }
 
+namespace {
+
+// The items DrawOrder would return, without ordering them.
+size_t DrawableCount(const CameraView& view) {
+    return static_cast<size_t>(std::count_if(view.items.begin(), view.items.end(), [](const DrawItem& item) {
+        return item.mesh != nullptr && item.material != nullptr;
+    }));
+}
+
+}  // namespace
+
 std::vector<size_t> DrawOrder(const CameraView& view) {
     std::vector<size_t> opaque;
     std::vector<std::pair<float, size_t>> transparent;
@@ -78,7 +89,7 @@ void NullRenderBackend::Render(const RenderFrame& frame, int screenWidth, int sc
     stats_.drawCalls = 0;
     stats_.particlesDrawn = 0;
     for (const CameraView& view : frame.cameras) {
-        stats_.drawCalls += DrawOrder(view).size();
+        stats_.drawCalls += DrawableCount(view);
         stats_.particlesDrawn += view.particles.size();
     }
     stats_.camerasDrawn = frame.cameras.size();

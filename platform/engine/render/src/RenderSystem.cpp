@@ -126,7 +126,8 @@ RenderFrame RenderSystem::BuildFrame() const {
             const glm::mat4 model = renderer->transform().localToWorldMatrix();
             for (const MaterialPtr& material : renderer->sharedMaterials()) {
                 if (material) {
-                    view.items.push_back(DrawItem{filter->sharedMesh().get(), material.get(), model});
+                    view.items.push_back(DrawItem{filter->sharedMesh().get(), material.get(), model,
+                                                  renderer->castShadows, renderer->receiveShadows});
                 }
             }
         }

@@ -174,20 +174,18 @@ bool Window::SetSwapInterval(int interval) {
 
 void Window::RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 
-float Window::ToPixelsX(float x) const {
-    int ww = 0;
-    int wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    return ww > 0 ? x * static_cast<float>(pixelWidth()) / static_cast<float>(ww) : x;
-}
-
 // InputFeed wants a bottom-left origin in drawable pixels; SDL gives top-left window units.
-float Window::ToPixelsY(float y) const {
+Window::PixelPoint Window::ToPixels(int x, int y) const {
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const float scale = wh > 0 ? static_cast<float>(pixelHeight()) / static_cast<float>(wh) : 1.0f;
-    return static_cast<float>(pixelHeight()) - y * scale;
+    int pw = 0;
+    int ph = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    const float px = ww > 0 ? static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(ww)
+                            : static_cast<float>(x);
+    const float scaleY = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    return PixelPoint{px, static_cast<float>(ph) - static_cast<float>(y) * scaleY};
 }
 
 void Window::NotifyResizeIfChanged() {
@@ -260,8 +258,7 @@ void Window::HandleEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) {
                 break;
             }
-            const float x = ToPixelsX(static_cast<float>(event.button.x));
-            const float y = ToPixelsY(static_cast<float>(event.button.y));
+            const auto [x, y] = ToPixels(event.button.x, event.button.y);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (event.button.button == SDL_BUTTON_LEFT) {
                 // The left button is the primary finger, so the game's touch code plays
@@ -288,8 +285,7 @@ void Window::HandleEvent(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 break;
             }
-            const float x = ToPixelsX(static_cast<float>(event.motion.x));
-            const float y = ToPixelsY(static_cast<float>(event.motion.y));
+            const auto [x, y] = ToPixels(event.motion.x, event.motion.y);
             if (leftDown_) {
                 InputFeed::PointerMove(0, x, y);
             } else {

@@ -492,8 +492,9 @@ struct GlesRenderBackend::Impl {
                 continue;
             }
             for (const DrawItem& item : view.items) {
-                if (item.mesh == nullptr || item.material == nullptr || !item.material->castShadows ||
-                    item.material->shader == ShaderKind::Outline || item.material->isTransparent()) {
+                if (item.mesh == nullptr || item.material == nullptr || !item.castShadows ||
+                    !item.material->castShadows || item.material->shader == ShaderKind::Outline ||
+                    item.material->isTransparent()) {
                     continue;
                 }
                 const GpuMesh& gpu = Upload(*item.mesh);
@@ -538,7 +539,8 @@ struct GlesRenderBackend::Impl {
         glUniform4fv(surface.color, 1, glm::value_ptr(material.color));
         glUniform3fv(surface.emission, 1, glm::value_ptr(material.emission));
         glUniform1i(surface.lit, lit ? 1 : 0);
-        const bool shadowed = lit && material.receiveShadows && state.shadows != LightShadows::None;
+        const bool shadowed =
+            lit && item.receiveShadows && material.receiveShadows && state.shadows != LightShadows::None;
         glUniform1i(surface.shadowMode, shadowed ? static_cast<int>(state.shadows) : 0);
         glUniform1f(surface.smoothness, material.smoothness);
         glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture.get()));

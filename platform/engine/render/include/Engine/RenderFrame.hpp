@@ -17,6 +17,9 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
+    // The renderer's own shadow switches; the material's apply as well.
+    bool castShadows = true;
+    bool receiveShadows = true;
 };
 
 // A camera-facing coloured square of a particle system, in world space.

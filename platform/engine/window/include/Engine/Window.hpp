@@ -98,8 +98,11 @@ private:
     void HandleWindowEvent(const SDL_Event& event);
     void NotifyResizeIfChanged();
     void PresentFrame();
-    float ToPixelsX(float x) const;
-    float ToPixelsY(float y) const;
+    struct PixelPoint {
+        float x;
+        float y;
+    };
+    PixelPoint ToPixels(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
