@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <Runtime/Task.hpp>
+
 #include "EngineFixture.hpp"
 
 using namespace Engine;
@@ -199,5 +201,124 @@ TEST_F(RoutineTest, WaitUntilEndOfFrameAndFixedUpdateResumeAtTheirPhases) {
     EXPECT_THAT(log, ElementsAre("Update", "LateUpdate", "FixedUpdate", "Update", "until", "LateUpdate",
                                  "endOfFrame", "FixedUpdate", "fixed", "Update", "LateUpdate"));
 }
+
+// A routine started from Update (inside a frame) that waits one frame resumes in the next
+// frame's routine pass, not in the pass of the frame that started it.
+TEST_F(RoutineTest, RoutineStartedInsideAFrameResumesInTheNextFrame) {
+    class Starter : public Behaviour {
+    public:
+        void Update() override {
+            if (Time::frameCount() != 2) {
+                return;
+            }
+            StartCoroutine([](std::vector<std::string>* out) -> Routine {
+                out->push_back("first@" + std::to_string(Time::frameCount()));
+                co_yield nullptr;
+                out->push_back("second@" + std::to_string(Time::frameCount()));
+            }(out));
+        }
+        std::vector<std::string>* out = nullptr;
+    };
+    std::vector<std::string> out;
+    GameObject::Create("starter").AddComponent<Starter>().out = &out;
+    StepFrames(4, 0.01f);
+    EXPECT_THAT(out, ElementsAre("first@2", "second@3"));
+}
+
+Routine AwaitValue(Runtime::Task<int> task, std::vector<std::string>* out) {
+    out->push_back("before@" + std::to_string(Time::frameCount()));
+    const int value = co_await task;
+    out->push_back("got " + std::to_string(value) + "@" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(RoutineTest, AwaitedTaskResumesTheRoutineOnTheSchedulerAfterItCompletes) {
+    Behaviour& owner = Owner();
+    Runtime::TaskCompletionSource<int> source;
+    std::vector<std::string> out;
+    StepFrames(1, 0.01f);
+    const Coroutine handle = owner.StartCoroutine(AwaitValue(source.Task(), &out));
+    StepFrames(3, 0.01f);
+    EXPECT_THAT(out, ElementsAre("before@1"));
+    EXPECT_TRUE(handle.IsRunning());
+    source.SetResult(7);
+    EXPECT_THAT(out, ElementsAre("before@1"));  // not resumed from the completing call
+    StepFrames(2, 0.01f);
+    EXPECT_THAT(out, ElementsAre("before@1", "got 7@5"));
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+TEST_F(RoutineTest, AwaitedDelayResumesInTheFirstFrameAfterItsTimerFired) {
+    Behaviour& owner = Owner();
+    std::vector<std::string> out;
+    bool timerFired = false;
+    int firedAt = -1;
+    owner.StartCoroutine([](std::vector<std::string>* out) -> Routine {
+        co_await Runtime::Delay(0.05);
+        out->push_back("resumed@" + std::to_string(Time::frameCount()));
+    }(&out));
+    Runtime::Delay(0.05).OnCompleted([&] {
+        timerFired = true;
+        firedAt = Time::frameCount();
+    });
+    StepFrames(5, 0.02f);
+    ASSERT_TRUE(timerFired);
+    // The timer fires in the queue pass of frame 3 (0.06 s), after that frame's routines.
+    EXPECT_EQ(firedAt, 3);
+    EXPECT_THAT(out, ElementsAre("resumed@4"));
+}
+
+TEST_F(RoutineTest, AwaitingACompletedTaskContinuesInline) {
+    Behaviour& owner = Owner();
+    std::vector<std::string> out;
+    owner.StartCoroutine(AwaitValue(Runtime::FromResult(3), &out));
+    EXPECT_THAT(out, ElementsAre("before@0", "got 3@0"));
+}
+
+TEST_F(RoutineTest, FaultedAwaitedTaskIsRethrownInsideTheRoutineAndLoggedWithItsOwner) {
+    Behaviour& owner = Owner("waiter");
+    Runtime::TaskCompletionSource<int> source;
+    std::vector<std::string> out;
+    const Coroutine handle = owner.StartCoroutine(AwaitValue(source.Task(), &out));
+    source.SetException(std::make_exception_ptr(std::runtime_error("load failed")));
+    StepFrames(2, 0.01f);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_THAT(out, ElementsAre("before@0"));
+    EXPECT_TRUE(Logged("load failed (in a routine of 'waiter')"));
+}
+
+// The other order: the owner goes (or the routine is stopped) while the task is still
+// running; the task's later completion must neither resume nor touch the routine's frame.
+struct OwnerGoneCase {
+    const char* name;
+    void (*end)(Behaviour& owner, const Coroutine& handle);
+};
+
+class RoutineOwnerGoneFirstTest : public RoutineTest, public ::testing::WithParamInterface<OwnerGoneCase> {};
+
+TEST_P(RoutineOwnerGoneFirstTest, TaskCompletingAfterwardsResumesNothing) {
+    Behaviour& owner = Owner();
+    Runtime::TaskCompletionSource<int> source;
+    std::vector<std::string> out;
+    const Coroutine handle = owner.StartCoroutine(AwaitValue(source.Task(), &out));
+    StepFrames(1, 0.01f);
+    GetParam().end(owner, handle);
+    StepFrames(2, 0.01f);
+    EXPECT_FALSE(handle.IsRunning());
+    source.SetResult(1);
+    StepFrames(3, 0.01f);
+    EXPECT_THAT(out, ElementsAre("before@0"));
+    EXPECT_EQ(Runtime::MainThreadQueue::Instance().PendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RoutineOwnerGoneFirstTest,
+    ::testing::Values(
+        OwnerGoneCase{"OwnerDestroyed",
+                      [](Behaviour& owner, const Coroutine&) { Destroy(owner.gameObject()); }},
+        OwnerGoneCase{"OwnerDeactivated",
+                      [](Behaviour& owner, const Coroutine&) { owner.gameObject().SetActive(false); }},
+        OwnerGoneCase{"RoutineStopped",
+                      [](Behaviour& owner, const Coroutine& handle) { owner.StopCoroutine(handle); }}),
+    [](const ::testing::TestParamInfo<OwnerGoneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

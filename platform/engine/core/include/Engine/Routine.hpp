@@ -20,6 +20,13 @@
 //   a Coroutine handle            when that started routine has ended
 //   a CustomYieldInstruction      first frame, after Update, where keepWaiting() is false
 //
+// A routine may also `co_await` a Runtime::Task<T>: a completed task continues inline;
+// otherwise the routine waits on the scheduler like a custom yield and resumes in the
+// routine pass of the first later frame in which the task has completed, with the task's
+// value (or its fault rethrown inside the routine). The task never holds the routine, so
+// stopping the routine or destroying its owner first simply ends it; the task's later
+// completion touches nothing.
+//
 // Hand-written IEnumerator implementations run on the same scheduler.
 #include <coroutine>
 #include <cstddef>
@@ -29,6 +36,9 @@
 #include <memory>
 #include <utility>
 #include <variant>
+
+#include <Runtime/Exceptions.hpp>
+#include <Runtime/Task.hpp>
 
 namespace Engine {
 
@@ -72,6 +82,21 @@ private:
     std::uint64_t id_ = 0;
 };
 
+namespace Detail {
+
+// Keeps a routine waiting while the task it awaits is running.
+template <typename T>
+class TaskYield final : public CustomYieldInstruction {
+public:
+    explicit TaskYield(Runtime::Task<T> task) : task_(std::move(task)) {}
+    bool keepWaiting() const override { return !task_.IsCompleted(); }
+
+private:
+    Runtime::Task<T> task_;
+};
+
+}  // namespace Detail
+
 namespace Yield {
 struct NextFrameTag {};
 inline constexpr NextFrameTag NextFrame{};
@@ -103,7 +128,9 @@ public:
         YieldInstruction current;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         // Nothing runs until the scheduler's first MoveNext.
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -121,14 +148,24 @@ public:
         std::suspend_always yield_value(Routine nested) {
             return Set(std::shared_ptr<IEnumerator>(std::make_shared<Routine>(std::move(nested))));
         }
-        std::suspend_always yield_value(std::shared_ptr<IEnumerator> nested) { return Set(std::move(nested)); }
+        std::suspend_always yield_value(std::shared_ptr<IEnumerator> nested) {
+            return Set(std::move(nested));
+        }
         std::suspend_always yield_value(Coroutine started) noexcept { return Set(started); }
-        std::suspend_always yield_value(std::shared_ptr<CustomYieldInstruction> c) { return Set(std::move(c)); }
+        std::suspend_always yield_value(std::shared_ptr<CustomYieldInstruction> c) {
+            return Set(std::move(c));
+        }
         template <typename T>
-            requires std::is_base_of_v<CustomYieldInstruction, T>
-        std::suspend_always yield_value(std::shared_ptr<T> c) {
+        requires std::is_base_of_v<CustomYieldInstruction, T> std::suspend_always yield_value(
+            std::shared_ptr<T> c) {
             return Set(std::shared_ptr<CustomYieldInstruction>(std::move(c)));
         }
+
+        // co_await of a task: the wait is handed to the scheduler instead of the task's
+        // own continuation (which would resume the frame from the main-thread queue,
+        // outside the scheduler, even after the routine was destroyed).
+        template <typename T>
+        auto await_transform(Runtime::Task<T> task);
 
     private:
         template <typename T>
@@ -166,5 +203,36 @@ private:
 
     std::coroutine_handle<promise_type> handle_;
 };
+
+namespace Detail {
+
+template <typename T>
+class RoutineTaskAwaiter {
+public:
+    RoutineTaskAwaiter(Runtime::Task<T> task, YieldInstruction& current)
+        : task_(std::move(task)), current_(current) {}
+
+    bool await_ready() const { return !task_ || task_.IsCompleted(); }
+    void await_suspend(std::coroutine_handle<>) {
+        current_ = std::shared_ptr<CustomYieldInstruction>(std::make_shared<TaskYield<T>>(task_));
+    }
+    T await_resume() const {
+        if (!task_) {
+            throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
+        }
+        return task_.Result();
+    }
+
+private:
+    Runtime::Task<T> task_;
+    YieldInstruction& current_;
+};
+
+}  // namespace Detail
+
+template <typename T>
+auto Routine::promise_type::await_transform(Runtime::Task<T> task) {
+    return Detail::RoutineTaskAwaiter<T>(std::move(task), current);
+}
 
 }  // namespace Engine
