@@ -30,17 +30,17 @@ TEST_F(LifecycleTest, CallbacksRunInEngineOrder) {
     StepFrames(1, 0.02f);
     Destroy(object);
     StepFrames(1, 0.02f);
-    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.Start@1", "a.FixedUpdate@1", "a.Update@1",
-                                       "a.LateUpdate@1", "a.OnDisable@2", "a.OnDestroy@2"));
+    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.Start@1", "a.FixedUpdate@1",
+                                       "a.Update@1", "a.LateUpdate@1", "a.OnDisable@2", "a.OnDestroy@2"));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsAndUpdatesNextFrame) {
     GameObject::Create("s").AddComponent<Spawner>();
     StepFrames(2, 0.01f);  // no fixed step at 0.01 s for the first frame
-    EXPECT_THAT(Journal(), ElementsAre("s.Awake@0", "s.OnEnable@0", "s.Start@1", "s.Update@1", "child.Awake@1",
-                                       "child.OnEnable@1", "s.LateUpdate@1", "child.Start@2", "s.FixedUpdate@2",
-                                       "child.FixedUpdate@2", "s.Update@2", "child.Update@2", "s.LateUpdate@2",
-                                       "child.LateUpdate@2"));
+    EXPECT_THAT(Journal(), ElementsAre("s.Awake@0", "s.OnEnable@0", "s.Start@1", "s.Update@1",
+                                       "child.Awake@1", "child.OnEnable@1", "s.LateUpdate@1", "child.Start@2",
+                                       "s.FixedUpdate@2", "child.FixedUpdate@2", "s.Update@2",
+                                       "child.Update@2", "s.LateUpdate@2", "child.LateUpdate@2"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnActivation) {
@@ -61,8 +61,8 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndStartsWhenEnabled) {
     EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.OnDisable@0"));
     probe.SetEnabled(true);
     StepFrames(1, 0.005f);
-    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.OnDisable@0", "a.OnEnable@1", "a.Start@2",
-                                       "a.Update@2", "a.LateUpdate@2"));
+    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.OnDisable@0", "a.OnEnable@1",
+                                       "a.Start@2", "a.Update@2", "a.LateUpdate@2"));
 }
 
 TEST_F(LifecycleTest, DestroyedHandleReadsAbsentAtOnceAndMemoryGoesAtFrameEnd) {
@@ -82,6 +82,33 @@ TEST_F(LifecycleTest, DestroyedHandleReadsAbsentAtOnceAndMemoryGoesAtFrameEnd) {
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0u);
 }
 
+// A destroyed object's handle slot goes back to the table at frame end and the next object
+// takes it; the old handle must stay absent (the generation tells the two apart).
+TEST_F(LifecycleTest, HandleToADestroyedObjectStaysAbsentWhenItsSlotIsReused) {
+    GameObject& old = GameObject::Create("old");
+    const Ref<GameObject> stale(old);
+    const std::uint32_t slot = stale.Slot();
+    Destroy(old);
+    StepFrames(1, 0.01f);
+    // The slot may go to a new object or to its transform.
+    Object* reuser = nullptr;
+    for (int i = 0; i < 16 && reuser == nullptr; ++i) {
+        GameObject& fresh = GameObject::Create("fresh");
+        if (fresh.HandleSlot() == slot) {
+            reuser = &fresh;
+        } else if (fresh.transform().HandleSlot() == slot) {
+            reuser = &fresh.transform();
+        }
+    }
+    ASSERT_NE(reuser, nullptr) << "the freed slot was not reused";
+    const Ref<Object> current(*reuser);
+    EXPECT_TRUE(current);
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(stale.Get(), nullptr);
+    EXPECT_NE(stale, current);
+    EXPECT_THROW((void)stale->name(), Runtime::NullReferenceException);
+}
+
 // Destroys the other object (and itself) while the update loop runs.
 class Destroyer : public Probe {
 public:
@@ -99,9 +126,10 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsTheDestroyedObjects) {
     victim.AddComponent<Probe>();
     killer.victim = &victim;
     StepFrames(2, 0.01f);
-    EXPECT_THAT(Journal(), ElementsAre("killer.Awake@0", "killer.OnEnable@0", "victim.Awake@0", "victim.OnEnable@0",
-                                       "killer.Start@1", "victim.Start@1", "killer.Update@1", "victim.OnDisable@1",
-                                       "victim.OnDestroy@1", "killer.OnDisable@1", "killer.OnDestroy@1"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("killer.Awake@0", "killer.OnEnable@0", "victim.Awake@0", "victim.OnEnable@0",
+                            "killer.Start@1", "victim.Start@1", "killer.Update@1", "victim.OnDisable@1",
+                            "victim.OnDestroy@1", "killer.OnDisable@1", "killer.OnDestroy@1"));
 }
 
 TEST_F(LifecycleTest, DestroyImmediateTearsDownBeforeReturning) {

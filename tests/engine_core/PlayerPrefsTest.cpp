@@ -45,6 +45,23 @@ TEST_F(PlayerPrefsTest, MissingOrOtherTypedKeysGiveTheDefault) {
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
 }
 
+// A deletion is a change: it reaches the file on the next save even when nothing else changed.
+TEST_F(PlayerPrefsTest, DeletedKeysStayDeletedAfterSaveAndRestart) {
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::SetInt("kept", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    PlayerPrefs::DeleteKey("gone");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
+}
+
 TEST_F(PlayerPrefsTest, UnsavedChangesAreLostOnRestartButSavedOnQuit) {
     PlayerPrefs::SetInt("lost", 1);
     Restart();

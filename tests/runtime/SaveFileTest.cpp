@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include <TestSupport/ChildProcess.hpp>
 
 #include "Runtime/Exceptions.hpp"
 #include "Runtime/SaveFile.hpp"
@@ -58,3 +63,57 @@ TEST_F(SaveFileTest, MovingAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(ReadAll(second), "two");
     EXPECT_THROW(Runtime::MoveFileAside(path), Runtime::Exception);  // nothing left to move
 }
+
+// The save is cut short by the file system (the file-size limit of a child process makes
+// every write past 4 KiB fail, as a full disk would). Whatever was written, the previous
+// save must still be there, whole, and the failure reported.
+TEST_F(SaveFileTest, AWriteCutShortKeepsThePreviousFileWhole) {
+    const std::string path = (folder / "a.json").string();
+    Runtime::WriteFileAtomically(path, "previous save");
+    const std::string large(256 * 1024, 'x');
+    const int outcome = TestSupport::RunInChild([&] {
+        TestSupport::LimitFileSize(4096);
+        try {
+            Runtime::WriteFileAtomically(path, large);
+        } catch (const Runtime::Exception&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(outcome, 0) << "a write cut short was reported as success";
+    EXPECT_EQ(ReadAll(path), "previous save");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+struct ReadCase {
+    const char* name;
+    void (*make)(const fs::path& path);
+    int reason;  // errno when nothing can be read; 0 when the file reads
+};
+
+class TryReadFileTest : public SaveFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+// Only a regular file is read; a folder or a pipe at the path is a failure with its
+// reason (never an empty file), and a pipe without a writer does not block the read.
+TEST_P(TryReadFileTest, ReadsRegularFilesOnly) {
+    const fs::path path = folder / "save.json";
+    GetParam().make(path);
+    errno = 0;
+    const std::optional<std::string> text = Runtime::TryReadFile(path.string());
+    if (GetParam().reason == 0) {
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, "{\"lives\":3}");
+    } else {
+        EXPECT_FALSE(text) << "read as '" << text.value_or("") << "'";
+        EXPECT_EQ(errno, GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TryReadFileTest,
+    ::testing::Values(
+        ReadCase{"RegularFile", [](const fs::path& p) { std::ofstream(p) << "{\"lives\":3}"; }, 0},
+        ReadCase{"Missing", [](const fs::path&) {}, ENOENT},
+        ReadCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
+        ReadCase{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });

@@ -6,7 +6,9 @@
 
 namespace Runtime {
 
-// The whole content of the file, or none when it cannot be opened.
+// The whole content of the regular file at path, or none when it cannot be opened, is not
+// a regular file (a folder, a pipe, a device) or fails while being read; errno then holds
+// the reason (EISDIR for a folder, EINVAL for other kinds of file). Never blocks on a pipe.
 std::optional<std::string> TryReadFile(const std::string& path);
 
 // Replaces the file at path with content atomically: written to a temporary file in the
