@@ -2,6 +2,7 @@
 #include "AudioTestSupport.hpp"
 
 #include "Vaula/Common/Containers/ClipPlayableContainer.hpp"
+#include "Vaula/Common/Containers/SequencePlayableContainer.hpp"
 
 #include <cmath>
 
@@ -196,6 +197,43 @@ TEST_F(ContainerPlayerTest, StopWithNothingPlayingStillEndsTheRun) {
     EXPECT_EQ(clip->GetPlayCount(player->gameObject()), -1);
     Frames(64 * 4);  // well past the clip's own end
     EXPECT_EQ(finished, 1) << "the cancelled delayed reset does not fire later";
+}
+
+// Two players share one continuous sequence. A stop of the player whose run has ended must
+// not reset the container again: that would send the other player's run back to its start.
+TEST_F(ContainerPlayerTest, StopAfterTheRunEndedLeavesAnotherPlayersRunAlone) {
+    auto sequence = std::make_shared<Common::SequencePlayableContainer>("Seq");
+    sequence->m_ContainerName = "Seq";
+    sequence->m_PlayModeType = Common::PlayMode::Continuous;
+    sequence->m_ResetPlaylist = true;
+    for (const char* name : {"a", "b", "c"}) {
+        auto child = ClipContainer(name, name);
+        child->SetParent(sequence);
+        sequence->m_Containers.push_back(child);
+    }
+    VaulaAudioService& service =
+        ServiceFor(sequence, {Clip("a", kRate / 4), Clip("b", kRate / 4), Clip("c", kRate / 4)});
+    service.playerCleanupInterval = 100.0f;  // the ended player stays listed under its key
+    const auto noCallback = [](const std::any&, VaulaEventCallBackType) {};
+    service.Play(sequence, 7, VaulaEventCallBackType::CONTAINER_FINISHED_PLAYING, noCallback, std::any());
+    VaulaContainerPlayer* const first = PlayerOf("Seq", 7);
+    ASSERT_NE(first, nullptr);
+    Frames(64 * 2);  // three clips of 0.25 s, then the delayed reset
+    ASSERT_FALSE(first->RunInProgress());
+    ASSERT_EQ(sequence->NextContainerIndex(), 0);
+
+    service.Play(sequence, 8, VaulaEventCallBackType::CONTAINER_FINISHED_PLAYING, noCallback, std::any());
+    VaulaContainerPlayer* const second = PlayerOf("Seq", 8);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(second->RunInProgress());
+    ASSERT_EQ(sequence->NextContainerIndex(), 1) << "the second run has played its first child";
+
+    service.Stop("Seq", 7);
+    EXPECT_EQ(sequence->NextContainerIndex(), 1) << "the second run goes on where it was";
+    first->Stop(true);
+    EXPECT_EQ(sequence->NextContainerIndex(), 1);
+    EXPECT_TRUE(second->RunInProgress());
 }
 
 TEST_F(ContainerPlayerTest, AThirdSourceIsAddedWhenBothAreBusy) {

@@ -93,6 +93,26 @@ TEST_F(ContainerTest, AvoidRepeatEndsWhenOnlyRecentChildrenCanBeDrawn) {
     EXPECT_TRUE(single->LastContainersPlayed().empty()) << "one entry keeps no recent list";
 }
 
+// Weights {1, 1, 0}: once both drawable children are recent, every draw lands in the recent
+// list and the fallback decides. It must take the one played longer ago, not the one just
+// played, and a replayed child must become the most recent one.
+TEST_F(ContainerTest, AvoidRepeatFallbackDoesNotLockOntoOneChild) {
+    const auto random = Random({1, 1, 0});
+    random->SetAvoidRepeat(true);
+    std::vector<std::string> played;
+    for (int i = 0; i < 12; ++i) {
+        const PlayHandle handle = random->Play(*go);
+        ASSERT_TRUE(handle.clipName);
+        played.push_back(*handle.clipName);
+    }
+    for (std::size_t i = 1; i < played.size(); ++i) {
+        EXPECT_NE(played[i], played[i - 1]) << "play " << i << " repeats the one before";
+        EXPECT_NE(played[i], "clip2") << "a zero weight is never played";
+    }
+    const int last = played.back() == "clip0" ? 0 : 1;
+    EXPECT_EQ(random->LastContainersPlayed(), (std::vector<int>{1 - last, last})) << "oldest first";
+}
+
 TEST_F(ContainerTest, ClipLoopsCountPlaysPerRun) {
     const auto clip = ClipContainer("Loop", "x");
     clip->m_Loop = true;

@@ -137,6 +137,8 @@ void VaulaContainerPlayer::Play() {
     CaculateCumulativeVolumeAndPitch();
     const Common::PlayHandle handle = container->Play(m_CumulativeVolumeFromParents, m_CumulativePitchFromParents,
                                                       container->RuntimeMixerGroup(), gameObject());
+    // The container has moved on for this object: from here the run has to be ended.
+    runInProgress_ = true;
     const std::shared_ptr<Engine::AudioClip> clip = FindClip(handle);
     if (!clip) {
         return;
@@ -246,7 +248,7 @@ void VaulaContainerPlayer::ScheduleNextClip() {
 }
 
 void VaulaContainerPlayer::Stop(const bool instant) {
-    if (!vaulaPlayableContainer) {
+    if (!vaulaPlayableContainer || !runInProgress_) {
         return;
     }
     if (fadeInCoroutine) {
@@ -287,6 +289,7 @@ void VaulaContainerPlayer::Stop(const bool instant) {
 
 void VaulaContainerPlayer::ResetPlayParams() {
     m_PlayStarted = false;
+    runInProgress_ = false;
     const std::shared_ptr<Common::PlayableContainer> container = vaulaPlayableContainer;
     if (container) {
         container->ResetContainer(gameObject());

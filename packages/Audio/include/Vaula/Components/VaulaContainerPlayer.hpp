@@ -90,8 +90,12 @@ public:
     void Play();
     // Any source is playing or scheduled.
     bool IsPlaying() const;
-    // Fades the playing sources out (or stops them at once) and ends the run.
+    // Fades the playing sources out (or stops them at once) and ends the run. A run that
+    // has already ended is left alone: the container's run-time state is shared with every
+    // other player of it, and resetting it again would clear their runs.
     void Stop(bool instant = false);
+    // A run was started and has not ended yet.
+    bool RunInProgress() const noexcept { return runInProgress_; }
     void AddCallbackEvent(VaulaEventCallBackType type, VaulaCallBack callBack, std::any callBackObject);
     // A sequence container starts again at its first child.
     void ResetContainerIndex();
@@ -134,6 +138,7 @@ private:
     Engine::Coroutine fadeOutCoroutine;
     Engine::Coroutine resetAfterPlayingCoroutine;
     bool resetAfterPlayingStarted = false;
+    bool runInProgress_ = false;
     float m_FadeInTargetVolume = 0.0f;
     float m_CumulativeVolumeFromParents = 1.0f;
     float m_CumulativePitchFromParents = 1.0f;

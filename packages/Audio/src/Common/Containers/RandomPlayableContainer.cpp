@@ -25,6 +25,8 @@ void RandomPlayableContainer::SetAvoidRepeat(const bool avoidRepeat) {
 void RandomPlayableContainer::OnEnable() {
     _nextContainerIndex = data.empty() ? 0 : WeightedRandom();
     m_LastContainersPlayed.clear();
+    playStamps_.assign(data.size(), 0);
+    playClock_ = 0;
 }
 
 int RandomPlayableContainer::WeightedRandom() const {
@@ -53,22 +55,64 @@ int RandomPlayableContainer::WeightedRandom() const {
 }
 
 int RandomPlayableContainer::GetNewContainerIndexAvoidingRepeat() {
-    const auto recent = [this](const int index) {
-        return std::find(m_LastContainersPlayed.begin(), m_LastContainersPlayed.end(), index) !=
-               m_LastContainersPlayed.end();
-    };
     for (int draw = 0; draw < MaxAvoidRepeatDraws; ++draw) {
         _nextContainerIndex = WeightedRandom();
-        if (!recent(_nextContainerIndex)) {
+        if (!IsRecent(_nextContainerIndex)) {
             return _nextContainerIndex;
         }
     }
-    // Every draw fell on a recent child (only recent children have a chance): take the
-    // one played longest ago.
-    if (!m_LastContainersPlayed.empty()) {
-        _nextContainerIndex = m_LastContainersPlayed.front();
+    _nextContainerIndex = LeastRecentlyPlayedWithChance();
+    return _nextContainerIndex;
+}
+
+bool RandomPlayableContainer::IsRecent(const int index) const {
+    return std::find(m_LastContainersPlayed.begin(), m_LastContainersPlayed.end(), index) !=
+           m_LastContainersPlayed.end();
+}
+
+std::uint64_t RandomPlayableContainer::StampOf(const std::size_t index) const {
+    return index < playStamps_.size() ? playStamps_[index] : 0;
+}
+
+int RandomPlayableContainer::LeastRecentlyPlayedWithChance() const {
+    // Outside the recent list: the entry whose last play is oldest (never played counts as
+    // oldest of all).
+    int best = -1;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (DrawWeight(data[i]) == 0 || IsRecent(index)) {
+            continue;
+        }
+        if (best < 0 || StampOf(i) < StampOf(static_cast<std::size_t>(best))) {
+            best = index;
+        }
+    }
+    if (best >= 0) {
+        return best;
+    }
+    // Only recent entries have a chance (weights such as {1, 1, 0}): the list runs oldest
+    // first, so its first entry with a chance is the one played longest ago.
+    for (const int index : m_LastContainersPlayed) {
+        if (ChildAt(index) != nullptr && DrawWeight(data[static_cast<std::size_t>(index)]) > 0) {
+            return index;
+        }
     }
     return _nextContainerIndex;
+}
+
+void RandomPlayableContainer::NotePlayed(const int index) {
+    playStamps_.resize(data.size(), 0);
+    playStamps_[static_cast<std::size_t>(index)] = ++playClock_;
+    if (!m_AvoidRepeat) {
+        return;
+    }
+    // A replayed recent entry moves to the back: it is now the most recent one, and the
+    // fallback above must not pick it again next.
+    std::erase(m_LastContainersPlayed, index);
+    m_LastContainersPlayed.push_back(index);
+    if (static_cast<int>(m_LastContainersPlayed.size()) > static_cast<int>(data.size()) - 1) {
+        m_LastContainersPlayed.erase(m_LastContainersPlayed.begin());
+    }
 }
 
 int RandomPlayableContainer::NextIndex() {
@@ -106,13 +150,7 @@ PlayHandle RandomPlayableContainer::Play(const float volume, const float pitch, 
     PlayHandle handle = PlayChild(*child, volume, pitch, std::move(mixerGroup), scheduledTime, go);
     _lastPlayedIndex = _nextContainerIndex;
 
-    if (m_AvoidRepeat && std::find(m_LastContainersPlayed.begin(), m_LastContainersPlayed.end(), _lastPlayedIndex) ==
-                             m_LastContainersPlayed.end()) {
-        m_LastContainersPlayed.push_back(_lastPlayedIndex);
-        if (static_cast<int>(m_LastContainersPlayed.size()) > static_cast<int>(data.size()) - 1) {
-            m_LastContainersPlayed.erase(m_LastContainersPlayed.begin());
-        }
-    }
+    NotePlayed(_lastPlayedIndex);
     if (!child->HasMoreToPlay(go)) {
         _nextContainerIndex = NextIndex();
         IncreasePlayCount(go);

@@ -3,6 +3,7 @@
 // played most recently.
 #include "Vaula/Common/Containers/PlayableContainer.hpp"
 
+#include <cstdint>
 #include <memory>
 
 namespace Vaula::Common {
@@ -15,7 +16,8 @@ struct ContainerData {
 class RandomPlayableContainer : public PlaylistContainer {
 public:
     // Draws after which the avoid-repeat choice gives up redrawing and takes the least
-    // recently played child.
+    // recently played child with a chance: outside the recent list if there is one, else
+    // the oldest entry of the list.
     static constexpr int MaxAvoidRepeatDraws = 32;
 
     explicit RandomPlayableContainer(std::string assetName = {}) : PlaylistContainer(std::move(assetName)) {}
@@ -56,6 +58,11 @@ public:
 
 private:
     int NextIndex();
+    bool IsRecent(int index) const;
+    int LeastRecentlyPlayedWithChance() const;
+    std::uint64_t StampOf(std::size_t index) const;
+    // Records a play for recency: its stamp, and its place at the back of the recent list.
+    void NotePlayed(int index);
     const PlayableContainer* ChildAt(int index) const;
     PlayableContainer* ChildAt(int index);
 
@@ -63,6 +70,9 @@ private:
     std::vector<int> m_LastContainersPlayed;
     int _nextContainerIndex = 0;
     int _lastPlayedIndex = 0;
+    // Per entry, the play clock's value at its last play (0: never played).
+    std::vector<std::uint64_t> playStamps_;
+    std::uint64_t playClock_ = 0;
 };
 
 }  // namespace Vaula::Common
