@@ -227,6 +227,18 @@ TEST_F(IdentityManagerTest, LostSessionLogsInAgainOnceOneSecondLater) {
     EXPECT_EQ(identity->automaticConnects, 2);
 }
 
+// The re-login routine refers to the manager: a manager disposed and released within the
+// second must not be reached by it (under AddressSanitizer a use after free).
+TEST_F(IdentityManagerTest, DisposeStopsAPendingReLogin) {
+    ConnectOnSdkThread();
+    DisconnectOnSdkThread();
+    Engine::StepFrames(3, Dt);
+    manager->Dispose();
+    manager.reset();
+    Engine::StepFrames(20, Dt);
+    EXPECT_EQ(identity->automaticConnects, 0);
+}
+
 TEST_F(IdentityManagerTest, DisconnectBeforeTheFirstLoginIsIgnored) {
     DisconnectOnSdkThread();
     Engine::StepFrames(20, Dt);

@@ -168,16 +168,29 @@ void IdentityManager::OnConnectionStateChanged(ConnectionState state) {
     }
     Engine::Debug::Log("SESSION_EXPIRED_DETECTED OnConnectionStateChange " + Runtime::EnumName(state));
     sessionExpired = true;
-    staticBehaviour->StartCoroutine(DelayedLogin(DelayedLoginSeconds));
+    delayedLogin_ = staticBehaviour->StartCoroutine(DelayedLogin(DelayedLoginSeconds));
 }
 
 Engine::Routine IdentityManager::DelayedLogin(float seconds) {
     Engine::Debug::Log("IdentityManager::DelayedLogin");
     co_yield Engine::WaitForSeconds{seconds};
+    delayedLogin_ = {};
     LoginPlayer();
 }
 
+void IdentityManager::StopDelayedLogin() {
+    if (delayedLogin_) {
+        staticBehaviour->StopCoroutine(delayedLogin_);
+        delayedLogin_ = {};
+    }
+}
+
+IdentityManager::~IdentityManager() {
+    StopDelayedLogin();
+}
+
 void IdentityManager::Dispose() {
+    StopDelayedLogin();
     if (identity->IsNativeInstanceAvailable()) {
         if (loginCallbackHandle > 0) {
             identity->UnsubscribeToConnect(loginCallbackHandle);

@@ -70,9 +70,11 @@ public:
     void LogRuntimeIdentity() override;
     std::optional<std::string> GetSessionKey() const override { return sessionKey; }
     void LoginPlayer() override;
-    // Cancels the subscriptions while the module's native instance exists, then disposes
-    // the three request handlers in any case.
+    // Stops a pending re-login, cancels the subscriptions while the module's native
+    // instance exists, then disposes the three request handlers in any case.
     void Dispose() override;
+    // A re-login still pending is stopped: its routine refers to this manager.
+    ~IdentityManager() override;
 
     // Declares LogRuntimeIdentity to the debug console as a command and a button.
     static void DescribeConsole(::Vesk::VeskConsole::TypeBuilder<IdentityManager>& type);
@@ -90,6 +92,7 @@ private:
     void OnConnectionStateChanged(ConnectionState state);
     void StoreConnectionData(const ConnectionData& data);
     Engine::Routine DelayedLogin(float seconds);
+    void StopDelayedLogin();
 
     std::shared_ptr<Identity> identity;
     std::shared_ptr<Hub> staticBehaviour;
@@ -108,6 +111,7 @@ private:
     std::optional<std::string> sessionKey;
     bool logginSuccess = false;
     bool sessionExpired = false;
+    Engine::Coroutine delayedLogin_;
 
     Action loginErrorAction;
     Action loginSuccessAction;
