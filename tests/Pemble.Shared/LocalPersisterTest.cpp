@@ -139,3 +139,18 @@ TEST_F(LocalPersisterTest, DeleteAndDeleteAll) {
     EXPECT_TRUE(fs::exists(GameFolder() / "notes.txt"));
     EXPECT_TRUE(fs::exists(GameFolder() / "sub" / "_Other.json"));
 }
+
+// The file system itself refuses: the save's path is a folder with something in it.
+TEST_F(LocalPersisterTest, DeleteThatFailsReachesTheCaller) {
+    const fs::path path = persister->GetSaveFilePath("Lives");
+    fs::create_directories(fs::path(path) / "held");
+    try {
+        persister->Delete(store);
+        FAIL() << "a failed delete was reported as done";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not delete save file '" + path.string() + "': "),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::exists(path / "held"));
+}

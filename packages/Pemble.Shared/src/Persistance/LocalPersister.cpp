@@ -75,10 +75,15 @@ std::optional<std::string> LocalPersister::ReadText(const std::string& fileName)
     return text;
 }
 
+// No file is nothing to delete; any other failure reaches the caller, which must not
+// believe the player's data gone while it is still there.
 void LocalPersister::DeleteFile(const std::string& fileName) {
     const std::string path = GetSaveFilePath(fileName);
-    std::error_code ignored;
-    fs::remove(path, ignored);
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+        throw Runtime::Exception("Could not delete save file '" + path + "': " + error.message());
+    }
 }
 
 void LocalPersister::DeleteAllData() {
