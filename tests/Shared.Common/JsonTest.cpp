@@ -3,6 +3,8 @@
 #include <Runtime/EnumTraits.hpp>
 #include <Runtime/Exceptions.hpp>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -125,6 +127,40 @@ TEST(JsonSerializer, IndentCases) {
 TEST(JsonSerializer, ReaderErrorsPassThrough) {
     EXPECT_THROW(JsonSerializer::Deserialize<Sample>("{\"a\":"), nlohmann::json::parse_error);
     EXPECT_THROW(JsonSerializer::Deserialize<Session>(R"({"kind":"Flying"})"), Runtime::ArgumentException);
+}
+
+// The writer's words for non-finite numbers read back as those numbers; the same words in
+// strings, or where no number may stand, are left to the parser.
+TEST(JsonSerializer, ReadsBackNonFiniteNumbers) {
+    const std::vector<double> numbers{std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(), 1.5};
+    const std::string text = JsonSerializer::Serialize(numbers);
+    ASSERT_EQ(text, "[NaN,Infinity,-Infinity,1.5]") << "the written form stays";
+    const auto back = JsonSerializer::Deserialize<std::vector<double>>(text);
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_TRUE(std::isnan(back[0]));
+    EXPECT_EQ(back[1], std::numeric_limits<double>::infinity());
+    EXPECT_EQ(back[2], -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(back[3], 1.5);
+
+    Session session;
+    session.speed = -std::numeric_limits<double>::infinity();
+    session.name = "NaN";
+    const Session read = JsonSerializer::Deserialize<Session>(JsonSerializer::Serialize(session, true));
+    EXPECT_EQ(read.speed, session.speed);
+    EXPECT_EQ(read.name, "NaN") << "a word inside a string is text";
+
+    // A string that looks like the reader's own stand-in is text as well.
+    const auto strings = JsonSerializer::Deserialize<std::vector<std::string>>(R"(["\u001fvesk-0:NaN"])");
+    EXPECT_EQ(strings, std::vector<std::string>{"\x1fvesk-0:NaN"});
+    const auto mixed = JsonSerializer::Deserialize<nlohmann::json>(R"({"a":"\u001fvesk-0:NaN","b":NaN})");
+    EXPECT_EQ(mixed["a"], "\x1fvesk-0:NaN");
+    EXPECT_TRUE(std::isnan(mixed["b"].get<double>()));
+
+    for (const char* bad : {"[NaNx]", "[xNaN]", "{NaN:1}", "{NaN:1,NaN:2}", "[Infinity1]", "[--Infinity]"}) {
+        EXPECT_THROW(JsonSerializer::Deserialize<nlohmann::json>(bad), nlohmann::json::parse_error) << bad;
+    }
 }
 
 TEST(JsonObjectBuilder, BuildsClosesAndRefuses) {

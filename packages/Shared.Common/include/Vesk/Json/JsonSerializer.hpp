@@ -24,9 +24,14 @@ public:
     template <typename T>
     static T Deserialize(std::string_view json) {
         T value{};
-        JsonReader::Read(nlohmann::json::parse(json), value);
+        JsonReader::Read(Parse(json), value);
         return value;
     }
+
+    // nlohmann's parse, which also reads back the bare words the writer gives for
+    // non-finite numbers: NaN, Infinity and -Infinity (outside strings). Parse errors
+    // pass unchanged.
+    static nlohmann::json Parse(std::string_view json);
 
     // Indents compact JSON: a line break and four spaces per level after "{", "[" and
     // ",", a space after ":", and closing brackets on their own lines; text inside
