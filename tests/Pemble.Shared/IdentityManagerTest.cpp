@@ -109,9 +109,12 @@ protected:
 
     void TearDown() override {
         Engine::Debug::logMessageReceivedThreaded.Remove(capture_);
-        // The session key is a secret: no line of any test may show it.
-        for (const Line& line : lines_) {
-            EXPECT_EQ(line.text.find(SessionKey), std::string::npos) << line.text;
+        // The session key is a secret: no line of any test may show it, whether a test
+        // took the line to check it or not.
+        for (const std::vector<Line>* logged : {&taken_, &lines_}) {
+            for (const Line& line : *logged) {
+                EXPECT_EQ(line.text.find(SessionKey), std::string::npos) << line.text;
+            }
         }
         manager.reset();
         Vesk::StaticBehaviourUtil::StaticBehaviour::ResetForTests();
