@@ -117,3 +117,41 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
         ReadCase{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// A linked settings file keeps its link: the file the link names is replaced, in its own
+// folder, and the link still reads the new content.
+TEST_F(SaveFileTest, AWriteThroughALinkReplacesTheLinkedFile) {
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "prefs.json";
+    std::ofstream(target) << "old";
+    const fs::path link = folder / "prefs.json";
+    fs::create_symlink(fs::path("real") / "prefs.json", link);
+    Runtime::WriteFileAtomically(link.string(), "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(ReadAll(link), "new");
+    EXPECT_FALSE(fs::exists(folder / "real" / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+}
+
+// A killed save leaves "<file>.tmp"; readers clear it at start and the file stays.
+TEST_F(SaveFileTest, AStaleTemporaryIsRemovedAndTheFileKept) {
+    const fs::path path = folder / "a.json";
+    std::ofstream(path) << "kept";
+    std::ofstream(folder / "a.json.tmp") << "half a sa";
+    Runtime::RemoveStaleTemporary(path.string());
+    EXPECT_FALSE(fs::exists(folder / "a.json.tmp"));
+    EXPECT_EQ(ReadAll(path), "kept");
+}
+
+// Only a regular file counts as stale: a folder or pipe of that name is left, and a save
+// over it fails at once with the reason instead of waiting on the pipe.
+TEST_F(SaveFileTest, APipeAtTheTemporaryPathFailsTheWriteWithoutBlocking) {
+    const fs::path path = folder / "a.json";
+    std::ofstream(path) << "kept";
+    ASSERT_EQ(::mkfifo((folder / "a.json.tmp").c_str(), 0600), 0);
+    Runtime::RemoveStaleTemporary(path.string());
+    EXPECT_TRUE(fs::exists(folder / "a.json.tmp"));
+    EXPECT_THROW(Runtime::WriteFileAtomically(path.string(), "lost"), Runtime::Exception);
+    EXPECT_EQ(ReadAll(path), "kept");
+}

@@ -11,11 +11,19 @@ namespace Runtime {
 // the reason (EISDIR for a folder, EINVAL for other kinds of file). Never blocks on a pipe.
 std::optional<std::string> TryReadFile(const std::string& path);
 
-// Replaces the file at path with content atomically: written to a temporary file in the
-// same folder, flushed to disk, then renamed over the old one. A failed or interrupted
-// write leaves the previous file as it was. Throws Runtime::Exception naming the file and
-// the system's reason.
+// Replaces the file at path with content atomically: written to "<file>.tmp" in the same
+// folder, flushed to disk, renamed over the old one, and the folder flushed so the rename
+// survives a power loss. A failed or interrupted write leaves the previous file as it was.
+// When path is a symbolic link, the file it points to is replaced and the link kept.
+// Throws Runtime::Exception naming the file and the system's reason.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+
+// The file a write to path replaces: path itself, or the final target of a symbolic link.
+std::string WriteTargetOf(const std::string& path);
+
+// Removes the temporary file an interrupted WriteFileAtomically of path left behind (a
+// regular file only); readers call it when they first load path.
+void RemoveStaleTemporary(const std::string& path);
 
 // Renames an unreadable file to "<path>.corrupt-<yyyyMMdd-HHmmss>[-n]" (never deleting it)
 // and returns the new path. Throws Runtime::Exception when the rename fails.
