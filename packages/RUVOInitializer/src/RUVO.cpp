@@ -23,10 +23,12 @@ RUVO::~RUVO() { Destroy(); }
 
 // The native modules are not part of this build: each module the shell uses is its mock.
 void RUVO::RegisterMockFactories() {
-    RegisterFactory<ITracking>("Tracking", [](RUVO&) { return std::make_shared<Pemble::Shared::TrackingMock>(); });
-    RegisterFactory<IIdentity>("Identity", [](RUVO&) { return std::make_shared<Pemble::Shared::IdentityMock>(); });
-    RegisterFactory<ITermsOfUseViews>("TermsOfUseViews",
-                                      [](RUVO&) { return std::make_shared<Pemble::Shared::TermsOfUseMock>(); });
+    RegisterStandInFactory<ITracking>("Tracking",
+                                      [](RUVO&) { return std::make_shared<Pemble::Shared::TrackingMock>(); });
+    RegisterStandInFactory<IIdentity>("Identity",
+                                      [](RUVO&) { return std::make_shared<Pemble::Shared::IdentityMock>(); });
+    RegisterStandInFactory<ITermsOfUseViews>("TermsOfUseViews",
+                                             [](RUVO&) { return std::make_shared<Pemble::Shared::TermsOfUseMock>(); });
 }
 
 std::shared_ptr<ITracking> RUVO::Tracking() { return GetModule<ITracking>(); }
@@ -75,6 +77,10 @@ void RUVO::Destroy() {
     for (auto it = creationOrder.rbegin(); it != creationOrder.rend(); ++it) {
         Entry& entry = entries.at(*it);
         if (!entry.module) {
+            continue;
+        }
+        if (entry.standIn) {
+            entry.module.reset();
             continue;
         }
         // One module failing to let go must not keep the others alive.

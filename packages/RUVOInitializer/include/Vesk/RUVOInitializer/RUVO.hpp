@@ -46,6 +46,7 @@ public:
         }
         Entry& entry = entries[type];
         entry.name = std::move(moduleName);
+        entry.standIn = false;
         entry.make = [factory = std::move(factory)](RUVO& registry) -> std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> {
             return factory(registry);
         };
@@ -66,6 +67,8 @@ public:
 
     // Disposes every made module in reverse creation order (a module whose Dispose throws
     // is logged and dropped all the same); accessors then answer null. Runs again harmlessly.
+    // Stand-in modules are dropped without Dispose: they hold no native instance, and a
+    // stand-in may leave Dispose unimplemented.
     void Destroy();
 
     const std::shared_ptr<const RuvoRunConfiguration>& Configuration() const noexcept { return configuration; }
@@ -75,7 +78,14 @@ private:
         std::string name;
         std::function<std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule>(RUVO&)> make;
         std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> module;
+        bool standIn = false;
     };
+
+    template <typename T>
+    void RegisterStandInFactory(std::string moduleName, Factory<T> factory) {
+        RegisterFactory<T>(std::move(moduleName), std::move(factory));
+        entries[std::type_index(typeid(T))].standIn = true;
+    }
 
     std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> GetModule(std::type_index type);
     void RegisterMockFactories();
