@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <TestSupport/ChildProcess.hpp>
+
 #include "Engine/Application.hpp"
 #include "Pemble/Shared/Persistance/LocalPersister.hpp"
 
@@ -20,7 +22,9 @@ struct LivesData : ISaveData {
     int lives = 0;
     long long nextLifeAt = 0;
 };
-void to_json(nlohmann::json& j, const LivesData& d) { j = {{"lives", d.lives}, {"nextLifeAt", d.nextLifeAt}}; }
+void to_json(nlohmann::json& j, const LivesData& d) {
+    j = {{"lives", d.lives}, {"nextLifeAt", d.nextLifeAt}};
+}
 void from_json(const nlohmann::json& j, LivesData& d) {
     j.at("lives").get_to(d.lives);
     j.at("nextLifeAt").get_to(d.nextLifeAt);
@@ -38,7 +42,9 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void WriteAll(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class LocalPersisterTest : public ::testing::Test {
 protected:
@@ -77,7 +83,8 @@ TEST_F(LocalPersisterTest, SaveWritesOneLineUnderTheGameFolderAndLoadsBack) {
 
 TEST_F(LocalPersisterTest, FileNamesWithAndWithoutSuffixAreTheSame) {
     EXPECT_EQ(persister->GetSaveFilePath("tutorial.json"), persister->GetSaveFilePath("tutorial"));
-    EXPECT_EQ(persister->GetSaveFilePath("LevelProgression"), (GameFolder() / "_LevelProgression.json").string());
+    EXPECT_EQ(persister->GetSaveFilePath("LevelProgression"),
+              (GameFolder() / "_LevelProgression.json").string());
 }
 
 TEST_F(LocalPersisterTest, EmptyGameNameUsesTheBaseFolder) {
@@ -117,11 +124,42 @@ TEST_F(LocalPersisterTest, CorruptFileIsKeptAsideAndReported) {
 TEST_F(LocalPersisterTest, TornSaveLeavesThePreviousData) {
     store.data.lives = 3;
     persister->Save(store);
-    // A save that died before its rename leaves only a temporary file behind.
-    WriteAll(persister->GetSaveFilePath("Lives") + ".tmp", "{\"lives\":");
+    const std::string path = persister->GetSaveFilePath("Lives");
+    // The next save is cut short by the file system: in a child process whose files may
+    // not grow past 10 bytes, every write beyond them fails, as on a full disk.
+    store.data = {{}, 5, 1700000000000};
+    const int outcome = TestSupport::RunInChild([this] {
+        TestSupport::LimitFileSize(10);
+        try {
+            persister->Save(store);
+        } catch (const Runtime::Exception&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(outcome, 0) << "a save cut short was reported as done";
+    EXPECT_EQ(ReadAll(path), "{\"lives\":3,\"nextLifeAt\":0}\n");
+    // A save that died before its rename leaves at most a temporary file behind.
+    WriteAll(path + ".tmp", "{\"lives\":");
     const auto loaded = persister->Load(store);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->lives, 3);
+}
+
+// Root reads any file, so the save that cannot be opened is a folder at its path. It is an
+// error, never "no save": the game would otherwise start fresh and save over the player.
+TEST_F(LocalPersisterTest, SaveThatCannotBeOpenedIsAnErrorNotNoSave) {
+    const std::string path = persister->GetSaveFilePath("Lives");
+    fs::create_directories(path);
+    try {
+        persister->Load(store);
+        FAIL() << "an unopenable save was read as no save";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not open save file '" + path + "': "),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::is_directory(path));
 }
 
 TEST_F(LocalPersisterTest, DeleteAndDeleteAll) {
