@@ -1,0 +1,101 @@
+#pragma once
+// Limits every reader of outside data applies (assets, saves, settings): a nesting-depth
+// cap checked on the text before any recursive work, numbers that must fit the field they
+// are read into, and text that is always valid UTF-8 when written back.
+//
+// The number helpers take any nlohmann JSON value type (json, ordered_json) as a template
+// parameter, so the runtime itself needs no JSON library.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "Runtime/Exceptions.hpp"
+
+namespace Runtime {
+
+// Deeper than any authored asset, save or settings file; reached only by broken or hostile input.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Whether arrays and objects in the JSON text nest deeper than maxDepth (brackets inside
+// strings do not count). Stops scanning as soon as the answer is yes.
+bool JsonNestsDeeperThan(std::string_view text, int maxDepth);
+
+// Throws FormatException "<what> nests arrays and objects deeper than <maxDepth> levels".
+void CheckJsonDepth(std::string_view text, int maxDepth, std::string_view what);
+
+// Whether text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// Appends text with every ill-formed UTF-8 sequence replaced by U+FFFD (one per maximal
+// ill-formed subpart, the usual replacement rule).
+void AppendValidUtf8(std::string& out, std::string_view text);
+std::string ToValidUtf8(std::string_view text);
+
+// The JSON number converted to T when T holds it: integers must be whole and in T's range
+// (a float such as 3.0 counts as whole), floating point must be finite and within T's
+// range. None for anything else, including non-numbers and booleans.
+template <typename T, typename Json>
+std::optional<T> JsonNumberAs(const Json& json) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    if (json.is_number_integer() && !json.is_number_unsigned()) {
+        const auto value = json.template get<std::int64_t>();
+        if constexpr (std::is_integral_v<T>) {
+            return std::in_range<T>(value) ? std::optional<T>(static_cast<T>(value)) : std::nullopt;
+        } else {
+            return static_cast<T>(value);
+        }
+    }
+    if (json.is_number_unsigned()) {
+        const auto value = json.template get<std::uint64_t>();
+        if constexpr (std::is_integral_v<T>) {
+            return std::in_range<T>(value) ? std::optional<T>(static_cast<T>(value)) : std::nullopt;
+        } else {
+            return static_cast<T>(value);
+        }
+    }
+    if (!json.is_number_float()) {
+        return std::nullopt;
+    }
+    const double value = json.template get<double>();
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_integral_v<T>) {
+        // Bounds as powers of two, which double holds exactly: [min, max + 1).
+        const double low = std::is_signed_v<T> ? -std::ldexp(1.0, std::numeric_limits<T>::digits) : 0.0;
+        const double high = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (value != std::trunc(value) || value < low || value >= high) {
+            return std::nullopt;
+        }
+        return static_cast<T>(value);
+    } else {
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<T>(value);
+    }
+}
+
+// The JSON number as T, or FormatException "<field>: <value> is not a number that fits <kind>".
+template <typename T, typename Json>
+T ReadJsonNumber(const Json& json, std::string_view field) {
+    if (const std::optional<T> value = JsonNumberAs<T>(json)) {
+        return *value;
+    }
+    std::string shown = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (shown.size() > 40) {
+        shown = shown.substr(0, 40) + "...";
+    }
+    const char* kind = std::is_floating_point_v<T> ? "a finite floating-point number in range"
+                       : std::is_signed_v<T>      ? "a whole number in range"
+                                                  : "a non-negative whole number in range";
+    throw FormatException(std::string(field) + ": " + shown + " is not " + kind + " (" +
+                          std::to_string(sizeof(T) * 8) + "-bit)");
+}
+
+}  // namespace Runtime
