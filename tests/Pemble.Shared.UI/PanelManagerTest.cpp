@@ -254,6 +254,29 @@ TEST_F(PanelManagerTest, SingleShowClosesThePreviousScreenAndCompletesItsLife) {
     EXPECT_FALSE(b.openTask.IsCompleted());
 }
 
+// A screen closed without telling the strategy is closed all the same: the next show does
+// not close it or complete its life a second time, and every later show works.
+TEST_F(PanelManagerTest, SingleShowsWorkAfterAHideThatIgnoresTheStrategy) {
+    UseStrategy(std::make_shared<Pemble::Shared::SinglePanelVisibilityStrategy<TestPanelId, PanelBase>>());
+    const Result a = Show(TestPanelId::A);
+    Await(manager->Panels().HidePanelIgnoreChildAsync(TestPanelId::A, true));
+    EXPECT_TRUE(a.openTask.IsCompletedSuccessfully());
+    EXPECT_FALSE(manager->IsAnyPanelActive());
+    Await(manager->Panels().HidePanelIgnoreChildAsync(TestPanelId::A, true));  // nothing left to close
+
+    Journal().clear();
+    const Result b = Show(TestPanelId::B);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B:SetupBase(anim)", "B:Setup", "B:OPEN(anim)"}));
+    EXPECT_EQ(manager->GetActivePanelId(), TestPanelId::B);
+
+    Journal().clear();
+    const Result again = Show(TestPanelId::A);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A:SetupBase(anim)", "A:Setup", "B:CLOSE(anim)", "A:OPEN(anim)"}));
+    EXPECT_TRUE(b.openTask.IsCompletedSuccessfully());
+    EXPECT_FALSE(again.openTask.IsCompleted());
+    EXPECT_EQ(manager->GetActivePanelId(), TestPanelId::A);
+}
+
 TEST_F(PanelManagerTest, MultipleKeepsPanelsSideBySideAndAnswersTheEarliest) {
     UseStrategy(std::make_shared<Pemble::Shared::Panel::MultiplePanelVisibilityStrategy<TestPanelId, PanelBase>>());
     const Result a = Show(TestPanelId::A);

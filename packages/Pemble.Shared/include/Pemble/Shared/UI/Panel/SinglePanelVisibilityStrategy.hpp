@@ -1,6 +1,10 @@
 #pragma once
 // SinglePanelVisibilityStrategy<K,V>: at most one panel; showing one closes the one before
 // and completes its life. The game's screens use it.
+//
+// A record whose life is already complete (its panel closed by the manager without telling
+// the strategy, HidePanelIgnoreChildAsync) counts as no active panel: it is closed, and
+// completing its life again would fail every later show.
 #include "Pemble/Shared/UI/Panel/IPanelVisibilityStrategy.hpp"
 
 namespace Pemble::Shared {
@@ -13,10 +17,10 @@ public:
     using typename Base::InfoPtr;
 
     Runtime::Task<void> OnPanelShowAsync(const bool animate, InfoPtr info, const bool /*showAsChild*/) override {
-        if (activePanel != nullptr) {
+        if (HasActive()) {
             co_await activePanel->panel->CloseAsync(animate);
             // Whatever is active once the close has finished is the one that was made room for.
-            if (activePanel != nullptr) {
+            if (HasActive()) {
                 activePanel->panelTask.SetResult(true);
             }
         }
@@ -39,7 +43,7 @@ public:
 
     bool IsPanelShown(const K panelId) const override { return IsPanelActive(panelId) && activePanel->showDone; }
 
-    bool IsAnyPanelActive() const override { return activePanel != nullptr; }
+    bool IsAnyPanelActive() const override { return HasActive(); }
 
     void PanelShowCompleted(const K panelId) override {
         if (IsPanelActive(panelId)) {
@@ -48,27 +52,28 @@ public:
     }
 
     std::vector<Engine::Ref<V>> GetAllActiveScreens() const override {
-        return {activePanel != nullptr ? activePanel->panel : Engine::Ref<V>()};
+        return {HasActive() ? activePanel->panel : Engine::Ref<V>()};
     }
 
     ActiveScreen GetActiveScreen() const override {
-        if (activePanel == nullptr) {
+        if (!HasActive()) {
             return std::nullopt;
         }
         return std::make_pair(activePanel->panelId, activePanel->panel);
     }
 
     Engine::Ref<V> GetPanelIfActivated(K /*panelId*/) const override {
-        return activePanel != nullptr ? activePanel->panel : Engine::Ref<V>();
+        return HasActive() ? activePanel->panel : Engine::Ref<V>();
     }
 
     // The active panel's life whatever the id; none when no panel is active.
     Runtime::Task<bool> GetActiveTask(K /*panelId*/) const override {
-        return activePanel != nullptr ? activePanel->panelTask.Task() : Runtime::Task<bool>();
+        return HasActive() ? activePanel->panelTask.Task() : Runtime::Task<bool>();
     }
 
     Runtime::Task<void> CloseAll() override {
-        if (activePanel == nullptr) {
+        if (!HasActive()) {
+            activePanel = nullptr;
             return Runtime::CompletedTask();
         }
         Runtime::Task<void> closing = activePanel->panel->CloseAsync(false);
@@ -77,7 +82,8 @@ public:
     }
 
     void ForceCloseAll() override {
-        if (activePanel == nullptr) {
+        if (!HasActive()) {
+            activePanel = nullptr;
             return;
         }
         activePanel->panel->ForceClose();
@@ -85,7 +91,8 @@ public:
     }
 
 private:
-    bool IsPanelActive(const K panelId) const { return activePanel != nullptr && activePanel->panelId == panelId; }
+    bool HasActive() const { return activePanel != nullptr && !activePanel->panelTask.Task().IsCompleted(); }
+    bool IsPanelActive(const K panelId) const { return HasActive() && activePanel->panelId == panelId; }
 
     InfoPtr activePanel;
 };
