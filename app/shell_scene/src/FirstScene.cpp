@@ -8,6 +8,7 @@
 #include <Engine/SceneManager.hpp>
 #include <Engine/UI/Canvas.hpp>
 #include <Engine/UI/CanvasScaler.hpp>
+#include <Engine/UI/RaycastBlocker.hpp>
 #include <Engine/UI/UiObjects.hpp>
 #include <Runtime/Delegate.hpp>
 #include <Runtime/TypeName.hpp>
@@ -74,6 +75,20 @@ Engine::UI::Canvas& CreateCanvas(const std::string& name, const int sortingOrder
     return canvas;
 }
 
+// The blocker component sits on an object that stays active; what it switches is a
+// full-screen raycast target of its own, off until BlockInput. It is wired while its
+// object is inactive, so its Awake (AllowInput) already sees that target.
+Shared::InputBlocker& CreateInputBlocker(Engine::UI::Canvas& canvas) {
+    Engine::GameObject& object = Engine::UI::CreateUiObject("InputBlocker", Engine::UI::GetRectTransform(canvas));
+    Engine::UI::RectTransform& rect = *Engine::UI::GetRectTransform(object);
+    Engine::UI::Stretch(rect);
+    object.SetActive(false);
+    Shared::InputBlocker& blocker = object.AddComponent<Shared::InputBlocker>();
+    blocker.blockingObject = &Engine::UI::RaycastBlocker::CreateFullScreen(rect, "Blocking").gameObject();
+    object.SetActive(true);
+    return blocker;
+}
+
 Engine::Camera& CreateCamera(const std::string& name) {
     return Engine::GameObject::Create(name).AddComponent<Engine::Camera>();
 }
@@ -110,10 +125,7 @@ Shared::Root& CreateSceneRoot(const FirstSceneOptions& options) {
     Engine::UI::Canvas& screenCanvas = CreateCanvas("ScreenCanvas", 0);
     Engine::UI::Canvas& hudCanvas = CreateCanvas("HudCanvas", 10);
     Engine::UI::Canvas& popupCanvas = CreateCanvas("PopupCanvas", 20);
-    Engine::GameObject& blockerObject = Engine::UI::CreateUiObject("InputBlocker", Engine::UI::GetRectTransform(popupCanvas));
-    Engine::UI::Stretch(*Engine::UI::GetRectTransform(blockerObject));
-    Shared::InputBlocker& inputBlocker = blockerObject.AddComponent<Shared::InputBlocker>();
-    inputBlocker.blockingObject = &blockerObject;
+    Shared::InputBlocker& inputBlocker = CreateInputBlocker(popupCanvas);
 
     // The root's fields are set while its object is inactive: it sets up its container
     // when activated and starts on the next frame.
