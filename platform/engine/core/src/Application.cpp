@@ -2,9 +2,13 @@
 
 #include <Runtime/Version.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "AppState.hpp"
 #include "Engine/Debug.hpp"
@@ -155,6 +159,52 @@ void Application::NotifyPauseChanged(bool paused) {
 
 void Application::NotifyLowMemory() { lowMemory.Invoke(); }
 
-void Application::OpenURL(const std::string& url) { Debug::Log("Open URL: " + url); }
+namespace {
+
+Application::UrlOpener& InstalledUrlOpener() {
+    static Application::UrlOpener opener;
+    return opener;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Application::IsOpenableURL(const std::string& url) {
+    const bool knownScheme = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
+                             StartsWithNoCase(url, "mailto:");
+    const bool printable = std::none_of(url.begin(), url.end(), [](const char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    return knownScheme && printable;
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { InstalledUrlOpener() = std::move(opener); }
+
+void Application::OpenURL(const std::string& url) {
+    if (!IsOpenableURL(url)) {
+        Debug::LogWarning("Open URL refused (only http, https and mailto addresses are opened): " + url);
+        return;
+    }
+    const UrlOpener& opener = InstalledUrlOpener();
+    if (!opener) {
+        Debug::Log("Open URL: " + url);
+        return;
+    }
+    if (!opener(url)) {
+        Debug::LogWarning("Could not open URL: " + url);
+    }
+}
 
 }  // namespace Engine

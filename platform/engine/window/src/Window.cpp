@@ -131,6 +131,9 @@ void Window::Install() {
     }
     RenderSystem::Instance().Install();
     RenderSystem::Instance().SetBackend(renderer_.get());
+    // SDL hands the address to the desktop's handler (xdg-open, started without a shell);
+    // Application has already checked the scheme.
+    Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     lastWidth_ = 0;
     NotifyResizeIfChanged();
 }
@@ -144,6 +147,7 @@ void Window::Uninstall() {
     if (RenderSystem::Instance().backend() == renderer_.get()) {
         RenderSystem::Instance().SetBackend(nullptr);
     }
+    Application::SetUrlOpener(nullptr);
 }
 
 int Window::pixelWidth() const {

@@ -2,6 +2,7 @@
 // Facts about the running application and its life cycle.
 #include <Runtime/Delegate.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,8 +51,17 @@ public:
     // The device is low on memory.
     static void NotifyLowMemory();
 
-    // Opens an address with the desktop's handler; headless runs only log it.
+    // Opens a web (http, https) or mail (mailto) address with the desktop's handler, through
+    // the opener the window installs; without one (headless) the address is only logged.
+    // Any other address (another scheme, control characters) is refused with a warning:
+    // an address may come from outside data and must not start an arbitrary handler.
     static void OpenURL(const std::string& url);
+    // Whether OpenURL would hand the address on.
+    static bool IsOpenableURL(const std::string& url);
+    // Opens an address, true on success. Set by the window build, cleared when it closes;
+    // the engine core itself links no window library.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    static void SetUrlOpener(UrlOpener opener);
 
     static Runtime::Event<bool> focusChanged;
     static Runtime::Event<> quitting;
