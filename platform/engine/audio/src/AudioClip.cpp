@@ -1,19 +1,20 @@
 #include "Engine/AudioClip.hpp"
 
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/SaveFile.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
-extern "C" int stb_vorbis_decode_memory(const unsigned char* mem, int len, int* channels, int* sample_rate,
-                                        short** output);
+#include <vorbis/vorbisfile.h>
 
 namespace Engine {
 namespace {
@@ -94,13 +95,47 @@ float DecodeSample(const uint8_t* p, const WavFormat& format) {
     return static_cast<float>(static_cast<int32_t>(word)) / 2147483648.0f;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Runtime::Exception(fmt::format("Cannot open audio file '{}'", path.string()));
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    errno = 0;
+    std::optional<std::string> bytes = Runtime::TryReadFile(path.string());
+    if (!bytes) {
+        throw Runtime::Exception(fmt::format("Cannot open audio file '{}': {}", path.string(), std::strerror(errno)));
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::move(*bytes);
 }
+
+// The decoder reads the clip from memory through these callbacks.
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+};
+
+size_t ReadStream(void* into, const size_t size, const size_t count, void* source) {
+    auto& stream = *static_cast<MemoryStream*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    const size_t items = std::min(count, (stream.bytes.size() - stream.at) / size);
+    std::memcpy(into, stream.bytes.data() + stream.at, items * size);
+    stream.at += items * size;
+    return items;
+}
+
+int SeekStream(void* source, const ogg_int64_t offset, const int whence) {
+    auto& stream = *static_cast<MemoryStream*>(source);
+    const ogg_int64_t size = static_cast<ogg_int64_t>(stream.bytes.size());
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream.at) : size;
+    if (offset < -base || offset > size - base) {
+        return -1;
+    }
+    stream.at = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long TellStream(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+// Ten minutes at 48 kHz: far longer than any sound of the game, small enough to hold.
+constexpr int64_t kMaxDecodedFrames = int64_t{48000} * 60 * 10;
 
 }  // namespace
 
@@ -175,40 +210,83 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::span<const uint8_t> byt
     data->samples.resize(frames * format.channels);
     const size_t sampleSize = format.bits / 8u;
     for (size_t i = 0; i < data->samples.size(); ++i) {
-        data->samples[i] = DecodeSample(samples + i * sampleSize, format);
+        const float sample = DecodeSample(samples + i * sampleSize, format);
+        // A NaN or infinity would poison every voice it is mixed with.
+        if (!std::isfinite(sample)) {
+            ThrowFormat(name, fmt::format("sample {} is not a finite number", i));
+        }
+        data->samples[i] = sample;
     }
     return std::make_shared<AudioClip>(std::move(name), std::move(data));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::span<const uint8_t> bytes, std::string name) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        ThrowFormat(name, "the file is too large");
-    }
-    int channels = 0;
-    int rate = 0;
-    short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    // The decoder hands over a malloc'ed block; free it on every path.
-    const std::unique_ptr<short, decltype(&std::free)> owner(decoded, &std::free);
-    if (frames <= 0 || decoded == nullptr) {
+    MemoryStream stream{bytes, 0};
+    const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) {
         ThrowFormat(name, "not a readable OGG Vorbis stream");
     }
-    if (channels < 1 || channels > 2) {
-        ThrowFormat(name, fmt::format("{} channels; only mono and stereo are supported", channels));
+    const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> owner(&file, &ov_clear);
+    // The header says what the stream holds: refuse what cannot be played before decoding.
+    const vorbis_info* const info = ov_info(&file, -1);
+    if (info == nullptr || info->channels < 1 || info->channels > 2) {
+        ThrowFormat(name, fmt::format("{} channels; only mono and stereo are supported", info ? info->channels : 0));
+    }
+    if (info->rate <= 0 || info->rate > 384000) {
+        ThrowFormat(name, fmt::format("invalid sample rate {}", info->rate));
+    }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > kMaxDecodedFrames) {
+        ThrowFormat(name, fmt::format("{} samples per channel; a clip may hold at most {}", total, kMaxDecodedFrames));
+    }
+    std::vector<float> samples;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long frames = ov_read_float(&file, &pcm, 4096, &section);
+        if (frames == 0) {
+            break;
+        }
+        if (frames == OV_HOLE) {
+            continue;  // a gap in the data: the decoder resynchronises
+        }
+        if (frames < 0) {
+            ThrowFormat(name, "the OGG Vorbis stream is corrupt");
+        }
+        // A chained stream may change its layout from one part to the next; the clip cannot.
+        const vorbis_info* const part = ov_info(&file, section);
+        if (part == nullptr || part->channels != channels || part->rate != rate) {
+            ThrowFormat(name, "the stream changes its channels or sample rate");
+        }
+        if (static_cast<int64_t>(samples.size() / static_cast<size_t>(channels)) + frames > kMaxDecodedFrames) {
+            ThrowFormat(name, fmt::format("more than {} samples per channel", kMaxDecodedFrames));
+        }
+        for (long i = 0; i < frames; ++i) {
+            for (int c = 0; c < channels; ++c) {
+                const float sample = pcm[c][i];
+                if (!std::isfinite(sample)) {
+                    ThrowFormat(name, "the stream decodes to samples that are not finite");
+                }
+                samples.push_back(sample);
+            }
+        }
+    }
+    if (samples.empty()) {
+        ThrowFormat(name, "no samples");
     }
     auto data = std::make_shared<AudioClipData>();
-    data->frames = frames;
+    data->frames = static_cast<int32_t>(samples.size() / static_cast<size_t>(channels));
     data->channels = channels;
-    data->frequency = rate;
-    data->samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    for (size_t i = 0; i < data->samples.size(); ++i) {
-        data->samples[i] = static_cast<float>(decoded[i]) / 32768.0f;
-    }
+    data->frequency = static_cast<int32_t>(rate);
+    data->samples = std::move(samples);
     return std::make_shared<AudioClip>(std::move(name), std::move(data));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::string file = ReadWholeFile(path);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](const unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -130,7 +130,14 @@ bool AudioMixer::SetFloat(const std::string_view name, const float value) {
             if (!group || !std::isfinite(value)) {
                 return false;
             }
-            group->volumeDb_ = value;
+            // A stored or typed-in volume far outside the usual range would mute nothing
+            // or give a near-infinite gain: it is held to the range and the change logged.
+            const float held = std::clamp(value, kMinVolumeDb, kMaxVolumeDb);
+            if (held != value) {
+                Debug::LogWarning(fmt::format("Mixer parameter '{}': {} dB is outside {}..{} dB; using {} dB.", name,
+                                              value, kMinVolumeDb, kMaxVolumeDb, held));
+            }
+            group->volumeDb_ = held;
             ApplyGains();
             return true;
         }

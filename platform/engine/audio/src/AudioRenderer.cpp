@@ -309,10 +309,21 @@ void AudioRenderer::Render(float* out, const int frames) {
         MixVoice(voice, out, frames, clock_);
         Publish(i);
     }
+    ClampOutput(out, frames);
     clock_ += frames;
     samplesRendered_.store(clock_, std::memory_order_release);
     renderCount_.fetch_add(1, std::memory_order_release);
     renderCount_.notify_all();
+}
+
+// Many loud voices can sum past full scale: the device gets [-1, 1], never a wrapped or
+// non-finite sample.
+void AudioRenderer::ClampOutput(float* out, const int frames) {
+    const ptrdiff_t count = static_cast<ptrdiff_t>(frames) * kChannels;
+    for (ptrdiff_t i = 0; i < count; ++i) {
+        const float sample = out[i];
+        out[i] = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+    }
 }
 
 void AudioRenderer::ApplyCommands(const int64_t blockStart) {

@@ -54,6 +54,11 @@ public:
     // A mixer with its master group named "Master".
     static std::shared_ptr<AudioMixer> Create(std::string name);
 
+    // The range of an exposed volume: below silence (-120 dB is the volume controls'
+    // silence) at the bottom, a modest boost at the top.
+    static constexpr float kMinVolumeDb = -144.0f;
+    static constexpr float kMaxVolumeDb = 20.0f;
+
     const std::shared_ptr<AudioMixerGroup>& masterGroup() const { return groups_.front(); }
     // Adds a group under parent (a group of this mixer). Throws Runtime::ArgumentException
     // for a parent of another mixer or an empty name or one containing '/'.
@@ -62,8 +67,9 @@ public:
     // name is taken or the group is not of this mixer.
     void ExposeVolume(std::string parameter, const std::shared_ptr<AudioMixerGroup>& group);
 
-    // Sets an exposed parameter (decibels); false when no parameter has that name or
-    // the value is not a finite number.
+    // Sets an exposed parameter (decibels), held to kMinVolumeDb..kMaxVolumeDb (logged
+    // when it is changed); false when no parameter has that name or the value is not a
+    // finite number.
     bool SetFloat(std::string_view name, float value);
     // Reads an exposed parameter; false (value untouched) when there is none by that name.
     bool GetFloat(std::string_view name, float& value) const;

@@ -129,6 +129,7 @@ private:
     void StopVoice(Voice& voice);
     void Publish(int index);
     static int64_t StepFor(const Voice& voice, int sampleRate);
+    static void ClampOutput(float* out, int frames);
     static int64_t ClampFrame(const AudioClipData* clip, int64_t frame);
 
     const int sampleRate_;
