@@ -4,11 +4,15 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/ReaderLimits.hpp>
 #include <Runtime/SaveFile.hpp>
 
 #include "Engine/Application.hpp"
@@ -26,6 +30,9 @@ struct PrefsState {
     std::string loadedFrom;
     std::string loadedFolder;  // the data folder loadedFrom lies in
     bool dirty = false;
+    // The file exists but could not be read (no permission, not a regular file): it is
+    // left as it is and never written over; the settings live in memory only.
+    bool unreadable = false;
 };
 
 PrefsState& State() {
@@ -45,16 +52,56 @@ void MoveAside(const fs::path& path, const std::string& reason) {
     }
 }
 
-nlohmann::ordered_json ReadFile(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
+const char* KindOf(const nlohmann::ordered_json& value) {
+    switch (value.type()) {
+        case nlohmann::ordered_json::value_t::object: return "an object";
+        case nlohmann::ordered_json::value_t::array: return "a list";
+        case nlohmann::ordered_json::value_t::boolean: return "true or false";
+        case nlohmann::ordered_json::value_t::null: return "null";
+        default: return "a value";
+    }
+}
+
+// Why the parsed settings are not settings, or empty when they are: a flat object of
+// whole numbers, decimals and text.
+std::string ContentProblem(const nlohmann::ordered_json& parsed) {
+    if (!parsed.is_object()) {
+        return "not a JSON object";
+    }
+    for (const auto& [key, value] : parsed.items()) {
+        if (!value.is_number() && !value.is_string()) {
+            return fmt::format("\"{}\" holds {}; only numbers and text are stored", Runtime::ToValidUtf8(key),
+                               KindOf(value));
+        }
+    }
+    return {};
+}
+
+nlohmann::ordered_json ReadFile(const fs::path& path, bool& unreadable) {
+    unreadable = false;
+    Runtime::RemoveStaleTemporary(path.string());
+    errno = 0;
+    const std::optional<std::string> text = Runtime::TryReadFile(path.string());
+    if (!text) {
+        const int reason = errno;
+        if (reason != ENOENT) {
+            unreadable = true;
+            Debug::LogError(fmt::format("Stored settings at {} cannot be opened ({}); the file is left as it is and "
+                                        "the settings are kept in memory only.",
+                                        path.string(), std::strerror(reason)));
+        }
         return nlohmann::ordered_json::object();
     }
-    const std::string text = Runtime::TryReadFile(path.string()).value_or(std::string());
+    // Stored settings are flat: anything nested is corrupt, refused before parsing so a
+    // deep file costs neither time nor memory.
+    if (Runtime::JsonNestsDeeperThan(*text, 1)) {
+        MoveAside(path, "nested lists or objects; only numbers and text are stored");
+        return nlohmann::ordered_json::object();
+    }
     try {
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
-        if (!parsed.is_object()) {
-            MoveAside(path, "not a JSON object");
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text);
+        if (const std::string problem = ContentProblem(parsed); !problem.empty()) {
+            MoveAside(path, problem);
             return nlohmann::ordered_json::object();
         }
         return parsed;
@@ -71,7 +118,7 @@ nlohmann::ordered_json& Values() {
     if (!state.values || state.loadedFolder != folder) {
         state.loadedFrom = PlayerPrefs::FilePath();
         state.loadedFolder = folder;
-        state.values = ReadFile(state.loadedFrom);
+        state.values = ReadFile(state.loadedFrom, state.unreadable);
         state.dirty = false;
     }
     return *state.values;
@@ -81,6 +128,15 @@ const nlohmann::ordered_json* Find(std::string_view key) {
     const nlohmann::ordered_json& values = Values();
     const auto found = values.find(key);
     return found == values.end() ? nullptr : &*found;
+}
+
+// A stored value that the getter cannot give is logged once per read, with what is used instead.
+template <typename T>
+void LogReplaced(std::string_view key, const nlohmann::ordered_json& value, const char* kind, const T& used) {
+    Debug::LogWarning(fmt::format("Stored setting \"{}\" holds {}, which is not {}; using {} instead.",
+                                  Runtime::ToValidUtf8(key),
+                                  value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), kind,
+                                  used));
 }
 
 void Store(std::string_view key, nlohmann::ordered_json value) {
@@ -104,12 +160,27 @@ std::string PlayerPrefs::FilePath() { return (fs::path(Application::persistentDa
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     const nlohmann::ordered_json* const value = Find(key);
-    return value != nullptr && value->is_number_integer() ? value->get<int>() : defaultValue;
+    if (value == nullptr || !value->is_number_integer()) {
+        return defaultValue;
+    }
+    if (const std::optional<int> stored = Runtime::JsonNumberAs<int>(*value)) {
+        return *stored;
+    }
+    LogReplaced(key, *value, "a 32-bit whole number", defaultValue);
+    return defaultValue;
 }
 
+// A whole number stored under a decimal key reads as that decimal.
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     const nlohmann::ordered_json* const value = Find(key);
-    return value != nullptr && value->is_number_float() ? value->get<float>() : defaultValue;
+    if (value == nullptr) {
+        return defaultValue;
+    }
+    if (const std::optional<float> stored = Runtime::JsonNumberAs<float>(*value)) {
+        return *stored;
+    }
+    LogReplaced(key, *value, "a finite float", defaultValue);
+    return defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -120,6 +191,12 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, value); }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    // JSON has no infinity or NaN: such a value would be written as null and lose the file.
+    if (!std::isfinite(value)) {
+        Debug::LogError(fmt::format("Stored setting \"{}\" not changed: {} is not a finite number.",
+                                    Runtime::ToValidUtf8(key), value));
+        return;
+    }
     // Stored as a double of the same value so the file keeps a readable number.
     Store(key, nlohmann::ordered_json(static_cast<double>(value)));
 }
@@ -140,16 +217,29 @@ void PlayerPrefs::DeleteAll() {
 }
 
 bool PlayerPrefs::Save() {
-    Values();
-    PrefsState& state = State();
-    if (!state.dirty) {
+    // Never throws: it also runs at quit, where an exception would end the game uncleanly.
+    try {
+        Values();
+        PrefsState& state = State();
+        if (!state.dirty) {
+            return true;
+        }
+        if (state.unreadable) {
+            Debug::LogError(fmt::format("Stored settings not saved: {} could not be read at start and is left as it is.",
+                                        state.loadedFrom));
+            return false;
+        }
+        // Text that is not valid UTF-8 is written with U+FFFD in its place, so the file reads back.
+        const std::string text = state.values->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        if (!WriteAtomically(state.loadedFrom, text)) {
+            return false;
+        }
+        state.dirty = false;
         return true;
-    }
-    if (!WriteAtomically(state.loadedFrom, state.values->dump(2))) {
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("Could not save stored settings: {}", e.what()));
         return false;
     }
-    state.dirty = false;
-    return true;
 }
 
 // Engine::Reset drops the cache without writing (tests point the data path elsewhere).
