@@ -2,11 +2,13 @@
 // Saves and loads the game's data, one JSON file per kind of data.
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "Pemble/Shared/Persistance/ISaveAble.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/ReaderLimits.hpp"
 
 namespace Pemble::Shared {
 
@@ -28,14 +30,20 @@ public:
     virtual ~ILocalPersister() = default;
 
     // Replaces the file atomically: an interrupted save leaves the previous data readable.
+    // A record that converts to ordered_json keeps its members in the order it writes them.
     template <typename T>
     void Save(const ISaveAble<T>& saveable, bool flush = false) {
-        const nlohmann::json json = saveable.GetSaveData();
-        WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
+        if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
+            const nlohmann::ordered_json json = saveable.GetSaveData();
+            WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
+        } else {
+            const nlohmann::json json = saveable.GetSaveData();
+            WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
+        }
     }
 
     // None when no file exists or it is empty. Throws CorruptSaveDataException when the
-    // file cannot be parsed into T.
+    // file cannot be parsed into T or nests deeper than Runtime::kMaxJsonDepth.
     template <typename T>
     std::optional<T> Load(const ISaveAble<T>& saveable) {
         const std::string fileName = saveable.GetSaveDataFilename();
@@ -44,8 +52,12 @@ public:
             return std::nullopt;
         }
         try {
+            // Refused before parsing: converting a deep document would recurse as deep.
+            Runtime::CheckJsonDepth(*text, Runtime::kMaxJsonDepth, "the save");
             return nlohmann::json::parse(*text).get<T>();
         } catch (const nlohmann::json::exception& e) {
+            MoveAsideUnreadable(fileName, e.what());
+        } catch (const Runtime::FormatException& e) {
             MoveAsideUnreadable(fileName, e.what());
         }
         return std::nullopt;  // not reached: MoveAsideUnreadable throws

@@ -1,0 +1,23 @@
+#pragma once
+// Changing balances. Every change is saved, then announced as one
+// InventoryItemUpdatedEvent<T> on the bus before the call returns.
+#include "Pemble/Shared/Services/Inventory/InventoryItem.hpp"
+#include "Pemble/Shared/Services/Inventory/ItemTransactionContext.hpp"
+
+namespace Pemble::Shared {
+
+template <ItemTypeEnum T>
+class IInventoryUpdater {
+public:
+    virtual ~IInventoryUpdater() = default;
+
+    // Sets the balance of the item's type to the item's amount, exactly.
+    virtual void UpdateItem(const InventoryItem<T>& item, ItemTransactionContextPtr context) = 0;
+    // Adds the item's amount (negative removes) to the stored balance; the balance never
+    // goes below 0, and the announced delta is the change really made.
+    virtual void ApplyDelta(const InventoryItem<T>& item, ItemTransactionContextPtr context) = 0;
+    // Forgets every item and saves the empty list; announces nothing.
+    virtual void Clear() = 0;
+};
+
+}  // namespace Pemble::Shared

@@ -1,0 +1,44 @@
+#include "Pemble/Shared/Services/Currency/CurrencySeeder.hpp"
+
+#include <algorithm>
+
+#include "Pemble/Shared/Services/SaveData/SaveDataFields.hpp"
+#include "Runtime/Exceptions.hpp"
+
+namespace Vesk::Pemble::Shared {
+
+CurrencySeeder::CurrencySeeder(std::shared_ptr<ICurrencySeedConfigProvider> configProvider,
+                               std::shared_ptr<::Pemble::Shared::ILocalPersister> localPersister,
+                               std::shared_ptr<InventoryUpdater> inventoryUpdater)
+    : configProvider_(std::move(configProvider)),
+      localPersister_(std::move(localPersister)),
+      inventoryUpdater_(std::move(inventoryUpdater)) {
+    if (!configProvider_) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "configProvider");
+    }
+    if (!localPersister_) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "localPersister");
+    }
+    if (!inventoryUpdater_) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "inventoryUpdater");
+    }
+    data_ = ::Pemble::Shared::SaveData::LoadOrDefault(*localPersister_, *this, "CurrencySeeder").value_or(SeedData());
+}
+
+void CurrencySeeder::SeedIfPossible() {
+    for (const CurrencySeedConfig& seed : configProvider_->GetConfig()) {
+        if (IsSeeded(seed.ItemType())) {
+            continue;
+        }
+        inventoryUpdater_->ApplyDelta(::Pemble::Shared::InventoryItem(seed.ItemType(), seed.Amount()), nullptr);
+        data_.seededCurrencies.push_back(seed.ItemType());
+        localPersister_->Save(*this, false);
+    }
+}
+
+bool CurrencySeeder::IsSeeded(const Constants::QuorrelItemType itemType) const {
+    return std::find(data_.seededCurrencies.begin(), data_.seededCurrencies.end(), itemType) !=
+           data_.seededCurrencies.end();
+}
+
+}  // namespace Vesk::Pemble::Shared

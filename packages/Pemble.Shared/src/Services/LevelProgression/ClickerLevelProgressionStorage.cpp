@@ -1,0 +1,42 @@
+#include "Pemble/Shared/Services/LevelProgression/ClickerLevelProgressionStorage.hpp"
+
+#include "Pemble/Shared/Services/SaveData/SaveDataFields.hpp"
+#include "Runtime/Arithmetic.hpp"
+#include "Runtime/Exceptions.hpp"
+
+namespace Pemble::Clicker {
+
+namespace SaveData = Pemble::Shared::SaveData;
+
+void to_json(nlohmann::ordered_json& json, const LevelProgressionData& data) {
+    json = nlohmann::ordered_json::object();
+    json["currentLevel"] = data.currentLevel;
+}
+
+void from_json(const nlohmann::json& json, LevelProgressionData& data) {
+    SaveData::RequireObject(json, "the level progression");
+    data = LevelProgressionData();
+    if (const auto member = json.find("currentLevel"); member != json.end()) {
+        data.currentLevel = SaveData::ReadInteger<std::int32_t>(*member, json, "currentLevel");
+    }
+}
+
+LevelProgressionStorage::LevelProgressionStorage(std::shared_ptr<Pemble::Shared::ILocalPersister> localPersister)
+    : localPersister_(std::move(localPersister)) {
+    if (!localPersister_) {
+        throw Runtime::ArgumentNullException("Value cannot be null.", "localPersister");
+    }
+    data_ = SaveData::LoadOrDefault(*localPersister_, *this, "LevelProgression").value_or(LevelProgressionData());
+}
+
+void LevelProgressionStorage::CompleteCurrentLevel() {
+    data_.currentLevel = Runtime::WrapAdd(data_.currentLevel, 1);
+    localPersister_->Save(*this, false);
+}
+
+void LevelProgressionStorage::SetCurrentLevel(const std::int32_t level) {
+    data_.currentLevel = level;
+    localPersister_->Save(*this, false);
+}
+
+}  // namespace Pemble::Clicker
