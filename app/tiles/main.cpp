@@ -9,6 +9,7 @@
 #include "BoardScene.hpp"
 #include "Engine/Application.hpp"
 #include "Engine/AudioSystem.hpp"
+#include "Engine/Debug.hpp"
 #include "Engine/EngineLoop.hpp"
 #include "Engine/GlesRenderBackend.hpp"
 #include "Engine/RenderBackend.hpp"
@@ -60,10 +61,15 @@ int Play(const Tiles::Options& options) {
         window = std::make_unique<Engine::Window>(windowOptions);
         window->Install();
     }
-    // Headless runs keep the null audio device and its virtual clock.
+    // Headless runs keep the null audio device and its virtual clock, and so does a
+    // machine with nothing to play on (said once, without the sound library's noise).
     Engine::AudioSystem& audio = Engine::AudioSystem::Instance();
     if (!options.headless) {
-        audio.SetDevice(std::make_unique<Engine::SdlAudioDevice>());
+        if (Engine::SdlAudioDevice::OutputAvailable()) {
+            audio.SetDevice(std::make_unique<Engine::SdlAudioDevice>());
+        } else {
+            Engine::Debug::Log("No sound device found; audio runs on the null device");
+        }
     }
     Engine::UI::UiSystem::Install();
     Engine::UI::UiScreen::SetSizeProvider([] {

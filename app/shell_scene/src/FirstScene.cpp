@@ -125,6 +125,9 @@ Shared::Root& CreateSceneRoot(const FirstSceneOptions& options) {
     Engine::UI::Canvas& screenCanvas = CreateCanvas("ScreenCanvas", 0);
     Engine::UI::Canvas& hudCanvas = CreateCanvas("HudCanvas", 10);
     Engine::UI::Canvas& popupCanvas = CreateCanvas("PopupCanvas", 20);
+    if (options.standInGameRoot) {
+        CreateSplashPanel(screenCanvas);
+    }
     Shared::InputBlocker& inputBlocker = CreateInputBlocker(popupCanvas);
 
     // The root's fields are set while its object is inactive: it sets up its container

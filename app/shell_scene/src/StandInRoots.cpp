@@ -114,13 +114,8 @@ void StandInScreenRoot::Exit() {
     Engine::Debug::Log("[shell] " + gameObject().name() + " left");
 }
 
-// A plain full-screen panel with the game's name while the splash runs.
-void StandInScreenRoot::ShowSplashPanel() {
-    const auto canvas = RootContainer()->Resolve<Engine::UI::Canvas>("ScreenCanvas");
-    if (canvas == nullptr) {
-        return;
-    }
-    Engine::GameObject& panel = Engine::UI::CreateUiObject("SplashPanel", &canvas->rectTransform());
+Engine::GameObject& CreateSplashPanel(Engine::UI::Canvas& canvas) {
+    Engine::GameObject& panel = Engine::UI::CreateUiObject(SplashPanelName, &canvas.rectTransform());
     Engine::UI::Stretch(*Engine::UI::GetRectTransform(panel));
     panel.AddComponent<Engine::UI::Image>().SetColor(Engine::UI::Color(0.1f, 0.12f, 0.2f, 1.0f));
     Engine::GameObject& title = Engine::UI::CreateUiObject("Title", Engine::UI::GetRectTransform(panel));
@@ -131,7 +126,17 @@ void StandInScreenRoot::ShowSplashPanel() {
     text.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
     text.SetColor(Engine::UI::Color::White());
     text.SetRaycastTarget(false);
-    splashPanel_ = panel;
+    return panel;
+}
+
+// The panel the first scene put up, or a new one; it stays until the splash is left.
+void StandInScreenRoot::ShowSplashPanel() {
+    const auto canvas = RootContainer()->Resolve<Engine::UI::Canvas>("ScreenCanvas");
+    if (canvas == nullptr) {
+        return;
+    }
+    Engine::Transform* const existing = canvas->transform().Find(SplashPanelName);
+    splashPanel_ = existing != nullptr ? existing->gameObject() : CreateSplashPanel(*canvas);
 }
 
 Engine::Routine StandInScreenRoot::ShowSplash() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <Engine/Routine.hpp>
+#include <Engine/UI/Canvas.hpp>
 #include <Vaula/Common/VaulaAssetLibrary.hpp>
 
 #include "Pemble/App/FirstScene.hpp"
@@ -51,5 +52,11 @@ private:
 
 // Registers "TilesRoot" and the three screen templates.
 void RegisterStandInRoots(const FirstSceneOptions& options);
+
+// The splash's full-screen panel with the game's name, under `canvas`, named
+// SplashPanelName. The first scene makes it at once, so the very first frame drawn is the
+// splash; the splash screen root takes it over and removes it when the splash ends.
+constexpr const char* SplashPanelName = "SplashPanel";
+Engine::GameObject& CreateSplashPanel(Engine::UI::Canvas& canvas);
 
 }  // namespace Pemble::App

@@ -5,7 +5,55 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace Engine {
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* const value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// A playback device of a sound card: /dev/snd/pcmC<card>D<device>p.
+bool HasAlsaPlaybackDevice() {
+    std::error_code error;
+    std::filesystem::directory_iterator entries("/dev/snd", error);
+    if (error) {
+        return false;
+    }
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SdlAudioDevice::OutputAvailable() {
+    if (!Environment("SDL_AUDIODRIVER").empty() || !Environment("PULSE_SERVER").empty()) {
+        return true;
+    }
+    const std::string runtimeDir = Environment("XDG_RUNTIME_DIR");
+    if (!runtimeDir.empty() &&
+        (Exists(std::filesystem::path(runtimeDir) / "pipewire-0") ||
+         Exists(std::filesystem::path(runtimeDir) / "pulse" / "native"))) {
+        return true;
+    }
+    return HasAlsaPlaybackDevice() || Exists("/dev/dsp");
+}
 
 SdlAudioDevice::SdlAudioDevice(std::string driver) : driver_(std::move(driver)) {}
 

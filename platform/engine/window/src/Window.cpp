@@ -37,6 +37,14 @@ std::function<void()>& ImGuiContextHook() {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
+bool IsSet(const char* name) {
+    const char* const value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// An X or Wayland display to show the window on, or a video driver named by the user.
+bool HasDisplayOrChosenDriver() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER"); }
+
 }  // namespace
 
 void Window::SetImGuiContextHook(std::function<void()> hook) { ImGuiContextHook() = std::move(hook); }
@@ -44,12 +52,25 @@ void Window::SetImGuiContextHook(std::function<void()> hook) { ImGuiContextHook(
 Window::Window(const WindowOptions& options) : offscreen_(options.offscreen), fullscreen_(options.fullscreen) {
     if (offscreen_) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (!HasDisplayOrChosenDriver()) {
+        // Said before SDL probes its drivers, which print their own complaints.
+        throw std::runtime_error(NoDisplayMessage);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail("SDL video could not start");
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    offscreen_ = offscreen_ || (driver != nullptr && std::string(driver) == "offscreen");
+    const char* const driverName = SDL_GetCurrentVideoDriver();
+    const std::string driver = driverName != nullptr ? driverName : "";
+    const bool invisibleDriver = driver == "offscreen" || driver == "dummy";
+    // Without a display SDL falls back to a driver that shows nothing. A window was asked
+    // for: say so rather than run where nobody can see it. Asking for such a driver by
+    // name (option or SDL_VIDEODRIVER) is a choice and is kept.
+    const char* const chosen = std::getenv("SDL_VIDEODRIVER");
+    if (invisibleDriver && !offscreen_ && (chosen == nullptr || driver != chosen)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(NoDisplayMessage);
+    }
+    offscreen_ = offscreen_ || driver == "offscreen";
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

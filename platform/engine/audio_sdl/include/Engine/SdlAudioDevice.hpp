@@ -16,6 +16,12 @@ public:
 
     // An empty driver name lets SDL choose (honouring SDL_AUDIODRIVER).
     explicit SdlAudioDevice(std::string driver = {});
+
+    // Whether SDL has anything to play on: a driver named in SDL_AUDIODRIVER, a sound
+    // server's socket (PipeWire, PulseAudio), or a sound card's playback device. Asked
+    // before opening so that a machine without sound gets the null device quietly: SDL's
+    // ALSA attempt would print the sound library's own complaints to stderr.
+    static bool OutputAvailable();
     ~SdlAudioDevice() override;
 
     const char* Name() const override { return "sdl"; }

@@ -37,8 +37,13 @@ struct WindowOptions {
 
 class Window final : public IEngineSystem {
 public:
+    static constexpr const char* NoDisplayMessage =
+        "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+        "run with --offscreen to render without one, or --headless";
+
     // Opens the window and its context, creates the ImGui context and backends and
-    // the GLES3 renderer. Throws std::runtime_error with SDL's reason on failure.
+    // the GLES3 renderer. Throws std::runtime_error with SDL's reason on failure, and with
+    // NoDisplayMessage when a visible window was asked for and there is no display.
     explicit Window(const WindowOptions& options);
     ~Window() override;
     Window(const Window&) = delete;
