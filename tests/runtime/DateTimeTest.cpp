@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Runtime/Clock.hpp"
@@ -28,6 +31,97 @@ TEST(DateTime, TicksAndUnixTime) {
     EXPECT_EQ(DateTime(2026, 12, 27).DayOfWeek(), Runtime::DayOfWeek::Sunday);
     EXPECT_THROW(DateTime(2023, 2, 29), Runtime::ArgumentOutOfRangeException);
     EXPECT_THROW(DateTime(-1), Runtime::ArgumentOutOfRangeException);
+}
+
+// Century years are leap years only every 400 years: 1900 and 2100 are not, 2000 is.
+TEST(DateTime, CenturyLeapYears) {
+    struct Case {
+        int year;
+        bool leap;
+    };
+    for (const Case c : {Case{1900, false}, Case{2000, true}, Case{2100, false}, Case{2400, true},
+                         Case{2024, true}, Case{2023, false}}) {
+        EXPECT_EQ(DateTime::IsLeapYear(c.year), c.leap) << c.year;
+        EXPECT_EQ(DateTime::DaysInMonth(c.year, 2), c.leap ? 29 : 28) << c.year;
+        EXPECT_EQ((DateTime(c.year, 3, 1) - DateTime(c.year, 2, 28)).TotalDays(), c.leap ? 2.0 : 1.0)
+            << c.year;
+        EXPECT_EQ(DateTime(c.year, 12, 31).DayOfYear(), c.leap ? 366 : 365) << c.year;
+    }
+    EXPECT_THROW(DateTime(1900, 2, 29), Runtime::ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime(2100, 2, 29), Runtime::ArgumentOutOfRangeException);
+    // Day counts across the century years, against Unix time.
+    EXPECT_EQ(DateTime(2100, 3, 1, DateTimeKind::Utc).ToUnixTimeSeconds(), 4'107'542'400);
+    EXPECT_EQ(DateTime(1900, 3, 1, DateTimeKind::Utc).ToUnixTimeSeconds(), -2'203'891'200);
+    EXPECT_EQ(DateTime::FromUnixTimeSeconds(4'107'542'400).ToString("yyyy-MM-dd"), "2100-03-01");
+    EXPECT_EQ(DateTime::FromUnixTimeSeconds(-2'203'891'200 - 1).ToString("yyyy-MM-dd HH:mm:ss"),
+              "1900-02-28 23:59:59");
+    EXPECT_EQ(DateTime(2100, 3, 1).DayOfWeek(), Runtime::DayOfWeek::Monday);
+    EXPECT_EQ(DateTime(1900, 3, 1).DayOfWeek(), Runtime::DayOfWeek::Thursday);
+}
+
+// Instants before 1970 have negative Unix times, rounded towards the past.
+TEST(DateTime, UnixTimeBefore1970) {
+    EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(-1).ToIsoString(), "1969-12-31T23:59:59.9990000Z");
+    EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(-2'208'988'800'000).ToIsoString(),
+              "1900-01-01T00:00:00.0000000Z");
+    EXPECT_EQ(DateTime(1900, 1, 1, DateTimeKind::Utc).ToUnixTimeMilliseconds(), -2'208'988'800'000);
+    EXPECT_EQ(DateTime(1969, 12, 31, DateTimeKind::Utc).ToUnixTimeMilliseconds(), -86'400'000);
+    // Half a millisecond before the epoch is in the millisecond before it.
+    const DateTime justBefore = DateTime(1970, 1, 1, DateTimeKind::Utc).AddTicks(-5'000);
+    EXPECT_EQ(justBefore.ToUnixTimeMilliseconds(), -1);
+    EXPECT_EQ(justBefore.ToUnixTimeSeconds(), -1);
+    EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(-1'500).ToUnixTimeSeconds(), -2);
+    EXPECT_EQ(DateTime::FromUnixTimeSeconds(-1).ToString("yyyy-MM-dd HH:mm:ss"), "1969-12-31 23:59:59");
+}
+
+// A local time zone two hours east of UTC for the length of a test.
+class LocalZoneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* zone = std::getenv("TZ")) {
+            saved_ = zone;
+        }
+        ::setenv("TZ", "UTC-02", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// Only "U" converts to UTC (an unspecified time as local); "u", "R" and "r" print the time
+// as it is.
+TEST_F(LocalZoneTest, OnlyTheUniversalFullFormatConverts) {
+    const DateTime local(2026, 3, 7, 9, 5, 4, DateTimeKind::Local);
+    const DateTime utc(2026, 3, 7, 9, 5, 4, DateTimeKind::Utc);
+    const DateTime unspecified(2026, 3, 7, 9, 5, 4);
+    struct Case {
+        DateTime value;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {local, "u", "2026-03-07 09:05:04Z"},
+        {local, "R", "Sat, 07 Mar 2026 09:05:04 GMT"},
+        {local, "r", "Sat, 07 Mar 2026 09:05:04 GMT"},
+        {local, "U", "Saturday, 07 March 2026 07:05:04"},
+        {unspecified, "U", "Saturday, 07 March 2026 07:05:04"},
+        {unspecified, "u", "2026-03-07 09:05:04Z"},
+        {utc, "U", "Saturday, 07 March 2026 09:05:04"},
+        {utc, "R", "Sat, 07 Mar 2026 09:05:04 GMT"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.ToString(c.format), c.expected) << c.format;
+    }
+    EXPECT_EQ(local.ToIsoString(), "2026-03-07T09:05:04.0000000+02:00");
 }
 
 TEST(DateTime, IsoTextRoundTrips) {
@@ -137,6 +231,54 @@ TEST(TimeSpan, ComponentsAndText) {
     }
     EXPECT_THROW((void)span.ToString("mm:ss"), Runtime::FormatException);
     EXPECT_EQ(TimeSpan::MinValue().ToString(), "-10675199.02:48:05.4775808");
+}
+
+TEST(TimeSpan, GeneralFormatsAndSingleSpecifiers) {
+    const TimeSpan span(1, 3, 16, 50, 500);
+    struct Case {
+        TimeSpan value;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {span, "g", "1:3:16:50.5"},
+        {span, "G", "1:03:16:50.5000000"},
+        {TimeSpan(0, 0, 30), "g", "0:00:30"},
+        {TimeSpan(0, 0, 30), "G", "0:00:00:30.0000000"},
+        {-TimeSpan(0, 1, 2), "g", "-0:01:02"},
+        {-TimeSpan(0, 1, 2), "G", "-0:00:01:02.0000000"},
+        {TimeSpan(1), "g", "0:00:00.0000001"},
+        {TimeSpan::MinValue(), "G", "-10675199:02:48:05.4775808"},
+        {TimeSpan::MaxValue(), "g", "10675199:2:48:05.4775807"},
+        {TimeSpan(3, 4, 0, 0), "%d", "3"},
+        {TimeSpan(0, 5, 7), "%m", "5"},
+        {TimeSpan(0, 12, 5), "%m", "12"},
+        {TimeSpan(1, 2, 3), "%h", "1"},
+        {TimeSpan(0, 0, 7), "%s", "7"},
+        {TimeSpan::FromMilliseconds(1234), "%f", "2"},
+        {TimeSpan::MinValue(), "%d", "10675199"},
+        {TimeSpan(3, 4, 0, 0), "%d' days'", "3 days"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.ToString(c.format), c.expected) << c.format;
+    }
+    for (const char* bad : {"%", "%%", "d%"}) {
+        EXPECT_THROW((void)span.ToString(bad), Runtime::FormatException) << bad;
+    }
+}
+
+TEST(TimeSpan, DurationOfMinValueOverflows) {
+    EXPECT_EQ(TimeSpan(-5).Duration(), TimeSpan(5));
+    EXPECT_EQ(TimeSpan::MaxValue().Duration(), TimeSpan::MaxValue());
+    EXPECT_EQ((-TimeSpan::MaxValue()).Duration(), TimeSpan::MaxValue());
+    try {
+        (void)TimeSpan::MinValue().Duration();
+        ADD_FAILURE() << "no overflow";
+    } catch (const Runtime::OverflowException& e) {
+        EXPECT_STREQ(e.what(),
+                     "The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
+                     "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+    }
 }
 
 // Dates and durations share the literal and fraction rules of their custom formats.

@@ -18,6 +18,13 @@ struct Point {
 }  // namespace Sample
 RUNTIME_ENUM_NAMES(Sample::Suit, {Sample::Suit::Hearts, "Hearts"}, {Sample::Suit::Spades, "Spades"});
 
+namespace Sample {
+enum class Access { None = 0, Read = 1, Write = 2, Exec = 4, ReadWrite = 3 };
+}  // namespace Sample
+RUNTIME_ENUM_NAMES(Sample::Access, {Sample::Access::None, "None"}, {Sample::Access::Read, "Read"},
+                   {Sample::Access::Write, "Write"}, {Sample::Access::Exec, "Exec"},
+                   {Sample::Access::ReadWrite, "ReadWrite"});
+
 namespace {
 
 TEST(Format, CompositeItems) {
@@ -148,6 +155,103 @@ TEST(Format, NumberFormatStrings) {
     }
     EXPECT_THROW((void)Runtime::ToString(1.5, "D2"), Runtime::FormatException);
     EXPECT_THROW((void)Runtime::ToString(1, "Q"), Runtime::FormatException);
+}
+
+struct TextCase {
+    std::string actual;
+    const char* expected;
+};
+
+// Alignment pads to a width in UTF-16 code units, as the runtime's strings count.
+TEST(Format, AlignmentCountsUtf16Units) {
+    const TextCase cases[] = {
+        {Runtime::Format("[{0,5}]", "\u00E9"), "[    \u00E9]"},           // one unit, two UTF-8 bytes
+        {Runtime::Format("[{0,3}]", "\u65E5\u672C"), "[ \u65E5\u672C]"},  // two units, six bytes
+        {Runtime::Format("[{0,-4}]", "\U0001F600"), "[\U0001F600  ]"},    // a surrogate pair: two units
+        {Runtime::Format("[{0,2}]", "\u00E9\u00E9"), "[\u00E9\u00E9]"},   // already wide enough
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(c.actual, c.expected);
+    }
+}
+
+TEST(Format, CustomScientificAndPerMille) {
+    const TextCase cases[] = {
+        {Runtime::ToString(1234.5, "0.00E+00"), "1.23E+03"},
+        {Runtime::ToString(-1234.5, "0.00E+00"), "-1.23E+03"},
+        {Runtime::ToString(86000.0, "0.###E+0"), "8.6E+4"},
+        {Runtime::ToString(86000.0, "0.###E+000"), "8.6E+004"},
+        {Runtime::ToString(86000.0, "0.###E-000"), "8.6E004"},
+        {Runtime::ToString(0.000123, "0.0E-0"), "1.2E-4"},
+        {Runtime::ToString(12345.0, "0.0e+00"), "1.2e+04"},
+        {Runtime::ToString(0.0, "0.00E+00"), "0.00E+00"},
+        {Runtime::ToString(1.0, "00.0E+0"), "10.0E-1"},
+        {Runtime::ToString(9.99, "0.0E+0"), "1.0E+1"},
+        {Runtime::ToString(12345, "0.00E+00"), "1.23E+04"},
+        {Runtime::ToString(5.0, "0E"), "5E"},  // no digit after E: a literal
+        {Runtime::ToString(0.0123, "0.0\u2030"), "12.3\u2030"},
+        {Runtime::ToString(0.5, "#\u2030"), "500\u2030"},
+        {Runtime::ToString(3, "0\u2030"), "3000\u2030"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(c.actual, c.expected);
+    }
+}
+
+// The section is chosen by the value as rounded: a value that rounds to zero takes the
+// zero section, or the first one when there is none.
+TEST(Format, ValueRoundingToZeroTakesTheZeroSection) {
+    const TextCase cases[] = {
+        {Runtime::ToString(-0.04, "0.0;(0.0);zero"), "zero"},
+        {Runtime::ToString(0.04, "0.0;(0.0);zero"), "zero"},
+        {Runtime::ToString(-0.04, "0.0;(0.0)"), "0.0"},
+        {Runtime::ToString(-0.06, "0.0;(0.0);zero"), "(0.1)"},
+        {Runtime::ToString(0.0, "0.0;(0.0);zero"), "zero"},
+        {Runtime::ToString(-0.04, "0.0;;zero"), "zero"},
+        {Runtime::ToString(0, "0;(0);zero"), "zero"},
+        {Runtime::ToString(-5, "0;(0);zero"), "(5)"},
+        {Runtime::ToString(-0.4f, "0;(0);zero"), "zero"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(c.actual, c.expected);
+    }
+}
+
+// Invariant currency: the generic currency sign, grouping, parentheses for negatives.
+TEST(Format, CurrencyInTheInvariantCulture) {
+    const TextCase cases[] = {
+        {Runtime::ToString(1234.567, "C"), "\u00A41,234.57"},
+        {Runtime::ToString(-1234.567, "C"), "(\u00A41,234.57)"},
+        {Runtime::ToString(1.5, "C3"), "\u00A41.500"},
+        {Runtime::ToString(2.5f, "c0"), "\u00A43"},
+        {Runtime::ToString(1234, "C"), "\u00A41,234.00"},
+        {Runtime::ToString(-5, "C1"), "(\u00A45.0)"},
+        {Runtime::Format("{0:C}", 0), "\u00A40.00"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(c.actual, c.expected);
+    }
+}
+
+// "F" writes a value as the members that make it up, whether or not the enum is meant as
+// flags, and the number when they cannot.
+TEST(Format, EnumFlagsFormat) {
+    using Sample::Access;
+    const TextCase cases[] = {
+        {Runtime::Format("{0:F}", static_cast<Access>(5)), "Read, Exec"},
+        {Runtime::Format("{0:F}", Access::ReadWrite), "ReadWrite"},
+        {Runtime::Format("{0:F}", static_cast<Access>(7)), "ReadWrite, Exec"},
+        {Runtime::Format("{0:F}", Access::None), "None"},
+        {Runtime::Format("{0:f}", static_cast<Access>(8)), "8"},
+        {Runtime::Format("{0:F}", static_cast<Access>(9)), "9"},
+        {Runtime::Format("{0:F}", Sample::Suit::Spades), "Spades"},
+        {Runtime::Format("{0:F}", static_cast<Sample::Suit>(7)), "7"},
+        {Runtime::Format("{0:G}", static_cast<Access>(5)), "5"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(c.actual, c.expected);
+    }
+    EXPECT_THROW((void)Runtime::Format("{0:Q}", Access::Read), Runtime::FormatException);
 }
 
 }  // namespace

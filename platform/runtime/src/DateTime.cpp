@@ -298,9 +298,9 @@ std::string DateTime::ToString(const std::string_view format) const {
         if (pattern.empty()) {
             ThrowBadFormat();
         }
-        // These print the UTC instant.
-        const bool universal = format[0] == 'r' || format[0] == 'R' || format[0] == 'u' || format[0] == 'U';
-        return (universal && kind_ == DateTimeKind::Local ? ToUniversalTime() : *this).ToString(pattern);
+        // Only "U" converts to UTC (an unspecified time counts as local); "u", "R" and "r"
+        // print the time as it is, with their 'Z' or "GMT" appended.
+        return (format[0] == 'U' ? ToUniversalTime() : *this).ToString(pattern);
     }
 
     const Civil civil = CivilOf(ticks_);

@@ -246,6 +246,15 @@ std::string FixedText(const DecimalDigits& d, const int decimals, const bool gro
     return out;
 }
 
+// Invariant currency: the generic sign U+00A4 before the amount, negative amounts in
+// parentheses, grouped, two decimals unless a precision is given.
+std::string CurrencyText(DecimalDigits d, const int decimals) {
+    const bool negative = d.negative;
+    d.negative = false;
+    const std::string amount = "\xC2\xA4" + FixedText(d, decimals, true);
+    return negative ? "(" + amount + ")" : amount;
+}
+
 std::string ScientificText(const DecimalDigits& d, const int decimals, const char letter) {
     std::string out = d.negative ? "-" : "";
     const std::string mantissa = d.digits.empty() ? std::string("0") : d.digits;
@@ -305,6 +314,9 @@ std::vector<std::string_view> SplitSections(const std::string_view format) {
     return sections;
 }
 
+// The per-mille sign U+2030 in UTF-8.
+constexpr std::string_view PerMille = "\xE2\x80\xB0";
+
 struct CustomLayout {
     int integerPlaceholders = 0;
     int firstIntegerZero = -1;
@@ -313,7 +325,25 @@ struct CustomLayout {
     bool grouping = false;
     int scalingCommas = 0;
     int percents = 0;
+    int perMilles = 0;
+    bool scientific = false;
 };
+
+// The length of the exponent part ("E+00", "e-0", "E0") starting at pos, or 0 when the
+// 'E'/'e' there is plain text (not followed by an optional sign and a '0').
+std::size_t ExponentSpecLength(const std::string_view section, const std::size_t pos) {
+    std::size_t i = pos + 1;
+    if (i < section.size() && (section[i] == '+' || section[i] == '-')) {
+        ++i;
+    }
+    if (i >= section.size() || section[i] != '0') {
+        return 0;
+    }
+    while (i < section.size() && section[i] == '0') {
+        ++i;
+    }
+    return i - pos;
+}
 
 CustomLayout ScanSection(const std::string_view section) {
     CustomLayout layout;
@@ -354,6 +384,15 @@ CustomLayout ScanSection(const std::string_view section) {
             }
         } else if (c == '%') {
             ++layout.percents;
+        } else if (section.substr(i, PerMille.size()) == PerMille) {
+            ++layout.perMilles;
+            i += PerMille.size() - 1;
+        } else if ((c == 'E' || c == 'e') && !layout.scientific) {
+            const std::size_t spec = ExponentSpecLength(section, i);
+            if (spec > 0) {
+                layout.scientific = true;
+                i += spec - 1;
+            }
         }
     }
     if (!seenPoint) {
@@ -362,12 +401,28 @@ CustomLayout ScanSection(const std::string_view section) {
     return layout;
 }
 
-std::string FormatCustomSection(DecimalDigits d, const std::string_view section, const bool writeSign) {
-    const CustomLayout layout = ScanSection(section);
+// The value scaled (percent, per mille, thousands) and rounded as the section shows it.
+// In scientific notation the digits are rounded to the number of placeholders and the
+// point sits after the integer placeholders; exponent receives the power of ten.
+DecimalDigits RoundForSection(DecimalDigits d, const CustomLayout& layout, int& exponent) {
+    exponent = 0;
     if (!d.digits.empty()) {
-        d.scale += 2 * layout.percents - 3 * layout.scalingCommas;
+        d.scale += 2 * layout.percents + 3 * layout.perMilles - 3 * layout.scalingCommas;
     }
-    RoundToDecimals(d, layout.fractionPlaceholders);
+    if (!layout.scientific) {
+        RoundToDecimals(d, layout.fractionPlaceholders);
+        return d;
+    }
+    RoundAt(d, std::max(layout.integerPlaceholders + layout.fractionPlaceholders, 1));
+    if (!d.digits.empty()) {
+        exponent = d.scale - layout.integerPlaceholders;
+        d.scale = layout.integerPlaceholders;
+    }
+    return d;
+}
+
+std::string FormatCustomSection(const DecimalDigits& d, const CustomLayout& layout, const int exponent,
+                                const std::string_view section, const bool writeSign) {
 
     const int minInteger = layout.firstIntegerZero < 0 ? 0 : layout.integerPlaceholders - layout.firstIntegerZero;
     std::string integer = IntegerPart(d);
@@ -419,6 +474,17 @@ std::string FormatCustomSection(DecimalDigits d, const std::string_view section,
                 out.push_back(fraction[fractionIndex]);
             }
             ++fractionIndex;
+        } else if ((c == 'E' || c == 'e') && layout.scientific && ExponentSpecLength(section, i) > 0) {
+            const std::size_t spec = ExponentSpecLength(section, i);
+            const bool hasSign = section[i + 1] == '+' || section[i + 1] == '-';
+            out.push_back(c);
+            if (exponent < 0) {
+                out.push_back('-');
+            } else if (section[i + 1] == '+') {
+                out.push_back('+');
+            }
+            out += Detail::Padded(exponent < 0 ? -exponent : exponent, spec - (hasSign ? 2 : 1));
+            i += spec - 1;
         } else if (c == ',') {
             // Grouping and scaling markers print nothing themselves.
         } else if (c == '.') {
@@ -442,13 +508,24 @@ std::string FormatCustomSection(DecimalDigits d, const std::string_view section,
 
 std::string FormatCustom(const DecimalDigits& d, const std::string_view format) {
     const std::vector<std::string_view> sections = SplitSections(format);
-    if (d.negative && sections.size() >= 2 && !sections[1].empty() && !d.digits.empty()) {
-        return FormatCustomSection(d, sections[1], false);
+    // The section asked for when it is there and not empty, else the first one.
+    const auto sectionFor = [&sections](const std::size_t wanted) {
+        return wanted < sections.size() && !sections[wanted].empty() ? wanted : std::size_t{0};
+    };
+    std::size_t section = d.digits.empty() ? sectionFor(2) : d.negative ? sectionFor(1) : 0;
+    CustomLayout layout = ScanSection(sections[section]);
+    int exponent = 0;
+    DecimalDigits shown = RoundForSection(d, layout, exponent);
+    // A value that rounds to zero in its section is shown by the zero section (the first
+    // one when there is none), as zero: -0.04 under "0.0;(0.0);zero" is "zero".
+    if (shown.digits.empty() && !d.digits.empty() && sectionFor(2) != section) {
+        section = sectionFor(2);
+        layout = ScanSection(sections[section]);
+        DecimalDigits zero;
+        zero.negative = d.negative;
+        shown = RoundForSection(zero, layout, exponent);
     }
-    if (d.digits.empty() && sections.size() >= 3 && !sections[2].empty()) {
-        return FormatCustomSection(d, sections[2], false);
-    }
-    return FormatCustomSection(d, sections[0], true);
+    return FormatCustomSection(shown, layout, exponent, sections[section], section == 0);
 }
 
 template <typename F>
@@ -490,6 +567,12 @@ std::string FloatingToString(const F value, const std::string_view format, const
             DecimalDigits d = SignificantDigits(value, decimals + 21);
             RoundAt(d, decimals + 1);
             return ScientificText(d, decimals, standard->letter);
+        }
+        case 'C': {
+            const int decimals = precision < 0 ? 2 : precision;
+            DecimalDigits d = FixedDigits(value, decimals);
+            RoundToDecimals(d, decimals);
+            return CurrencyText(d, decimals);
         }
         case 'P': {
             const int decimals = precision < 0 ? 2 : precision;
@@ -554,6 +637,7 @@ std::string IntegerToString(const DecimalDigits& d, const std::uint64_t bits, co
             RoundAt(rounded, decimals + 1);
             return ScientificText(rounded, decimals, standard->letter);
         }
+        case 'C': return CurrencyText(d, precision < 0 ? 2 : precision);
         case 'P': {
             const int decimals = precision < 0 ? 2 : precision;
             DecimalDigits scaled = d;
@@ -697,6 +781,49 @@ std::string FormatArg::ToText(const std::string_view format) const {
 
 namespace Detail {
 
+std::optional<std::string> FlagNames(const std::uint64_t value, const std::span<const std::uint64_t> values,
+                                     const std::span<const std::string_view> names) {
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const std::size_t a, const std::size_t b) { return values[a] < values[b]; });
+    if (value == 0) {
+        if (!order.empty() && values[order.front()] == 0) {
+            return std::string(names[order.front()]);
+        }
+        return std::nullopt;
+    }
+    // A member with exactly this value names it alone.
+    for (std::size_t k = order.size(); k-- > 0;) {
+        if (values[order[k]] == value) {
+            return std::string(names[order[k]]);
+        }
+    }
+    // Otherwise the largest members that fit are taken first.
+    std::uint64_t rest = value;
+    std::vector<std::size_t> found;
+    for (std::size_t k = order.size(); k-- > 0;) {
+        const std::uint64_t member = values[order[k]];
+        if (member != 0 && (rest & member) == member) {
+            rest -= member;
+            found.push_back(order[k]);
+        }
+    }
+    if (rest != 0) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += names[*it];
+    }
+    return text;
+}
+
 std::string FormatEnumNumber(const std::int64_t value, const int byteSize, const std::string_view format,
                              const bool isSigned) {
     if (format == "D" || format == "d") {
@@ -780,8 +907,10 @@ std::string FormatList(const std::string_view format, const std::span<const Form
         }
 
         const std::string text = args[static_cast<std::size_t>(index)].ToText(itemFormat);
+        // The width counts UTF-16 code units, as the runtime's strings do (not UTF-8 bytes).
+        const std::size_t length = Utf16Length(text);
         const std::size_t padding =
-            static_cast<std::size_t>(width) > text.size() ? static_cast<std::size_t>(width) - text.size() : 0;
+            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
         if (!leftAlign) {
             out.append(padding, ' ');
         }

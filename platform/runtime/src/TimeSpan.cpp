@@ -1,6 +1,8 @@
 #include "Runtime/TimeSpan.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "CustomFormat.hpp"
@@ -32,25 +34,69 @@ TimeSpan TimeSpan::FromMinutes(const double value) { return FromUnits(value, Tic
 TimeSpan TimeSpan::FromHours(const double value) { return FromUnits(value, TicksPerHour); }
 TimeSpan TimeSpan::FromDays(const double value) { return FromUnits(value, TicksPerDay); }
 
-std::string TimeSpan::ToString() const {
-    // Magnitude in unsigned arithmetic so that MinValue prints too.
-    const bool negative = ticks_ < 0;
-    const std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(ticks_) + 1 : static_cast<std::uint64_t>(ticks_);
-    const auto perDay = static_cast<std::uint64_t>(TicksPerDay);
-    const std::uint64_t days = magnitude / perDay;
-    const std::uint64_t rest = magnitude % perDay;
-    std::string out = negative ? "-" : "";
-    if (days != 0) {
-        out += std::to_string(days) + ".";
+TimeSpan TimeSpan::Duration() const {
+    if (ticks_ == std::numeric_limits<std::int64_t>::min()) {
+        throw OverflowException(
+            "The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
+            "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
     }
-    out += Padded(static_cast<std::int64_t>(rest / TicksPerHour), 2) + ":" +
-           Padded(static_cast<std::int64_t>(rest / TicksPerMinute % 60), 2) + ":" +
-           Padded(static_cast<std::int64_t>(rest / TicksPerSecond % 60), 2);
-    const std::uint64_t fraction = rest % TicksPerSecond;
-    if (fraction != 0) {
+    return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
+}
+
+namespace {
+
+// A span split into days and the parts of a day, from its magnitude in unsigned
+// arithmetic so that MinValue formats too.
+struct SpanParts {
+    bool negative = false;
+    std::uint64_t days = 0;
+    std::int64_t hours = 0;
+    std::int64_t minutes = 0;
+    std::int64_t seconds = 0;
+    std::int64_t fraction = 0;  // ticks into the second
+};
+
+SpanParts PartsOf(const std::int64_t ticks) {
+    SpanParts parts;
+    parts.negative = ticks < 0;
+    const std::uint64_t magnitude =
+        parts.negative ? ~static_cast<std::uint64_t>(ticks) + 1 : static_cast<std::uint64_t>(ticks);
+    const auto perDay = static_cast<std::uint64_t>(TimeSpan::TicksPerDay);
+    parts.days = magnitude / perDay;
+    const auto rest = static_cast<std::int64_t>(magnitude % perDay);
+    parts.hours = rest / TimeSpan::TicksPerHour;
+    parts.minutes = rest / TimeSpan::TicksPerMinute % 60;
+    parts.seconds = rest / TimeSpan::TicksPerSecond % 60;
+    parts.fraction = rest % TimeSpan::TicksPerSecond;
+    return parts;
+}
+
+// "g": "[-][d:]h:mm:ss[.FFFFFFF]"; "G": "[-]d:hh:mm:ss.fffffff" (invariant separators).
+std::string GeneralText(const SpanParts& parts, const bool longForm) {
+    std::string out = parts.negative ? "-" : "";
+    if (longForm || parts.days != 0) {
+        out += std::to_string(parts.days) + ":";
+    }
+    out += Padded(parts.hours, longForm ? 2 : 1) + ":" + Padded(parts.minutes, 2) + ":" + Padded(parts.seconds, 2);
+    const std::string fraction = Detail::FractionDigits(parts.fraction, 7, !longForm);
+    if (!fraction.empty()) {
+        out += "." + fraction;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TimeSpan::ToString() const {
+    const SpanParts parts = PartsOf(ticks_);
+    std::string out = parts.negative ? "-" : "";
+    if (parts.days != 0) {
+        out += std::to_string(parts.days) + ".";
+    }
+    out += Padded(parts.hours, 2) + ":" + Padded(parts.minutes, 2) + ":" + Padded(parts.seconds, 2);
+    if (parts.fraction != 0) {
         out.push_back('.');
-        out += Padded(static_cast<std::int64_t>(fraction), 7);
+        out += Padded(parts.fraction, 7);
     }
     return out;
 }
@@ -59,19 +105,28 @@ std::string TimeSpan::ToString(const std::string_view format) const {
     if (format.empty() || format == "c" || format == "t" || format == "T") {
         return ToString();
     }
-    // Custom formats print the magnitude; the sign only through a literal.
-    const TimeSpan magnitude = Duration();
-    const std::int64_t ticks = magnitude.ticks_;
+    if (format == "g" || format == "G") {
+        return GeneralText(PartsOf(ticks_), format == "G");
+    }
+    const SpanParts parts = PartsOf(ticks_);
     std::string out;
     for (std::size_t pos = 0; pos < format.size();) {
-        const char c = format[pos];
-        const std::size_t n = RunLength(format, pos);
+        char c = format[pos];
+        std::size_t n = RunLength(format, pos);
+        // "%x" is the one specifier x on its own ("%d" days, "%m" minutes).
+        if (c == '%') {
+            if (pos + 1 >= format.size() || format[pos + 1] == '%') {
+                ThrowBadFormat();
+            }
+            c = format[++pos];
+            n = 1;
+        }
         switch (c) {
             case 'd':
                 if (n > 8) {
                     ThrowBadFormat();
                 }
-                out += Padded(ticks / TicksPerDay, n);
+                out += Padded(static_cast<std::int64_t>(parts.days), n);
                 pos += n;
                 break;
             case 'h':
@@ -80,16 +135,14 @@ std::string TimeSpan::ToString(const std::string_view format) const {
                 if (n > 2) {
                     ThrowBadFormat();
                 }
-                const std::int64_t value = c == 'h'   ? ticks / TicksPerHour % 24
-                                           : c == 'm' ? ticks / TicksPerMinute % 60
-                                                      : ticks / TicksPerSecond % 60;
+                const std::int64_t value = c == 'h' ? parts.hours : c == 'm' ? parts.minutes : parts.seconds;
                 out += Padded(value, n);
                 pos += n;
                 break;
             }
             case 'f':
             case 'F':
-                out += Detail::FractionDigits(ticks % TicksPerSecond, n, c == 'F');
+                out += Detail::FractionDigits(parts.fraction, n, c == 'F');
                 pos += n;
                 break;
             case '\\':

@@ -89,8 +89,9 @@ public:
     std::string ToIsoString() const;
     // "MM/dd/yyyy HH:mm:ss".
     std::string ToString() const;
-    // Standard ("o", "s", "u", "d", "D", "t", "T", "g", "G", "f", "F", "M", "Y", "R") or
-    // custom ("yyyy-MM-dd HH:mm", "yyyy-MM-dd HH-mm-ss") formats, invariant culture.
+    // Standard ("o", "s", "u", "d", "D", "t", "T", "g", "G", "f", "F", "M", "Y", "R", "U") or
+    // custom ("yyyy-MM-dd HH:mm", "yyyy-MM-dd HH-mm-ss") formats, invariant culture. Only
+    // "U" converts to UTC first; "u" and "R" print the time as it is.
     std::string ToString(std::string_view format) const;
 
     // Reads "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.fffffff]]" with an optional "Z" (UTC) or

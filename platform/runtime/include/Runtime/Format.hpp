@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "Runtime/EnumTraits.hpp"
 
@@ -121,12 +122,42 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 std::string FormatEnumNumber(std::int64_t value, int byteSize, std::string_view format, bool isSigned);
 
+// The member names whose values make up value, in ascending order of value and joined by
+// ", " (the largest matching members taken first); none when no set of names adds up to it.
+std::optional<std::string> FlagNames(std::uint64_t value, std::span<const std::uint64_t> values,
+                                     std::span<const std::string_view> names);
+
+// "F": the value as a combination of members ("Read, Write"), whether or not the enum is
+// meant as flags; the number when the members cannot make it up.
+template <typename E>
+std::string FlagsText(const E value) {
+    using Underlying = std::underlying_type_t<E>;
+    // Signed values widen with their sign, as the runtime compares them.
+    const auto bits = [](const E v) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<Underlying>(v)));
+    };
+    const auto entries = EnumTraits<E>::Entries();
+    std::vector<std::uint64_t> values;
+    std::vector<std::string_view> names;
+    values.reserve(entries.size());
+    names.reserve(entries.size());
+    for (const EnumEntry<E>& entry : entries) {
+        values.push_back(bits(entry.value));
+        names.push_back(entry.name);
+    }
+    std::optional<std::string> text = FlagNames(bits(value), values, names);
+    return text ? std::move(*text) : EnumNumber(value);
+}
+
 template <typename E>
 std::string FormatEnum(const void* object, const std::string_view format) {
     const E value = *static_cast<const E*>(object);
     using Underlying = std::underlying_type_t<E>;
     if (format.empty() || format == "G" || format == "g") {
         return EnumName(value);
+    }
+    if (format == "F" || format == "f") {
+        return FlagsText(value);
     }
     return FormatEnumNumber(static_cast<std::int64_t>(static_cast<Underlying>(value)),
                             static_cast<int>(sizeof(Underlying)), format, std::is_signed_v<Underlying>);

@@ -50,7 +50,8 @@ public:
     constexpr double TotalSeconds() const noexcept { return static_cast<double>(ticks_) / TicksPerSecond; }
     constexpr double TotalMilliseconds() const noexcept { return static_cast<double>(ticks_) / TicksPerMillisecond; }
 
-    constexpr TimeSpan Duration() const noexcept { return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_); }
+    // The absolute value; MinValue has none and throws OverflowException.
+    TimeSpan Duration() const;
 
     constexpr TimeSpan operator+(const TimeSpan other) const noexcept { return TimeSpan(ticks_ + other.ticks_); }
     constexpr TimeSpan operator-(const TimeSpan other) const noexcept { return TimeSpan(ticks_ - other.ticks_); }
@@ -67,8 +68,11 @@ public:
 
     // "[-][d.]hh:mm:ss[.fffffff]".
     std::string ToString() const;
-    // "c" (as ToString()) or custom: d..dddddddd, h/hh, m/mm, s/ss, f..fffffff, F..FFFFFFF,
-    // '\' escapes and quoted literals ("mm\\:ss", "hh\\:mm\\:ss\\.fff").
+    // Standard: "c", "t", "T" (as ToString()), "g" ("[-][d:]h:mm:ss[.FFFFFFF]") and "G"
+    // ("[-]d:hh:mm:ss.fffffff"). Custom: d..dddddddd, h/hh, m/mm, s/ss, f..fffffff,
+    // F..FFFFFFF, '\' escapes and quoted literals ("mm\\:ss", "hh\\:mm\\:ss\\.fff"); a
+    // one-specifier custom format is written with '%' ("%d", "%m"). Custom formats print
+    // the magnitude; the sign only through a literal.
     std::string ToString(std::string_view format) const;
 
 private:
