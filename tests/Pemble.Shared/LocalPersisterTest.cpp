@@ -22,9 +22,7 @@ struct LivesData : ISaveData {
     int lives = 0;
     long long nextLifeAt = 0;
 };
-void to_json(nlohmann::json& j, const LivesData& d) {
-    j = {{"lives", d.lives}, {"nextLifeAt", d.nextLifeAt}};
-}
+void to_json(nlohmann::json& j, const LivesData& d) { j = {{"lives", d.lives}, {"nextLifeAt", d.nextLifeAt}}; }
 void from_json(const nlohmann::json& j, LivesData& d) {
     j.at("lives").get_to(d.lives);
     j.at("nextLifeAt").get_to(d.nextLifeAt);
@@ -42,9 +40,7 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteAll(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class LocalPersisterTest : public ::testing::Test {
 protected:
@@ -83,8 +79,7 @@ TEST_F(LocalPersisterTest, SaveWritesOneLineUnderTheGameFolderAndLoadsBack) {
 
 TEST_F(LocalPersisterTest, FileNamesWithAndWithoutSuffixAreTheSame) {
     EXPECT_EQ(persister->GetSaveFilePath("tutorial.json"), persister->GetSaveFilePath("tutorial"));
-    EXPECT_EQ(persister->GetSaveFilePath("LevelProgression"),
-              (GameFolder() / "_LevelProgression.json").string());
+    EXPECT_EQ(persister->GetSaveFilePath("LevelProgression"), (GameFolder() / "_LevelProgression.json").string());
 }
 
 TEST_F(LocalPersisterTest, EmptyGameNameUsesTheBaseFolder) {

@@ -30,17 +30,17 @@ TEST_F(LifecycleTest, CallbacksRunInEngineOrder) {
     StepFrames(1, 0.02f);
     Destroy(object);
     StepFrames(1, 0.02f);
-    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.Start@1", "a.FixedUpdate@1",
-                                       "a.Update@1", "a.LateUpdate@1", "a.OnDisable@2", "a.OnDestroy@2"));
+    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.Start@1", "a.FixedUpdate@1", "a.Update@1",
+                                       "a.LateUpdate@1", "a.OnDisable@2", "a.OnDestroy@2"));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsAndUpdatesNextFrame) {
     GameObject::Create("s").AddComponent<Spawner>();
     StepFrames(2, 0.01f);  // no fixed step at 0.01 s for the first frame
-    EXPECT_THAT(Journal(), ElementsAre("s.Awake@0", "s.OnEnable@0", "s.Start@1", "s.Update@1",
-                                       "child.Awake@1", "child.OnEnable@1", "s.LateUpdate@1", "child.Start@2",
-                                       "s.FixedUpdate@2", "child.FixedUpdate@2", "s.Update@2",
-                                       "child.Update@2", "s.LateUpdate@2", "child.LateUpdate@2"));
+    EXPECT_THAT(Journal(), ElementsAre("s.Awake@0", "s.OnEnable@0", "s.Start@1", "s.Update@1", "child.Awake@1",
+                                       "child.OnEnable@1", "s.LateUpdate@1", "child.Start@2", "s.FixedUpdate@2",
+                                       "child.FixedUpdate@2", "s.Update@2", "child.Update@2", "s.LateUpdate@2",
+                                       "child.LateUpdate@2"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnActivation) {
@@ -61,8 +61,8 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndStartsWhenEnabled) {
     EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.OnDisable@0"));
     probe.SetEnabled(true);
     StepFrames(1, 0.005f);
-    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.OnDisable@0", "a.OnEnable@1",
-                                       "a.Start@2", "a.Update@2", "a.LateUpdate@2"));
+    EXPECT_THAT(Journal(), ElementsAre("a.Awake@0", "a.OnEnable@0", "a.OnDisable@0", "a.OnEnable@1", "a.Start@2",
+                                       "a.Update@2", "a.LateUpdate@2"));
 }
 
 TEST_F(LifecycleTest, DestroyedHandleReadsAbsentAtOnceAndMemoryGoesAtFrameEnd) {
@@ -126,10 +126,9 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsTheDestroyedObjects) {
     victim.AddComponent<Probe>();
     killer.victim = &victim;
     StepFrames(2, 0.01f);
-    EXPECT_THAT(Journal(),
-                ElementsAre("killer.Awake@0", "killer.OnEnable@0", "victim.Awake@0", "victim.OnEnable@0",
-                            "killer.Start@1", "victim.Start@1", "killer.Update@1", "victim.OnDisable@1",
-                            "victim.OnDestroy@1", "killer.OnDisable@1", "killer.OnDestroy@1"));
+    EXPECT_THAT(Journal(), ElementsAre("killer.Awake@0", "killer.OnEnable@0", "victim.Awake@0", "victim.OnEnable@0",
+                                       "killer.Start@1", "victim.Start@1", "killer.Update@1", "victim.OnDisable@1",
+                                       "victim.OnDestroy@1", "killer.OnDisable@1", "killer.OnDestroy@1"));
 }
 
 TEST_F(LifecycleTest, DestroyImmediateTearsDownBeforeReturning) {

@@ -128,9 +128,7 @@ public:
         YieldInstruction current;
         std::exception_ptr error;
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         // Nothing runs until the scheduler's first MoveNext.
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -148,16 +146,12 @@ public:
         std::suspend_always yield_value(Routine nested) {
             return Set(std::shared_ptr<IEnumerator>(std::make_shared<Routine>(std::move(nested))));
         }
-        std::suspend_always yield_value(std::shared_ptr<IEnumerator> nested) {
-            return Set(std::move(nested));
-        }
+        std::suspend_always yield_value(std::shared_ptr<IEnumerator> nested) { return Set(std::move(nested)); }
         std::suspend_always yield_value(Coroutine started) noexcept { return Set(started); }
-        std::suspend_always yield_value(std::shared_ptr<CustomYieldInstruction> c) {
-            return Set(std::move(c));
-        }
+        std::suspend_always yield_value(std::shared_ptr<CustomYieldInstruction> c) { return Set(std::move(c)); }
         template <typename T>
-        requires std::is_base_of_v<CustomYieldInstruction, T> std::suspend_always yield_value(
-            std::shared_ptr<T> c) {
+            requires std::is_base_of_v<CustomYieldInstruction, T>
+        std::suspend_always yield_value(std::shared_ptr<T> c) {
             return Set(std::shared_ptr<CustomYieldInstruction>(std::move(c)));
         }
 
@@ -209,8 +203,7 @@ namespace Detail {
 template <typename T>
 class RoutineTaskAwaiter {
 public:
-    RoutineTaskAwaiter(Runtime::Task<T> task, YieldInstruction& current)
-        : task_(std::move(task)), current_(current) {}
+    RoutineTaskAwaiter(Runtime::Task<T> task, YieldInstruction& current) : task_(std::move(task)), current_(current) {}
 
     bool await_ready() const { return !task_ || task_.IsCompleted(); }
     void await_suspend(std::coroutine_handle<>) {
