@@ -170,6 +170,28 @@ TEST_F(TaskTest, DelayCompletesWhenTheQueueClockAdvances) {
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
 }
 
+Task<void> WaitThenNote(double seconds, std::vector<std::string>& steps, std::string name) {
+    co_await Runtime::Delay(seconds);
+    steps.push_back(std::move(name));
+}
+
+// Timers that come due on the same tick all fire, in the order they were added, however
+// far apart they were added; none is lost (a lost one would leave its Delay hanging).
+TEST_F(TaskTest, DelaysDueOnTheSameTickAllComplete) {
+    const Task<void> a = WaitThenNote(0.5, steps, "a");
+    const Task<void> b = WaitThenNote(0.5, steps, "b");
+    Queue().Advance(0.2);
+    const Task<void> c = WaitThenNote(0.3, steps, "c");
+    EXPECT_EQ(Queue().TimerCount(), 3u);
+    Queue().Advance(0.3);
+    Queue().Drain();
+    EXPECT_EQ(steps, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(a.IsCompletedSuccessfully());
+    EXPECT_TRUE(b.IsCompletedSuccessfully());
+    EXPECT_TRUE(c.IsCompletedSuccessfully());
+    EXPECT_EQ(Queue().TimerCount(), 0u);
+}
+
 TEST_F(TaskTest, FireAndForgetLogsAnUnhandledException) {
     TaskCompletionSource<void> gate;
     Runtime::FireAndForget(Throws(gate.Task()));
