@@ -80,6 +80,29 @@ TEST_F(TriggerTest, DestroyingTheOtherInsideRaisesNoExit) {
     EXPECT_EQ(zoneCounter_->exits, 0);
 }
 
+// Disabling (not destroying) a collider inside a trigger takes it out of the world: no
+// more stays and no exit, on either side; enabled again inside, it enters afresh.
+TEST_F(TriggerTest, DisablingTheOtherInsideStopsItsStaysWithoutAnExit) {
+    ball_->transform().SetPosition(Vector3(0.0f));
+    Steps(2);
+    ASSERT_EQ(zoneCounter_->enters, 1);
+    Collider& ballCollider = *ball_->GetComponent<Collider>();
+    ballCollider.SetEnabled(false);
+    Steps(1);
+    const int zoneStays = zoneCounter_->stays;
+    const int ballStays = ballCounter_->stays;
+    Steps(3);
+    EXPECT_EQ(zoneCounter_->stays, zoneStays);
+    EXPECT_EQ(ballCounter_->stays, ballStays);
+    EXPECT_EQ(zoneCounter_->exits, 0);
+    EXPECT_EQ(ballCounter_->exits, 0);
+    ballCollider.SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(zoneCounter_->enters, 2);
+    EXPECT_EQ(ballCounter_->enters, 2);
+    EXPECT_EQ(zoneCounter_->exits, 0);
+}
+
 TEST_F(TriggerTest, StaticCollidersDoNotTriggerEachOther) {
     Box(Vector3(0.0f), Vector3(0.5f));
     Steps(2);
