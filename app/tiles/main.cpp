@@ -18,7 +18,6 @@
 #include "Engine/SdlAudioDevice.hpp"
 #include "Engine/Time.hpp"
 #include "Engine/Screen.hpp"
-#include "Engine/UI/UiScreen.hpp"
 #include "Engine/UI/UiSystem.hpp"
 #include "Engine/UI/UiTestScreen.hpp"
 #include "Engine/Window.hpp"
@@ -72,9 +71,6 @@ int Play(const Tiles::Options& options) {
         }
     }
     Engine::UI::UiSystem::Install();
-    Engine::UI::UiScreen::SetSizeProvider([] {
-        return Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
-    });
 
     // The application's first scene (start-up runner and scene root), with the board's
     // pile of pieces behind its screens.

@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include <Engine/EngineLoop.hpp>
+#include <Engine/Screen.hpp>
 #include <Engine/UI/Button.hpp>
 #include <Engine/UI/EventSystem.hpp>
 #include <Engine/UI/InputField.hpp>
 #include <Engine/UI/Slider.hpp>
 #include <Engine/UI/Text.hpp>
 #include <Engine/UI/UiObjects.hpp>
-#include <Engine/UI/UiScreen.hpp>
 #include <Engine/UI/UiSystem.hpp>
 #include <Engine/UI/UiTestScreen.hpp>
 #include <Engine/UiDraw.hpp>
@@ -38,7 +38,7 @@ int CountVertices(const ImDrawData& data) {
 }  // namespace
 
 int main() {
-    UiScreen::SetSize(1280.0f, 720.0f);
+    Screen::SetResolution(1280, 720);
     UiSystem::Install();
 
     ImGui::CreateContext();

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <Engine/Camera.hpp>
 #include <Engine/GameObject.hpp>
+#include <Engine/UI/Canvas.hpp>
 #include <Engine/PlayerPrefs.hpp>
 #include <Engine/SceneManager.hpp>
 #include <Engine/Find.hpp>
@@ -224,6 +226,27 @@ TEST_F(RootTest, FirstSceneRunsFromStartupToTheMetaScreen) {
     EXPECT_EQ(root->StateMachine()->GetCurrentState(), AppStates::Meta);
     EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("MusicVolume", 99.0f), 0.0f);
     EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("SoundVolume", 99.0f), 0.0f);
+}
+
+// The root container hands out the scene's canvases and cameras through their handles:
+// once one is destroyed it resolves as null, never as the freed object.
+TEST_F(RootTest, DestroyedSceneObjectsResolveAsNull) {
+    Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
+    Step(3);
+    Root* const root = Engine::FindObjectOfType<Root>();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(StepUntilStarted(*root));
+    const std::shared_ptr<Di::Container> container = root->Container();
+    const auto hud = container->Resolve<Engine::UI::Canvas>("HudCanvas");
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(container->Resolve<Engine::Camera>("UICamera"), nullptr);
+
+    Engine::Object::Destroy(&hud->gameObject());
+    Engine::Object::Destroy(root->uiCamera.Get());
+    Step();
+    EXPECT_EQ(container->Resolve<Engine::UI::Canvas>("HudCanvas"), nullptr);
+    EXPECT_EQ(container->Resolve<Engine::Camera>("UICamera"), nullptr);
+    EXPECT_NE(container->Resolve<Engine::UI::Canvas>("PopupCanvas"), nullptr);
 }
 
 class FixedTime final : public Sdk::ITimeProvider {

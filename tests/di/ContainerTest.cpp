@@ -166,6 +166,26 @@ TEST(ContainerTest, NullInstanceIsHandedOutAsNull) {
     EXPECT_EQ(container.Resolve<IService>(), nullptr);
 }
 
+// A handle owned elsewhere: answers its object until the owner lets it go.
+struct FakeHandle {
+    std::shared_ptr<Both*> slot;
+    Both* Get() const { return *slot; }
+};
+
+TEST(ContainerTest, HandleBindingIsReadOnEveryRequestAndGoesNullWithTheObject) {
+    Container container;
+    Both object;
+    const FakeHandle handle{std::make_shared<Both*>(&object)};
+    container.Bind<IService, IOther>().WithId("live").FromHandle(handle);
+    ASSERT_NE(container.Resolve<IService>("live"), nullptr);
+    EXPECT_EQ(container.Resolve<IService>("live")->Name(), "Both");
+    EXPECT_EQ(container.Resolve<IOther>("live")->Number(), 42);
+    // Resolved once already: a cached answer would outlive the object.
+    *handle.slot = nullptr;
+    EXPECT_EQ(container.Resolve<IService>("live"), nullptr);
+    EXPECT_EQ(container.Resolve<IOther>("live"), nullptr);
+}
+
 TEST(ContainerTest, RebindReplacesOnlyThatKey) {
     Container container;
     container.Bind<IService>().To<ServiceA>();

@@ -3,6 +3,7 @@
 #include "AnimationFixture.hpp"
 #include "Engine/GameObject.hpp"
 #include "Engine/ParticleSystem.hpp"
+#include "Engine/Ref.hpp"
 #include "Engine/Transform.hpp"
 #include "Runtime/Exceptions.hpp"
 
@@ -166,4 +167,23 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeWithTheSettingsGivenAfterAdding) {
     Frames(1);
     EXPECT_TRUE(fx.isPlaying());
     EXPECT_EQ(fx.particleCount(), 6);
+}
+
+// A handle answers whether the object lives, not whether it has particles: a system
+// that is stopped and empty is still there to be played.
+TEST_F(ParticleSystemTest, AHandleToAStoppedSystemIsSetAndPlays) {
+    ParticleSystem& fx = Make();
+    fx.bursts = {ParticleBurst{0.0f, 3}};
+    ASSERT_FALSE(fx.HasParticles());
+    const Ref<ParticleSystem> handle(fx);
+    ASSERT_TRUE(handle);
+    handle->Play();
+    EXPECT_TRUE(fx.isPlaying());
+    EXPECT_EQ(fx.particleCount(), 3);
+    Frames(12);
+    ASSERT_TRUE(fx.isStopped());
+    EXPECT_FALSE(fx.HasParticles());
+    EXPECT_TRUE(handle) << "a system that ended its run is still alive";
+    Object::Destroy(fx);
+    EXPECT_FALSE(handle);
 }

@@ -76,14 +76,14 @@ TEST_F(RectTransformTest, CanvasScalerMatchesWidthOrHeight) {
     scaler.referenceResolution = Vector2(1280.0f, 720.0f);
     for (const ScaleCase& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        UiScreen::SetSize(c.screen.x, c.screen.y);
+        Screen::SetResolution(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
         canvas.UpdateScreenPlacement();
         EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f);
     }
 }
 
 TEST_F(RectTransformTest, CornersUnderCanvasScalingAreScreenPixels) {
-    UiScreen::SetSize(2560.0f, 1440.0f);
+    Screen::SetResolution(2560, 1440);
     GameObject& object = CreateUiObject("Canvas");
     Canvas& canvas = object.AddComponent<Canvas>();
     CanvasScaler& scaler = object.AddComponent<CanvasScaler>();
@@ -99,7 +99,7 @@ TEST_F(RectTransformTest, CornersUnderCanvasScalingAreScreenPixels) {
     rect.SetSizeDelta(Vector2(100.0f, 50.0f));
     ExpectCorners(rect, Vector2(2360.0f, 0.0f), Vector2(2560.0f, 100.0f));
     // The screen grows: the element stays anchored to the corner.
-    UiScreen::SetSize(1280.0f, 720.0f);
+    Screen::SetResolution(1280, 720);
     canvas.UpdateScreenPlacement();
     ExpectCorners(rect, Vector2(1180.0f, 0.0f), Vector2(1280.0f, 50.0f));
 }

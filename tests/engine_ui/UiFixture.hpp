@@ -5,13 +5,13 @@
 #include <Engine/EngineLoop.hpp>
 #include <Engine/GameObject.hpp>
 #include <Engine/Input.hpp>
+#include <Engine/Screen.hpp>
 #include <Engine/InputFeed.hpp>
 #include <Engine/UI/Canvas.hpp>
 #include <Engine/UI/EventSystem.hpp>
 #include <Engine/UI/Image.hpp>
 #include <Engine/UI/TouchScreenKeyboard.hpp>
 #include <Engine/UI/UiObjects.hpp>
-#include <Engine/UI/UiScreen.hpp>
 
 namespace UiTest {
 
@@ -28,8 +28,8 @@ protected:
         Input::Reset();
         EventSystem::Reset();
         TouchScreenKeyboard::Reset();
-        UiScreen::Reset();
-        UiScreen::SetSize(1280.0f, 720.0f);
+        Screen::Reset();
+        Screen::SetResolution(1280, 720);
     }
 
     static Canvas& MakeCanvas(const std::string& name = "Canvas", const int sortingOrder = 0) {

@@ -46,12 +46,6 @@ using Vesk::RUVOInitializer::RuvoRunConfiguration;
 
 namespace {
 
-// The container hands out shared pointers; scene objects stay owned by the engine.
-template <typename T>
-std::shared_ptr<T> Borrow(T* object) {
-    return object == nullptr ? nullptr : std::shared_ptr<T>(object, [](T*) {});
-}
-
 std::string DeviceTypeName(const Engine::DeviceType type) {
     switch (type) {
         case Engine::DeviceType::Handheld: return "Handheld";
@@ -108,7 +102,7 @@ std::shared_ptr<InitState> Root::BuildStateMachine() {
 void Root::BindRootServices() {
     appNotifier = std::make_shared<AppNotifier>();
     rootContainer->Bind<AppNotifier>().FromInstance(appNotifier);
-    rootContainer->Bind<ValdryContext>().WithId("Root").FromInstance(Borrow<ValdryContext>(this));
+    rootContainer->Bind<ValdryContext>().WithId("Root").FromHandle(Engine::Ref<ValdryContext>(this));
     rootContainer->Bind<ValdryContextTemplate>().WithId("GameRoot").FromInstance(gameRoot);
     BindScreenObjects();
     BindPersistenceAndTime();
@@ -121,13 +115,15 @@ void Root::BindRootServices() {
 }
 
 void Root::BindScreenObjects() {
-    rootContainer->Bind<Engine::Camera>().WithId("UICamera").FromInstance(Borrow(uiCamera.Get()));
-    rootContainer->Bind<Engine::Camera>().WithId("BaseCamera").FromInstance(Borrow(baseCamera.Get()));
-    rootContainer->Bind<IInputBlocker>().FromInstance(Borrow<IInputBlocker>(inputBlocker.Get()));
+    // Scene objects stay owned by the engine: the container reads their handles on each
+    // request, so an object destroyed since resolves as null.
+    rootContainer->Bind<Engine::Camera>().WithId("UICamera").FromHandle(uiCamera);
+    rootContainer->Bind<Engine::Camera>().WithId("BaseCamera").FromHandle(baseCamera);
+    rootContainer->Bind<IInputBlocker>().FromHandle(inputBlocker);
     rootContainer->Bind<IAppStateMachine>().FromInstance(std::static_pointer_cast<IAppStateMachine>(stateMachine));
-    rootContainer->Bind<Engine::UI::Canvas>().WithId("PopupCanvas").FromInstance(Borrow(popupCanvas.Get()));
-    rootContainer->Bind<Engine::UI::Canvas>().WithId("ScreenCanvas").FromInstance(Borrow(screenCanvas.Get()));
-    rootContainer->Bind<Engine::UI::Canvas>().WithId("HudCanvas").FromInstance(Borrow(hudCanvas.Get()));
+    rootContainer->Bind<Engine::UI::Canvas>().WithId("PopupCanvas").FromHandle(popupCanvas);
+    rootContainer->Bind<Engine::UI::Canvas>().WithId("ScreenCanvas").FromHandle(screenCanvas);
+    rootContainer->Bind<Engine::UI::Canvas>().WithId("HudCanvas").FromHandle(hudCanvas);
 }
 
 void Root::BindPersistenceAndTime() {
@@ -151,7 +147,7 @@ void Root::BindPopupManager() {
 // The round-id generator takes the identity manager, which exists only once start-up has
 // succeeded: it is bound here but made right after the SDK bindings, never before.
 void Root::BindAudioAndTracking() {
-    rootContainer->Bind<Sdk::IAudioService>().FromInstance(Borrow<Sdk::IAudioService>(audioService.Get()));
+    rootContainer->Bind<Sdk::IAudioService>().FromHandle(audioService);
     rootContainer->Bind<Sdk::ITimeProvider>().To<Sdk::TrackingTimeUtil>().AsSingle().NonLazy();
     rootContainer->Bind<Sdk::GameRoundIdGenerator>().AsSingle();
 }

@@ -4,6 +4,7 @@
 //   container.Bind<IEventService>().To<EventService>().AsSingle().NonLazy();
 //   container.Bind<Camera>().WithId("UICamera").FromInstance(uiCamera);
 //   container.Bind<IProvider, IUpdater>().FromInstance(provider);
+//   container.Bind<Canvas>().WithId("HudCanvas").FromHandle(hudCanvasRef);
 //
 // Every call changes the binding in place, so the calls may come in any order.
 #include <concepts>
@@ -46,6 +47,26 @@ public:
             return instance;
         });
         binding_->lifetime = Lifetime::Single;
+        return *this;
+    }
+
+    // An object someone else owns, reached through a handle (anything with a `Get()`
+    // that answers the object or nullptr, such as an engine Ref<T>). The handle is read
+    // on every request, so once the object is gone the binding hands out null, never a
+    // pointer to freed memory. What is handed out does not own the object: callers that
+    // keep it across frames keep the handle, not the pointer.
+    template <typename H>
+        requires requires(const H& handle) { handle.Get(); }
+    BindingBuilder FromHandle(H handle) {
+        using T = std::remove_pointer_t<decltype(handle.Get())>;
+        static_assert((std::is_convertible_v<T*, Contracts*> && ...),
+                      "FromHandle: the object must derive from every bound type");
+        SetSource<T>([handle = std::move(handle)](Container&) -> std::shared_ptr<void> {
+            T* const object = handle.Get();
+            return object == nullptr ? nullptr : std::shared_ptr<T>(object, [](T*) {});
+        });
+        // Never cached: a kept object could outlive the handle's answer.
+        binding_->lifetime = Lifetime::Transient;
         return *this;
     }
 

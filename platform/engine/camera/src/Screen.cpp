@@ -27,6 +27,7 @@ ScreenState& State() {
 int Screen::width() noexcept { return State().width; }
 int Screen::height() noexcept { return State().height; }
 float Screen::dpi() noexcept { return State().dpi; }
+Vector2 Screen::size() noexcept { return {static_cast<float>(State().width), static_cast<float>(State().height)}; }
 Rect Screen::safeArea() noexcept { return State().safeArea; }
 ScreenOrientation Screen::orientation() noexcept { return State().orientation; }
 bool Screen::fullScreen() noexcept { return State().fullScreen; }

@@ -1,5 +1,7 @@
 #include "Engine/SystemInfo.hpp"
 
+#include <algorithm>
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -35,6 +37,23 @@ std::string ReadLine(const char* file) {
     return line;
 }
 
+// No device: the null renderer's names.
+void ApplyGraphicsDevice(SystemInfoValues& values, const std::optional<GraphicsDeviceInfo>& device) {
+    if (!device) {
+        values.graphicsDeviceName = "Null Device";
+        values.graphicsDeviceVendor = "None";
+        values.graphicsDeviceVersion = "NULL 1.0 [1.0]";
+        values.graphicsDeviceType = "Null";
+        values.graphicsMemorySize = 0;
+        return;
+    }
+    values.graphicsDeviceName = device->name;
+    values.graphicsDeviceVendor = device->vendor;
+    values.graphicsDeviceVersion = device->version;
+    values.graphicsDeviceType = device->type;
+    values.graphicsMemorySize = std::max(0, device->memorySize);
+}
+
 SystemInfoValues ReadMachine() {
     SystemInfoValues values;
     utsname name{};
@@ -59,13 +78,14 @@ SystemInfoValues ReadMachine() {
     if (pages > 0 && pageSize > 0) {
         values.systemMemorySize = static_cast<int>((static_cast<long long>(pages) * pageSize) / (1024 * 1024));
     }
-    // No graphics device in the core; the render room fills these in.
-    values.graphicsDeviceName = "Null Device";
-    values.graphicsDeviceVendor = "None";
-    values.graphicsDeviceVersion = "NULL 1.0 [1.0]";
-    values.graphicsDeviceType = "Null";
+    ApplyGraphicsDevice(values, std::nullopt);
     values.deviceType = DeviceType::Desktop;
     return values;
+}
+
+SystemInfoValues& Machine() {
+    static SystemInfoValues machine = ReadMachine();
+    return machine;
 }
 
 std::optional<SystemInfoValues>& Overridden() {
@@ -79,8 +99,11 @@ const SystemInfoValues& SystemInfo::Values() {
     if (Overridden()) {
         return *Overridden();
     }
-    static const SystemInfoValues machine = ReadMachine();
-    return machine;
+    return Machine();
+}
+
+void SystemInfo::SetGraphicsDevice(std::optional<GraphicsDeviceInfo> device) {
+    ApplyGraphicsDevice(Machine(), device);
 }
 
 void SystemInfo::Override(std::optional<SystemInfoValues> values) { Overridden() = std::move(values); }

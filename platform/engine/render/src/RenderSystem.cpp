@@ -8,6 +8,7 @@
 #include "Engine/MeshFilter.hpp"
 #include "Engine/MeshRenderer.hpp"
 #include "Engine/ParticleSystem.hpp"
+#include "Engine/Screen.hpp"
 #include "Engine/Transform.hpp"
 
 namespace Engine {
@@ -31,10 +32,10 @@ void RenderSystem::Uninstall() {
     installed_ = false;
 }
 
-void RenderSystem::SetScreenSize(int width, int height) {
-    screenWidth_ = std::max(1, width);
-    screenHeight_ = std::max(1, height);
-}
+void RenderSystem::SetScreenSize(int width, int height) { Screen::SetResolution(std::max(1, width), std::max(1, height)); }
+
+int RenderSystem::screenWidth() const { return Screen::width(); }
+int RenderSystem::screenHeight() const { return Screen::height(); }
 
 namespace {
 
@@ -108,9 +109,9 @@ RenderFrame RenderSystem::BuildFrame() const {
     frame.light = MainLight();
     std::vector<CameraSetup> setups;
     if (collector_) {
-        collector_(screenWidth_, screenHeight_, setups);
+        collector_(Screen::width(), Screen::height(), setups);
     } else {
-        CollectSceneCameras(screenWidth_, screenHeight_, setups);
+        CollectSceneCameras(Screen::width(), Screen::height(), setups);
     }
     for (CameraSetup& setup : setups) {
         CameraView view = std::move(setup.view);
@@ -132,7 +133,7 @@ RenderFrame RenderSystem::BuildFrame() const {
             }
         }
         for (const ParticleSystem* system : ParticleSystem::active()) {
-            if (!LayerVisible(setup.cullingMask, system->gameObject().layer())) {
+            if (!system->drawnByWorldCameras() || !LayerVisible(setup.cullingMask, system->gameObject().layer())) {
                 continue;
             }
             for (const Particle& particle : system->particles()) {
@@ -149,7 +150,7 @@ void RenderSystem::OnRender() {
     if (backend_ == nullptr) {
         return;
     }
-    backend_->Render(BuildFrame(), screenWidth_, screenHeight_);
+    backend_->Render(BuildFrame(), Screen::width(), Screen::height());
 }
 
 void RenderSystem::OnReset() {}

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
+#include "PngDecode.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/SaveFile.hpp"
 
 namespace Engine {
 
@@ -23,6 +27,32 @@ Texture2D::Texture2D(int width, int height) : width_(width), height_(height), id
         throw Runtime::ArgumentOutOfRangeException("Texture size must be positive.", width <= 0 ? "width" : "height");
     }
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+}
+
+Texture2DPtr Texture2D::LoadPng(const std::string& path) {
+    errno = 0;
+    const std::optional<std::string> content = Runtime::TryReadFile(path);
+    if (!content) {
+        const int error = errno != 0 ? errno : EIO;
+        throw Runtime::Exception("Could not read the image '" + path + "': " + std::strerror(error) + ".");
+    }
+    return DecodePng(std::vector<std::uint8_t>(content->begin(), content->end()), path);
+}
+
+Texture2DPtr Texture2D::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& source) {
+    const Detail::DecodedImage image = Detail::DecodePng(bytes.data(), bytes.size());
+    if (!image.error.empty()) {
+        throw Runtime::FormatException("The image '" + source + "' is not a PNG image that can be read: " +
+                                       image.error + ".");
+    }
+    auto texture = std::make_shared<Texture2D>(image.width, image.height);
+    // Files store the top row first; textures keep the bottom row first.
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        const std::size_t from = static_cast<std::size_t>(image.height - 1 - y) * row;
+        std::memcpy(texture->pixels_.data() + static_cast<std::size_t>(y) * row, image.rgba.data() + from, row);
+    }
+    return texture;
 }
 
 void Texture2D::SetPixel(int x, int y, const glm::vec4& color) {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include <Engine/Camera.hpp>
 #include <Engine/GameObject.hpp>
 
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/RectTransform.hpp"
-#include "Engine/UI/UiScreen.hpp"
+#include <Engine/Screen.hpp>
 
 namespace Engine::UI {
+
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
 namespace {
 
@@ -51,7 +54,7 @@ RectTransform& Canvas::rectTransform() const { return static_cast<RectTransform&
 
 Rect Canvas::pixelRect() const {
     if (renderMode_ != RenderMode::WorldSpace && isRootCanvas()) {
-        const Vector2 screen = UiScreen::Size();
+        const Vector2 screen = Screen::size();
         return Rect(0.0f, 0.0f, screen.x, screen.y);
     }
     auto* const rect = dynamic_cast<RectTransform*>(&transform());
@@ -70,7 +73,7 @@ void Canvas::UpdateScreenPlacement() {
     if (auto* const scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->enabled()) {
         scaler->Handle();
     }
-    const Vector2 screen = UiScreen::Size();
+    const Vector2 screen = Screen::size();
     const float scale = scaleFactor_;
     rect->SetPivot(Vector2(0.5f));
     rect->SetRectDrivenBy(Vector2(0.0f), Vector2(0.0f), screen * 0.5f, screen / scale);

@@ -6,7 +6,7 @@
 #include <Engine/GameObject.hpp>
 
 #include "Engine/UI/Canvas.hpp"
-#include "Engine/UI/UiScreen.hpp"
+#include <Engine/Screen.hpp>
 
 namespace Engine::UI {
 
@@ -41,7 +41,7 @@ void CanvasScaler::Handle() {
     if (canvas == nullptr || !canvas->isRootCanvas() || canvas->renderMode() == RenderMode::WorldSpace) {
         return;
     }
-    canvas->SetScaleFactor(ComputeScaleFactor(UiScreen::Size()));
+    canvas->SetScaleFactor(ComputeScaleFactor(Screen::size()));
 }
 
 }  // namespace Engine::UI

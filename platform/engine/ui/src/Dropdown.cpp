@@ -53,10 +53,10 @@ void Dropdown::Set(const int value, const bool notify) {
 void Dropdown::RefreshShownValue() {
     const OptionData* const shown =
         value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<std::size_t>(value_)] : nullptr;
-    if (captionText_ != nullptr && captionText_->IsAlive()) {
+    if (captionText_) {
         captionText_->SetText(shown != nullptr ? shown->text : std::string());
     }
-    if (captionImage_ != nullptr && captionImage_->IsAlive()) {
+    if (captionImage_) {
         captionImage_->SetSprite(shown != nullptr ? shown->image : nullptr);
         captionImage_->SetEnabled(shown != nullptr && shown->image != nullptr);
     }

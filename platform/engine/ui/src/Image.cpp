@@ -173,7 +173,7 @@ void Image::Paint(Painter& painter, const Color& tint) const {
     for (const Vector2& point : local) {
         screen.emplace_back(rect.TransformPoint(Vector3(point, 0.0f)));
     }
-    if (!sprite_ || sprite_->texture == 0) {
+    if (!sprite_ || !sprite_->hasTexture()) {
         painter.FillPolygon(screen, shown);
         return;
     }
@@ -187,7 +187,7 @@ void Image::Paint(Painter& painter, const Color& tint) const {
                                      : Vector2(0.0f);
         uvs.push_back(uvMin + (uvMax - uvMin) * fraction);
     }
-    painter.DrawTexturedPolygon(sprite_->texture, screen, uvs, shown);
+    painter.DrawTexturedPolygon(sprite_->HandleForPainting(), screen, uvs, shown);
 }
 
 }  // namespace Engine::UI

@@ -56,12 +56,12 @@ constexpr double kCaretBlinkSeconds = 0.53;
 }  // namespace
 
 void InputField::SetTextComponent(Text* text) {
-    if (textComponent_ != nullptr && textComponent_ != text && textComponent_->IsAlive()) {
+    if (textComponent_ && textComponent_ != text) {
         textComponent_->SetCaretIndex(-1);
         textComponent_->SetScrollX(0.0f);
     }
     textComponent_ = text;
-    if (textComponent_ != nullptr && textComponent_->IsAlive()) {
+    if (textComponent_) {
         // Typed text is shown as typed: tags would also shift the caret off its glyphs.
         textComponent_->SetRichText(false);
         textComponent_->SetClipToRect(true);
@@ -73,7 +73,7 @@ void InputField::SetTextComponent(Text* text) {
 
 void InputField::SetLineType(const LineType value) {
     lineType_ = value;
-    if (textComponent_ != nullptr && textComponent_->IsAlive()) {
+    if (textComponent_) {
         textComponent_->SetEnableWordWrapping(lineType_ != LineType::SingleLine);
     }
     RefreshView();
@@ -125,14 +125,14 @@ void InputField::SetCaretPosition(const int position) {
 }
 
 void InputField::ShowText() {
-    if (textComponent_ != nullptr && textComponent_->IsAlive()) {
+    if (textComponent_) {
         if (contentType_ == ContentType::Password) {
             textComponent_->SetText(std::string(static_cast<std::size_t>(CountCodePoints(text_)), '*'));
         } else {
             textComponent_->SetText(text_);
         }
     }
-    if (placeholder_ != nullptr && placeholder_->IsAlive()) {
+    if (placeholder_) {
         placeholder_->SetEnabled(text_.empty());
     }
 }
@@ -177,7 +177,7 @@ void InputField::KeepCaretVisible(const int displayIndex) {
 }
 
 void InputField::RefreshView() {
-    if (textComponent_ == nullptr || !textComponent_->IsAlive()) {
+    if (!textComponent_) {
         return;
     }
     if (!focused_) {

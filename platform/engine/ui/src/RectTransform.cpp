@@ -170,7 +170,7 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) && rect.rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) && rect.rect().ContainsInclusive(local);
 }
 
 }  // namespace RectTransformUtility

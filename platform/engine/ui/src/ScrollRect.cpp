@@ -10,7 +10,7 @@
 namespace Engine::UI {
 
 RectTransform& ScrollRect::viewport() const {
-    if (viewport_ != nullptr && viewport_->IsAlive()) {
+    if (viewport_) {
         return *viewport_;
     }
     return static_cast<RectTransform&>(transform());
@@ -19,7 +19,7 @@ RectTransform& ScrollRect::viewport() const {
 Rect ScrollRect::ViewBounds() const { return viewport().rect(); }
 
 Rect ScrollRect::ContentBounds() const {
-    if (content_ == nullptr || !content_->IsAlive()) {
+    if (!content_) {
         return Rect();
     }
     const RectTransform& view = viewport();
@@ -51,7 +51,7 @@ Vector2 ScrollRect::normalizedPosition() const {
 }
 
 void ScrollRect::SetNormalizedOnAxis(const float value, const int axis) {
-    if (content_ == nullptr || !content_->IsAlive()) {
+    if (!content_) {
         return;
     }
     const Rect content = ContentBounds();
@@ -83,7 +83,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(const float value) { SetNormali
 void ScrollRect::SetVerticalNormalizedPosition(const float value) { SetNormalizedOnAxis(value, 1); }
 
 void ScrollRect::MoveContent(const Vector2& delta) {
-    if (content_ == nullptr || !content_->IsAlive()) {
+    if (!content_) {
         return;
     }
     Vector2 move = delta;

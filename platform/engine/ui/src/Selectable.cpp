@@ -95,7 +95,7 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::ApplyTint() {
-    if (targetGraphic_ == nullptr || !targetGraphic_->IsAlive()) {
+    if (!targetGraphic_) {
         return;
     }
     switch (currentSelectionState()) {

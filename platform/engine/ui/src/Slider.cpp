@@ -89,14 +89,14 @@ void Slider::UpdateVisuals() {
     const int axis = AxisOf(direction_);
     const bool reversed = Reversed(direction_);
     const float fraction = normalizedValue();
-    if (fillRect_ != nullptr && fillRect_->IsAlive()) {
+    if (fillRect_) {
         Vector2 anchorMin = fillRect_->anchorMin();
         Vector2 anchorMax = fillRect_->anchorMax();
         anchorMin[axis] = reversed ? 1.0f - fraction : 0.0f;
         anchorMax[axis] = reversed ? 1.0f : fraction;
         fillRect_->SetRectDrivenBy(anchorMin, anchorMax, fillRect_->anchoredPosition(), fillRect_->sizeDelta());
     }
-    if (handleRect_ != nullptr && handleRect_->IsAlive()) {
+    if (handleRect_) {
         Vector2 anchorMin = handleRect_->anchorMin();
         Vector2 anchorMax = handleRect_->anchorMax();
         anchorMin[axis] = anchorMax[axis] = reversed ? 1.0f - fraction : fraction;
@@ -107,8 +107,8 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& eventData) {
     // The track is the handle's (or fill's) parent when there is one, else the slider.
     const RectTransform* track = nullptr;
-    for (const RectTransform* part : {handleRect_, fillRect_}) {
-        if (part != nullptr && part->IsAlive() && part->parent() != nullptr) {
+    for (const RectTransform* part : {handleRect_.Get(), fillRect_.Get()}) {
+        if (part != nullptr && part->parent() != nullptr) {
             track = dynamic_cast<const RectTransform*>(part->parent());
             if (track != nullptr) {
                 break;

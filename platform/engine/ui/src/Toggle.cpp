@@ -17,11 +17,11 @@ void Toggle::SetGroup(ToggleGroup* group) {
     if (group_ == group) {
         return;
     }
-    if (group_ != nullptr) {
+    if (group_) {
         std::erase(group_->toggles_, this);
     }
     group_ = group;
-    if (group_ != nullptr) {
+    if (group_) {
         group_->toggles_.push_back(this);
         if (isOn_) {
             group_->NotifyToggleOn(*this);
@@ -34,13 +34,13 @@ void Toggle::Set(const bool value, const bool notify) {
         return;
     }
     // In a group that may not be empty, the toggle that is on stays on.
-    if (!value && group_ != nullptr && !group_->allowSwitchOff && group_->AnyTogglesOn() &&
+    if (!value && group_ && !group_->allowSwitchOff && group_->AnyTogglesOn() &&
         group_->ActiveToggles().size() == 1 && group_->ActiveToggles().front() == this) {
         return;
     }
     isOn_ = value;
     ShowGraphic();
-    if (isOn_ && group_ != nullptr) {
+    if (isOn_ && group_) {
         group_->NotifyToggleOn(*this, notify);
     }
     if (notify) {
@@ -49,7 +49,7 @@ void Toggle::Set(const bool value, const bool notify) {
 }
 
 void Toggle::ShowGraphic() {
-    if (graphic_ != nullptr && graphic_->IsAlive()) {
+    if (graphic_) {
         graphic_->SetEnabled(isOn_);
     }
 }

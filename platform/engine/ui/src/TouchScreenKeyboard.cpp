@@ -1,6 +1,6 @@
 #include "Engine/UI/TouchScreenKeyboard.hpp"
 
-#include "Engine/UI/UiScreen.hpp"
+#include <Engine/Screen.hpp>
 
 namespace Engine::UI {
 
@@ -31,7 +31,7 @@ Rect TouchScreenKeyboard::area() {
     if (!state.visible) {
         return Rect();
     }
-    return Rect(0.0f, 0.0f, UiScreen::Size().x, state.height);
+    return Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), state.height);
 }
 
 void TouchScreenKeyboard::SetKeyboardHeight(const float pixels) { State().height = pixels; }

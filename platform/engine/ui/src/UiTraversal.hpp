@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Engine/UI/Rect.hpp"
+#include <Engine/Rect.hpp>
 
 namespace Engine::UI {
 

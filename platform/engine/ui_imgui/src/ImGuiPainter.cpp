@@ -7,9 +7,9 @@
 namespace Engine {
 
 namespace {
-// Texture coordinates: the UI's v grows upwards, a GL texture uploaded top row first
-// has v growing downwards in ImGui's convention.
-ImVec2 ToImGuiUv(const Vector2& uv) { return ImVec2(uv.x, 1.0f - uv.y); }
+// Texture coordinates pass through unchanged: the UI's v grows upwards and textures
+// are uploaded bottom row first (Texture2D's order), so v = 0 is the bottom row in GL too.
+ImVec2 ToImGuiUv(const Vector2& uv) { return ImVec2(uv.x, uv.y); }
 }  // namespace
 
 ImGuiPainter::ImGuiPainter(ImDrawList& drawList, const float displayHeight)
@@ -78,7 +78,7 @@ void ImGuiPainter::DrawText(const Vector2& topLeft, const float fontSize, const 
     }
 }
 
-void ImGuiPainter::PushClipRect(const UI::Rect& screenRect) {
+void ImGuiPainter::PushClipRect(const Rect& screenRect) {
     drawList_.PushClipRect(ImVec2(screenRect.xMin(), displayHeight_ - screenRect.yMax()),
                            ImVec2(screenRect.xMax(), displayHeight_ - screenRect.yMin()), true);
     ++pushedClips_;

@@ -20,7 +20,7 @@ public:
                              const std::vector<Vector2>& uvs, const UI::Color& color) override;
     void DrawText(const Vector2& topLeft, float fontSize, const UI::Color& color, std::string_view text,
                   bool underline) override;
-    void PushClipRect(const UI::Rect& screenRect) override;
+    void PushClipRect(const Rect& screenRect) override;
     void PopClipRect() override;
 
 private:

@@ -96,8 +96,13 @@ public:
     bool isPaused() const { return paused_; }
     bool isEmitting() const;
     bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
-    // Playing, or still has live particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Playing, or still has live particles: the system has, or will have, something to
+    // draw. Not the object's liveness (that is Object::IsAlive, what handles test).
+    bool HasParticles() const { return playing_ || !particles_.empty(); }
+
+    // False while a UI canvas draws the system (UI::UiParticles): world cameras skip it.
+    bool drawnByWorldCameras() const { return drawnByWorldCameras_; }
+    void SetDrawnByWorldCameras(bool value) { drawnByWorldCameras_ = value; }
 
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -131,6 +136,7 @@ private:
     bool paused_ = false;
     bool emittingStopped_ = false;
     bool autoPlayPending_ = false;
+    bool drawnByWorldCameras_ = true;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     double emissionTime_ = 0.0;

@@ -1,7 +1,9 @@
 #pragma once
 // The device screen: size in pixels, density, the safe area and the orientation.
 // Headless runs see a portrait phone (1080 x 1920, 420 dpi, all of it safe); the
-// window backend sets the real values. Main thread only.
+// window backend sets the real values. The one screen size of the engine: the UI
+// lays its screen-space canvases out for it, cameras and the renderer map and draw
+// with it, so a screen point means the same to both. Main thread only.
 #include "Engine/Rect.hpp"
 
 namespace Engine {
@@ -17,6 +19,8 @@ public:
     static int width() noexcept;
     static int height() noexcept;
     static float dpi() noexcept;
+    // width() x height() as a vector, for layout code.
+    static Vector2 size() noexcept;
     // The part of the screen not covered by notches and system bars, in pixels.
     static Rect safeArea() noexcept;
     static ScreenOrientation orientation() noexcept;

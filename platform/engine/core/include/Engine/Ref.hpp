@@ -55,8 +55,10 @@ public:
     std::uint32_t Generation() const noexcept { return generation_; }
 
 private:
+    // Liveness is the Object's own: a derived class may declare a member of the same
+    // name with another meaning, which must not decide whether the handle is set.
     void Assign(T* object) noexcept {
-        if (object != nullptr && object->IsAlive()) {
+        if (object != nullptr && static_cast<const Object*>(object)->Object::IsAlive()) {
             pointer_ = object;
             slot_ = object->HandleSlot();
             generation_ = object->HandleGeneration();

@@ -28,11 +28,26 @@ struct SystemInfoValues {
     bool is64Bit = true;
 };
 
+// What a renderer reads from its graphics context. Memory is 0 where the driver does
+// not say.
+struct GraphicsDeviceInfo {
+    std::string name;
+    std::string vendor;
+    std::string version;
+    std::string type;
+    int memorySize = 0;  // MB
+};
+
 class SystemInfo {
 public:
     static const SystemInfoValues& Values();
-    // Replaces the values (the render room sets the graphics fields when it has a device).
+    // Replaces every value (tests). Engine::Reset drops the override.
     static void Override(std::optional<SystemInfoValues> values);
+
+    // The graphics fields of the machine's values, set by a renderer once it has a
+    // context; nullopt (the renderer gone) returns them to the null device. Kept across
+    // Engine::Reset, as the device outlives it; an Override still hides them.
+    static void SetGraphicsDevice(std::optional<GraphicsDeviceInfo> device);
 
     static const std::string& deviceModel() { return Values().deviceModel; }
     static const std::string& deviceName() { return Values().deviceName; }

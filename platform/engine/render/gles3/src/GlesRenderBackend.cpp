@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Engine/RenderPipelineManager.hpp"
+#include "Engine/SystemInfo.hpp"
 #include "ImageWrite.hpp"
 #include "Shaders.hpp"
 
@@ -243,6 +245,40 @@ struct ParticleVertex {
     float corner[2];
 };
 
+std::string GlText(const GLenum name) {
+    const auto* const text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+bool HasExtension(const char* extension) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* const name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name != nullptr && std::strcmp(name, extension) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The context's own names. GLES has no memory query of its own: the total is known
+// only where the driver offers NVIDIA's memory-info extension (kilobytes).
+GraphicsDeviceInfo ReadGraphicsDevice() {
+    GraphicsDeviceInfo device;
+    device.name = GlText(GL_RENDERER);
+    device.vendor = GlText(GL_VENDOR);
+    device.version = GlText(GL_VERSION);
+    device.type = "OpenGLES3";
+    if (HasExtension("GL_NVX_gpu_memory_info")) {
+        constexpr GLenum kTotalAvailableMemoryNvx = 0x9048;
+        GLint kilobytes = 0;
+        glGetIntegerv(kTotalAvailableMemoryNvx, &kilobytes);
+        device.memorySize = kilobytes > 0 ? kilobytes / 1024 : 0;
+    }
+    return device;
+}
+
 }  // namespace
 
 struct GlesRenderBackend::Impl {
@@ -268,6 +304,7 @@ struct GlesRenderBackend::Impl {
     glm::mat4 lightViewProjection{1.0f};
 
     void Init() {
+        SystemInfo::SetGraphicsDevice(ReadGraphicsDevice());
         surface.Load();
         depth.Load();
         particle.Load();
@@ -297,6 +334,7 @@ struct GlesRenderBackend::Impl {
     }
 
     void Shutdown() {
+        SystemInfo::SetGraphicsDevice(std::nullopt);
         for (auto& [id, mesh] : meshes) {
             DestroyMesh(mesh);
         }
@@ -685,6 +723,8 @@ GlesRenderBackend::~GlesRenderBackend() { impl_->Shutdown(); }
 void GlesRenderBackend::Render(const RenderFrame& frame, int screenWidth, int screenHeight) {
     impl_->RenderFrameNow(frame, std::max(1, screenWidth), std::max(1, screenHeight));
 }
+
+std::uint64_t GlesRenderBackend::UiTexture(const Texture2D& texture) { return impl_->TextureFor(&texture); }
 
 std::vector<uint8_t> GlesRenderBackend::ReadPixels(int& width, int& height) const {
     GLint viewport[4] = {};

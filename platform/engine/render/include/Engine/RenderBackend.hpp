@@ -6,6 +6,7 @@
 
 #include "Engine/RenderFrame.hpp"
 #include "Engine/RenderState.hpp"
+#include "Engine/Texture2D.hpp"
 
 namespace Engine {
 
@@ -29,6 +30,11 @@ public:
     virtual const RenderState& state() const = 0;
     virtual const RenderStats& stats() const = 0;
     virtual const std::string& lastError() const = 0;
+
+    // The texture as the UI drawing backend names it (for ImGui: the GL texture name),
+    // uploaded again when its pixels changed. A backend without textures answers the
+    // texture's id, so headless drawing still tells textures apart. Never 0.
+    virtual std::uint64_t UiTexture(const Texture2D& texture) { return texture.id(); }
 };
 
 class NullRenderBackend final : public RenderBackend {

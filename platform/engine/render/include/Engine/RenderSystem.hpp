@@ -33,9 +33,11 @@ public:
     void SetBackend(RenderBackend* backend) { backend_ = backend; }
     RenderBackend* backend() const { return backend_; }
 
+    // The target is the Screen (one size for UI, cameras and drawing): SetScreenSize
+    // sets Screen's resolution, sizes below 1 pixel become 1.
     void SetScreenSize(int width, int height);
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    int screenWidth() const;
+    int screenHeight() const;
 
     // Null restores the scene's cameras.
     void SetCameraCollector(CameraCollector collector) { collector_ = std::move(collector); }
@@ -54,8 +56,6 @@ private:
 
     RenderBackend* backend_ = nullptr;
     CameraCollector collector_;
-    int screenWidth_ = 540;
-    int screenHeight_ = 960;
     bool installed_ = false;
 };
 

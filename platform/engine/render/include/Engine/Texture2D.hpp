@@ -1,17 +1,30 @@
 #pragma once
-// An RGBA8 image in memory; backends upload it when version() changes.
+// An RGBA8 image in memory; backends upload it when version() changes. Made in code,
+// decoded from PNG data, or drawn by ProceduralIcon; the UI draws it through a Sprite.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace Engine {
 
+class Texture2D;
+using Texture2DPtr = std::shared_ptr<Texture2D>;
+
 class Texture2D {
 public:
     // Throws ArgumentOutOfRangeException for a non-positive size.
     Texture2D(int width, int height);
+
+    // Decodes a PNG file (any PNG colour type, converted to RGBA8). The file must be a
+    // regular file; sides above 8192 pixels are refused. Throws Runtime::Exception when
+    // the file cannot be read and Runtime::FormatException when it is not a PNG image it
+    // can decode; both messages name the file and the reason.
+    static Texture2DPtr LoadPng(const std::string& path);
+    // As LoadPng, from bytes in memory; `source` names them in error messages.
+    static Texture2DPtr DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& source);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -33,7 +46,5 @@ private:
     uint64_t version_ = 1;
     std::vector<uint8_t> pixels_;
 };
-
-using Texture2DPtr = std::shared_ptr<Texture2D>;
 
 }  // namespace Engine

@@ -27,6 +27,11 @@ public:
     // RGBA rows, top row first, of the default framebuffer.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
 
+    // Uploads the texture (again when its version changed) and answers its GL name; the
+    // window's ImGui renderer binds that name for UI quads. Rows are bottom first, so a
+    // UI texture coordinate v = 0 is the texture's bottom row.
+    std::uint64_t UiTexture(const Texture2D& texture) override;
+
     const RenderState& state() const override;
     const RenderStats& stats() const override;
     const std::string& lastError() const override;

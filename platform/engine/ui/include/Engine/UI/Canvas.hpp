@@ -14,7 +14,7 @@
 #include <Engine/Behaviour.hpp>
 #include <Engine/Ref.hpp>
 
-#include "Engine/UI/Rect.hpp"
+#include <Engine/Rect.hpp>
 
 namespace Engine {
 class Camera;
@@ -31,9 +31,9 @@ public:
     RenderMode renderMode() const noexcept { return renderMode_; }
     void SetRenderMode(RenderMode mode);
 
-    // The camera of a ScreenSpaceCamera canvas (not owned; may be absent).
-    Camera* worldCamera() const noexcept { return worldCamera_; }
-    void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+    // The camera of a ScreenSpaceCamera canvas; nullptr when unset or destroyed.
+    Camera* worldCamera() const noexcept { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* camera);
     float planeDistance() const noexcept { return planeDistance_; }
     void SetPlaneDistance(float distance) { planeDistance_ = distance; }
 
@@ -67,7 +67,7 @@ public:
 
 private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
-    Camera* worldCamera_ = nullptr;
+    Ref<Camera> worldCamera_;
     float planeDistance_ = 100.0f;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;

@@ -37,9 +37,9 @@ public:
     void SetValue(int value) { Set(value, true); }
     void SetValueWithoutNotify(int value) { Set(value, false); }
 
-    Text* captionText() const noexcept { return captionText_; }
+    Text* captionText() const noexcept { return captionText_.Get(); }
     void SetCaptionText(Text* text) { captionText_ = text; RefreshShownValue(); }
-    Image* captionImage() const noexcept { return captionImage_; }
+    Image* captionImage() const noexcept { return captionImage_.Get(); }
     void SetCaptionImage(Image* image) { captionImage_ = image; RefreshShownValue(); }
     // Height of one item of the opened list, in canvas units.
     float itemHeight = 40.0f;
@@ -58,8 +58,8 @@ private:
     void Set(int value, bool notify);
 
     std::vector<OptionData> options_;
-    Text* captionText_ = nullptr;
-    Image* captionImage_ = nullptr;
+    Ref<Text> captionText_;
+    Ref<Image> captionImage_;
     int value_ = 0;
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;

@@ -1,5 +1,8 @@
 #pragma once
-// Graphic: a visible element (text, image) that can also be a raycast target.
+// Graphic: a visible element (text, image) that can also be a raycast target. Its
+// colour (alpha included) is an animation target: clips with colour curves on the
+// graphic's path drive color().
+#include <Engine/AnimatedColor.hpp>
 #include <Engine/Behaviour.hpp>
 
 #include "Engine/UI/Color.hpp"
@@ -10,10 +13,13 @@ namespace Engine::UI {
 class Canvas;
 class RectTransform;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public IAnimatedColor {
 public:
     const Color& color() const noexcept { return color_; }
     void SetColor(const Color& value) { color_ = value; }
+
+    glm::vec4 animatedColor() const override { return {color_.r, color_.g, color_.b, color_.a}; }
+    void SetAnimatedColor(const glm::vec4& value) override { color_ = Color(value.r, value.g, value.b, value.a); }
 
     // Whether pointer events stop at this graphic.
     bool raycastTarget() const noexcept { return raycastTarget_; }

@@ -36,9 +36,9 @@ public:
     void SetTextWithoutNotify(const std::string& value) { Set(value, false); }
 
     // The label that shows the text, and the one shown while the text is empty.
-    Text* textComponent() const noexcept { return textComponent_; }
+    Text* textComponent() const noexcept { return textComponent_.Get(); }
     void SetTextComponent(Text* text);
-    Graphic* placeholder() const noexcept { return placeholder_; }
+    Graphic* placeholder() const noexcept { return placeholder_.Get(); }
     void SetPlaceholder(Graphic* graphic);
 
     LineType lineType() const noexcept { return lineType_; }
@@ -84,8 +84,8 @@ private:
     // The caret as a byte offset into the label's text (which differs for passwords).
     int DisplayCaret() const;
 
-    Text* textComponent_ = nullptr;
-    Graphic* placeholder_ = nullptr;
+    Ref<Text> textComponent_;
+    Ref<Graphic> placeholder_;
     std::string text_;
     std::string textAtEditStart_;
     LineType lineType_ = LineType::SingleLine;

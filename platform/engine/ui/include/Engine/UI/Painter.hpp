@@ -9,7 +9,7 @@
 #include <Engine/Math.hpp>
 
 #include "Engine/UI/Color.hpp"
-#include "Engine/UI/Rect.hpp"
+#include <Engine/Rect.hpp>
 
 namespace Engine::UI {
 

@@ -12,7 +12,7 @@
 
 #include <Engine/Transform.hpp>
 
-#include "Engine/UI/Rect.hpp"
+#include <Engine/Rect.hpp>
 
 namespace Engine::UI {
 

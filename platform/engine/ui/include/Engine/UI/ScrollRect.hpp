@@ -4,10 +4,11 @@
 // at its top-right. Movement is clamped to the content's extent (Clamped and Elastic
 // both stop at the edges here; Unrestricted does not).
 #include "Engine/UI/EventInterfaces.hpp"
-#include "Engine/UI/Rect.hpp"
+#include <Engine/Rect.hpp>
 #include "Engine/UI/UIEvent.hpp"
 
 #include <Engine/Behaviour.hpp>
+#include <Engine/Ref.hpp>
 
 namespace Engine::UI {
 
@@ -24,7 +25,7 @@ public:
 
     UIEvent<Vector2> onValueChanged;
 
-    RectTransform* content() const noexcept { return content_; }
+    RectTransform* content() const noexcept { return content_.Get(); }
     void SetContent(RectTransform* content) { content_ = content; }
     // The visible area; this object's rect when none is set.
     RectTransform& viewport() const;
@@ -60,8 +61,8 @@ private:
     // Moves the content by `delta` (viewport units), clamped unless unrestricted.
     void MoveContent(const Vector2& delta);
 
-    RectTransform* content_ = nullptr;
-    RectTransform* viewport_ = nullptr;
+    Ref<RectTransform> content_;
+    Ref<RectTransform> viewport_;
     Vector2 pointerStartLocal_{0.0f};
     bool dragging_ = false;
 };

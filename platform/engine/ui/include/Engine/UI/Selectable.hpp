@@ -3,6 +3,7 @@
 // (interactable, and every canvas group above allows it), whether it is pressed,
 // and tints its target graphic to show that.
 #include <Engine/Behaviour.hpp>
+#include <Engine/Ref.hpp>
 
 #include "Engine/UI/Color.hpp"
 #include "Engine/UI/EventInterfaces.hpp"
@@ -37,7 +38,7 @@ public:
     // Enabled on an active object.
     bool IsActive() const { return isActiveAndEnabled(); }
 
-    Graphic* targetGraphic() const noexcept { return targetGraphic_; }
+    Graphic* targetGraphic() const noexcept { return targetGraphic_.Get(); }
     void SetTargetGraphic(Graphic* graphic);
     ColorBlock colors;
 
@@ -64,7 +65,7 @@ protected:
     void ApplyTint();
 
 private:
-    Graphic* targetGraphic_ = nullptr;
+    Ref<Graphic> targetGraphic_;
     bool interactable_ = true;
     bool pointerDown_ = false;
     bool pointerInside_ = false;

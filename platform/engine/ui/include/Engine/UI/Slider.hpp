@@ -32,9 +32,9 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float value);
 
-    RectTransform* fillRect() const noexcept { return fillRect_; }
+    RectTransform* fillRect() const noexcept { return fillRect_.Get(); }
     void SetFillRect(RectTransform* rect);
-    RectTransform* handleRect() const noexcept { return handleRect_; }
+    RectTransform* handleRect() const noexcept { return handleRect_.Get(); }
     void SetHandleRect(RectTransform* rect);
 
     void OnPointerDown(PointerEventData& eventData) override;
@@ -48,8 +48,8 @@ private:
     void UpdateDrag(const PointerEventData& eventData);
     void UpdateVisuals();
 
-    RectTransform* fillRect_ = nullptr;
-    RectTransform* handleRect_ = nullptr;
+    Ref<RectTransform> fillRect_;
+    Ref<RectTransform> handleRect_;
     Direction direction_ = Direction::LeftToRight;
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;

@@ -19,22 +19,26 @@ public:
     void SetIsOnWithoutNotify(bool value) { Set(value, false); }
 
     // The checkmark: shown while on.
-    Graphic* graphic() const noexcept { return graphic_; }
+    Graphic* graphic() const noexcept { return graphic_.Get(); }
     void SetGraphic(Graphic* value);
 
-    ToggleGroup* group() const noexcept { return group_; }
+    ToggleGroup* group() const noexcept { return group_.Get(); }
     void SetGroup(ToggleGroup* group);
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnDestroy() override { SetGroup(nullptr); }
+
+protected:
+    // Leaves the group the moment it is destroyed, while the group's handle still reads.
+    void OnMarkedDestroyed() override { SetGroup(nullptr); }
 
 private:
     friend class ToggleGroup;
     void Set(bool value, bool notify);
     void ShowGraphic();
 
-    ToggleGroup* group_ = nullptr;
-    Graphic* graphic_ = nullptr;
+    Ref<ToggleGroup> group_;
+    Ref<Graphic> graphic_;
     bool isOn_ = false;
 };
 
@@ -50,6 +54,11 @@ public:
     const std::vector<Toggle*>& toggles() const noexcept { return toggles_; }
 
     void OnDestroy() override;
+
+protected:
+    // Lets go of its toggles the moment it is destroyed: their handles to the group
+    // read absent from then on, so they could no longer leave it themselves.
+    void OnMarkedDestroyed() override { OnDestroy(); }
 
 private:
     friend class Toggle;

@@ -3,7 +3,7 @@
 // input fields open and close it and tests (or a bridge) read and set its state.
 #include <string>
 
-#include "Engine/UI/Rect.hpp"
+#include <Engine/Rect.hpp>
 
 namespace Engine::UI {
 
