@@ -1,0 +1,171 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Pemble/Shared/RUVO/Identity/IIdentityManager.hpp"
+#include "Pemble/Shared/RUVO/Tracking/TrackingTimeUtil.hpp"
+#include "Pemble/Shared/Root/GameRoundIdGenerator.hpp"
+#include "Pemble/Shared/Services/Currency/CurrencyConsoleCommands.hpp"
+#include "Pemble/Shared/Services/Currency/CurrencySeeder.hpp"
+#include "Pemble/Shared/Services/Currency/TilesCurrencySeedConfigProvider.hpp"
+#include "Pemble/Shared/Services/Inventory/InventoryProvider.hpp"
+#include "Pemble/Shared/Services/Inventory/InventoryStorage.hpp"
+#include "SaveFileFixture.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
+
+using Vesk::Constants::QuorrelItemType;
+using Vesk::Pemble::Shared::CurrencySeedConfig;
+using Vesk::Pemble::Shared::CurrencySeeder;
+using Vesk::Pemble::Shared::ICurrencySeedConfigProvider;
+using Vesk::Pemble::Shared::TilesCurrencySeedConfigProvider;
+using Item = Pemble::Shared::InventoryItem<QuorrelItemType>;
+using UpdatedEvent = Pemble::Shared::InventoryItemUpdatedEvent<QuorrelItemType>;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr QuorrelItemType Coins = QuorrelItemType::QuorrelCurrency;
+constexpr const char* SeedFile = "_seed_data.json";
+
+class ListConfig final : public ICurrencySeedConfigProvider {
+public:
+    explicit ListConfig(std::vector<CurrencySeedConfig> config) : config_(std::move(config)) {}
+    const std::vector<CurrencySeedConfig>& GetConfig() const override { return config_; }
+
+private:
+    std::vector<CurrencySeedConfig> config_;
+};
+
+class CurrencySeederTest : public StateTest::SaveFileFixture {
+protected:
+    // A game start: the inventory, then the seeder, which grants what is missing.
+    void Start(std::shared_ptr<ICurrencySeedConfigProvider> config = std::make_shared<TilesCurrencySeedConfigProvider>()) {
+        NewPersister();
+        provider = std::make_shared<Pemble::Shared::InventoryProvider<QuorrelItemType>>(
+            std::make_shared<Pemble::Shared::InventoryStorage<QuorrelItemType>>(persister), bus);
+        bus->Subscribe<UpdatedEvent>(Pemble::Shared::EventDelegate<UpdatedEvent>(
+            [this](const UpdatedEvent& e) { changes.push_back(e.Deltas().at(0).AmountDelta()); }));
+        CurrencySeeder(std::move(config), persister, provider).SeedIfPossible();
+    }
+
+    std::int64_t Balance() { return provider->GetItem(Coins).value_or(Item(Coins, 0)).Amount(); }
+
+    std::shared_ptr<Pemble::Shared::InventoryProvider<QuorrelItemType>> provider;
+    std::vector<std::int64_t> changes;
+};
+
+}  // namespace
+
+TEST_F(CurrencySeederTest, TheFirstRunGrantsOneHundredCoinsOnce) {
+    Start();
+    EXPECT_EQ(Balance(), 100);
+    EXPECT_THAT(changes, ElementsAre(100));
+    EXPECT_EQ(ReadSave(SeedFile), "{\"seededCurrencies\":[112001]}\n");
+
+    Start();
+    Start();
+    EXPECT_EQ(Balance(), 100);
+    EXPECT_THAT(changes, ElementsAre(100));
+}
+
+TEST_F(CurrencySeederTest, DeletingTheSeedFileGrantsTheCoinsAgain) {
+    Start();
+    provider->ApplyDelta(Item(Coins, -30), nullptr);
+    std::filesystem::remove(SavePath(SeedFile));
+
+    Start();
+
+    EXPECT_EQ(Balance(), 170);
+}
+
+TEST_F(CurrencySeederTest, ATypeAlreadyGrantedIsSkippedWhateverItsAmount) {
+    Start();
+    Start(std::make_shared<ListConfig>(std::vector<CurrencySeedConfig>{
+        CurrencySeedConfig(Coins, 5000), CurrencySeedConfig(QuorrelItemType::QuorrelOneLife, 2)}));
+    EXPECT_EQ(Balance(), 100);
+    EXPECT_EQ(ReadSave(SeedFile), "{\"seededCurrencies\":[112001,112002]}\n");
+}
+
+TEST_F(CurrencySeederTest, AnUnreadableSeedFileIsKeptAsideAndTheGrantIsMadeAgain) {
+    WriteSave(SeedFile, "{\"seededCurrencies\":[\"coins\"]}");
+    ASSERT_NO_THROW(Start());
+    EXPECT_EQ(Balance(), 100);
+    EXPECT_EQ(KeptAside(SeedFile).size(), 1u);
+    EXPECT_TRUE(Logged("CurrencySeeder: the saved data could not be read"));
+    EXPECT_EQ(ReadSave(SeedFile), "{\"seededCurrencies\":[112001]}\n");
+}
+
+TEST_F(CurrencySeederTest, CoinCheatsChangeTheBalanceWhichNeverGoesBelowZero) {
+    Start();
+    Vesk::Pemble::Shared::CurrencyConsoleCommands cheats(provider);
+    cheats.CashAdd(500);
+    cheats.AddCash1000();
+    cheats.Remove5000Cash();
+    EXPECT_EQ(Balance(), 0);
+    cheats.AddCash5000();
+    cheats.Remove1000Cash();
+    cheats.CashRemove(-2147483647 - 1);  // removing a negative amount adds it
+    EXPECT_EQ(Balance(), 4000 + 2147483648LL);
+    EXPECT_THAT(changes, ElementsAre(100, 500, 1000, -1600, 5000, -1000, 2147483648LL));
+}
+
+TEST(CurrencyConsoleCommandsTest, TheButtonsAreInTheCurrencyGroupInTableOrder) {
+    using namespace Vesk::VeskConsole;
+    const auto& methods = ConsoleTypes::Of<Vesk::Pemble::Shared::CurrencyConsoleCommands>().DeclaredMethods();
+    ASSERT_EQ(methods.size(), 6u);
+    std::vector<std::string> captions;
+    int lastOrder = -1;
+    for (std::size_t i = 2; i < methods.size(); ++i) {
+        const auto* button = dynamic_cast<const CMDButton*>(methods[i]->attributes.at(0).get());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->AbsolutePath, "/Cheats/Currency");
+        EXPECT_GT(button->ShowOrder, lastOrder);
+        lastOrder = button->ShowOrder;
+        captions.push_back(button->text.value_or(""));
+    }
+    EXPECT_THAT(captions, ElementsAre("Add 1000 Cash", "Add 5000 Cash", "Remove 1000 Cash", "Remove 5000 Cash"));
+}
+
+namespace {
+
+class KnownPlayer final : public Vesk::Pemble::Shared::IIdentityManager {
+public:
+    const Action& LoginErrorAction() const override { return none_; }
+    void SetLoginErrorAction(Action) override {}
+    const Action& LoginSuccessAction() const override { return none_; }
+    void SetLoginSuccessAction(Action) override {}
+    const Action& LogoutAction() const override { return none_; }
+    void SetLogoutAction(Action) override {}
+    std::int64_t GetCoreUserId() const override { return coreUserId; }
+    std::int64_t GetSignInSource() const override { return 0; }
+    bool IsPlayerLoggedIn() const override { return true; }
+    void LogRuntimeIdentity() override {}
+    std::optional<std::string> GetSessionKey() const override { return std::nullopt; }
+    void LoginPlayer() override {}
+    void Dispose() override {}
+
+    std::int64_t coreUserId = 0;
+
+private:
+    Action none_;
+};
+
+}  // namespace
+
+TEST(GameRoundIdGeneratorTest, ARoundIdIsTheUtcSecondCountPlusTheCoreUserId) {
+    const auto clock = std::make_shared<Runtime::ManualClock>(Runtime::DateTime::FromUnixTimeSeconds(1'700'000'000));
+    Runtime::SetClock(clock);
+    const auto player = std::make_shared<KnownPlayer>();
+    player->coreUserId = 1000;
+    const Vesk::Pemble::Shared::GameRoundIdGenerator generator(
+        std::make_shared<Vesk::Pemble::Shared::TrackingTimeUtil>(), player);
+
+    EXPECT_EQ(generator.NewGameRoundId(), 1'700'001'000);
+    clock->Advance(Runtime::TimeSpan::FromMilliseconds(999));
+    EXPECT_EQ(generator.NewGameRoundId(), 1'700'001'000);  // the same second
+    player->coreUserId = INT64_MAX;                          // wraps, never overflows
+    EXPECT_EQ(generator.NewGameRoundId(), INT64_MIN + 1'699'999'999);
+    Runtime::SetClock(nullptr);
+}
