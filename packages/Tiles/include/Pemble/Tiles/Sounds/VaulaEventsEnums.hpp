@@ -1,0 +1,78 @@
+#pragma once
+// The game's numbered audio events: the ids under which the sound packs know them. The
+// game triggers only some by number; the rest are for the sound designers (and a tray
+// slot may carry any id as its placement sound).
+#include <cstdint>
+
+namespace Vaula::Common {
+
+enum class VaulaEventsEnums : std::int32_t {
+    No_Event = 0,
+    Ui_Show = 1,
+    Ui_Click_Alt = 2,
+    Ui_Click = 3,
+    Ui_Popup_Open = 4,
+    Ui_Popup_Close = 5,
+    Game_Enter = 6,
+    Game_Leave = 7,
+    Callout = 8,
+    Timer_Last_Ten = 9,
+    ColorBomb_Explode = 10,
+    ColorBomb_Appear = 11,
+    ColorBomb_Tap = 12,
+    Freeze_Stop = 13,
+    Freeze_Start = 14,
+    Freeze_Appear = 15,
+    Freeze_Tap = 16,
+    Hunter_Mark = 17,
+    Hunter_Appear = 18,
+    Hunter_Tap = 19,
+    MiniColorBomb_Explode = 20,
+    MiniColorBomb_Appear = 21,
+    MiniColorBomb_Tap = 22,
+    MidColorBomb_Explode = 23,
+    MidColorBomb_Appear = 24,
+    MidColorBomb_Tap = 25,
+    Bomb_Blast = 26,
+    Bomb_Appear = 27,
+    Bomb_Tap = 28,
+    Piece_Land_Pile_Wood = 29,
+    Piece_Land_Pile_Plastic = 30,
+    Piece_Land_Pile_Glass = 31,
+    Piece_Land_Tray = 32,
+    Piece_Land_Tray_Plastic = 33,
+    Piece_Land_Tray_Glass = 34,
+    Tray_Slot_5 = 35,
+    Tray_Slot_6 = 36,
+    Tray_Slot_7 = 37,
+    Piece_Merge = 38,
+    Piece_Merge_Plastic = 39,
+    Piece_Merge_Glass = 40,
+    Piece_Press = 41,
+    Piece_Press_Plastic = 42,
+    Tray_Fill_1_3 = 43,
+    Tray_Fill_4_5 = 44,
+    Tray_Fill_6 = 45,
+    Tray_Fill_7 = 46,
+    Piece_Press_Glass = 47,
+    Kind_Pair = 48,
+    Kind_Triple = 49,
+    Level_Lost = 50,
+    Level_Won = 51,
+    Fever_Stop = 52,
+    Fever_Burst = 53,
+    Fever_Star_Appear = 54,
+    Fever_Star_Tap = 55,
+    Fever_Start = 56,
+    Streak_Last_Three = 57,
+    Streak_Up = 58,
+    Streak_Lost = 59,
+    Praise_1 = 60,
+    Praise_2 = 61,
+    Praise_3 = 62,
+    Praise_4 = 63,
+};
+
+constexpr std::int32_t ToInt(const VaulaEventsEnums id) noexcept { return static_cast<std::int32_t>(id); }
+
+}  // namespace Vaula::Common

@@ -1,0 +1,26 @@
+#pragma once
+// GoalSpriteCollection: the goal picture of each kind, read by the HUD. A picture is a
+// sprite and the tint it is drawn with (the kind's colour).
+#include <memory>
+
+#include "Engine/UI/Color.hpp"
+#include "Engine/UI/Sprite.hpp"
+#include "Pemble/Tiles/Util/TagTable.hpp"
+
+namespace Pemble::Tiles {
+
+struct GoalPicture {
+    std::shared_ptr<const Engine::UI::Sprite> sprite;
+    Engine::UI::Color tint = Engine::UI::Color::White();
+};
+
+struct GoalSpriteCollection {
+    TagTable<GoalPicture> Sprites;
+
+    // A picture for every basic and booster kind, from the kinds' looks.
+    static GoalSpriteCollection ForAllKinds();
+};
+
+using GoalSpriteCollectionPtr = std::shared_ptr<const GoalSpriteCollection>;
+
+}  // namespace Pemble::Tiles

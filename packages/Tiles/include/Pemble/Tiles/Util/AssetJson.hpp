@@ -1,0 +1,44 @@
+#pragma once
+// Reading the game's tuning assets (JSON files under assets/): a regular file of bounded
+// size and depth, members read by name with their type and range checked. Every error is
+// a Runtime::FormatException naming the asset and the field.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "Pemble/Tiles/Gameplay/Tag.hpp"
+
+namespace Pemble::Tiles::AssetJson {
+
+inline constexpr std::size_t MaxBytes = 256 * 1024;
+inline constexpr int MaxDepth = 8;
+
+// The parsed object of a file (or of a text, for tests and the fuzzer).
+nlohmann::json ReadFile(const std::string& path, std::string_view assetName);
+nlohmann::json Parse(std::string_view text, std::string_view assetName);
+
+[[noreturn]] void Fail(std::string_view asset, std::string_view field, std::string_view problem);
+
+// A member that must be present; the object must be an object.
+const nlohmann::json& Require(const nlohmann::json& object, const char* member, std::string_view asset,
+                              std::string_view field);
+// A member that may be absent (or null): nullptr then.
+const nlohmann::json* Find(const nlohmann::json& object, const char* member);
+
+float ReadFloat(const nlohmann::json& value, float min, float max, std::string_view asset, std::string_view field);
+std::int32_t ReadInt(const nlohmann::json& value, std::int32_t min, std::int32_t max, std::string_view asset,
+                     std::string_view field);
+bool ReadBool(const nlohmann::json& value, std::string_view asset, std::string_view field);
+std::string ReadText(const nlohmann::json& value, std::string_view asset, std::string_view field);
+// A defined tag name ("None" included).
+Tag ReadTag(const nlohmann::json& value, std::string_view asset, std::string_view field);
+// [x, y, z], each within [min, max].
+glm::vec3 ReadVector3(const nlohmann::json& value, float min, float max, std::string_view asset, std::string_view field);
+// An array of at most `maxEntries`.
+const nlohmann::json& RequireArray(const nlohmann::json& object, const char* member, std::size_t maxEntries,
+                                   std::string_view asset, std::string_view field);
+
+}  // namespace Pemble::Tiles::AssetJson

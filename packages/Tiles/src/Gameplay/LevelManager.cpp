@@ -1,0 +1,120 @@
+#include "Pemble/Tiles/Gameplay/LevelManager.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "Engine/Debug.hpp"
+#include "Runtime/Exceptions.hpp"
+#include "Runtime/SaveFile.hpp"
+
+namespace Pemble::Tiles {
+
+const LevelConfigPtr& LevelManager::GetLevelConfig(const int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= levelConfigs.size()) {
+        throw Runtime::ArgumentOutOfRangeException(
+            "Index was out of range. Must be non-negative and less than the size of the collection.", "index");
+    }
+    return levelConfigs[static_cast<std::size_t>(index)];
+}
+
+namespace LevelLibrary {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& level, const std::string& message) {
+    throw Runtime::FormatException(fmt::format("{}: {}", level, message));
+}
+
+bool ReadEnableStreak(const std::string& text, const std::string& level) {
+    // The text already parsed as a level, so it is a bounded, well-formed object.
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    const auto found = root.find("EnableStreak");
+    if (found == root.end() || found->is_null()) {
+        return true;
+    }
+    if (!found->is_boolean()) {
+        Fail(level, "EnableStreak must be true or false");
+    }
+    return found->get<bool>();
+}
+
+}  // namespace
+
+void CheckPlayable(const LevelConfig& level) {
+    if (!(level.Time > 0.0f)) {
+        Fail(level.name, "Time must be above 0 seconds");
+    }
+    int basicPieces = 0;
+    int index = 0;
+    for (const auto& [kind, count] : level.Pieces) {
+        if (!IsBasic(kind) && !IsBooster(kind)) {
+            Fail(level.name, fmt::format("Pieces[{}].Tag names no basic or booster kind", index));
+        }
+        if (IsBasic(kind)) {
+            basicPieces += count;
+        }
+        ++index;
+    }
+    if (basicPieces == 0) {
+        Fail(level.name, "Pieces must hold at least one basic piece");
+    }
+    for (std::size_t i = 0; i < level.Goals.size(); ++i) {
+        if (!level.Pieces.ContainsKey(level.Goals[i].Tag)) {
+            Fail(level.name, fmt::format("Goals[{}].Tag is not among the level's pieces", i));
+        }
+    }
+}
+
+LevelConfigPtr LoadFile(const std::string& path) {
+    const std::string levelName = std::filesystem::path(path).stem().string();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > LevelJsonObject::MaxTextBytes) {
+        Fail(levelName, fmt::format("the file is larger than {} bytes", LevelJsonObject::MaxTextBytes));
+    }
+    std::optional<std::string> text = Runtime::TryReadFile(path);
+    if (!text) {
+        Fail(levelName, fmt::format("the file {} cannot be read as a regular file", path));
+    }
+    auto level = std::make_shared<LevelConfig>();
+    level->name = levelName;
+    level->LoadJson(std::move(*text));
+    level->EnableStreak = ReadEnableStreak(*level->Json, levelName);
+    CheckPlayable(*level);
+    return level;
+}
+
+LoadResult LoadFolder(const std::string& folder) {
+    LoadResult result;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code typeError;
+        if (entry.path().extension() == ".json" && entry.is_regular_file(typeError)) {
+            files.push_back(entry.path());
+        }
+    }
+    if (error) {
+        Engine::Debug::LogError(fmt::format("Levels: the folder {} cannot be read ({})", folder, error.message()));
+        result.errors.push_back({folder, error.message()});
+        return result;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        try {
+            result.levels.push_back(LoadFile(file.string()));
+        } catch (const std::exception& failure) {
+            Engine::Debug::LogError(fmt::format("Levels: {} left out: {}", file.string(), failure.what()));
+            result.errors.push_back({file.string(), failure.what()});
+        }
+    }
+    return result;
+}
+
+}  // namespace LevelLibrary
+
+}  // namespace Pemble::Tiles
