@@ -1,0 +1,32 @@
+#pragma once
+// Writes log lines to the process's standard output:
+//
+//   [Warning] [Net] lost
+//
+// the level word, the tag (when there is one), the message and a line end. A blank
+// message writes no message and no line end. An exception adds its stack-trace line;
+// C++ exceptions carry no stack trace, so that line is empty (the message is not
+// repeated there).
+#include <memory>
+
+#include "Vesk/Shared/Common/Logging/ILogWriter.hpp"
+#include "Vesk/Shared/Common/Logging/LoggingLevelsSettings.hpp"
+
+namespace Vesk::Shared::Common::Logging {
+
+class ConsoleLogWriter final : public ILogWriter {
+public:
+    explicit ConsoleLogWriter(std::shared_ptr<const LoggingLevelsSettings> settings);
+
+    using ILogWriter::Log;
+    void Log(const Tag& tag, LoggingLevel level, std::string_view message, const std::exception_ptr& exception,
+             const std::any& context) override;
+
+    bool WriteLevel = true;
+    bool WriteTag = true;
+
+private:
+    std::shared_ptr<const LoggingLevelsSettings> settings_;
+};
+
+}  // namespace Vesk::Shared::Common::Logging
