@@ -207,6 +207,8 @@ TEST_P(EventCatalogueTest, IdCategoryAndLengthsOfParamsAndFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBuilders, EventCatalogueTest, ::testing::ValuesIn(AllBuilders()),
-                         [](const ::testing::TestParamInfo<CatalogueCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CatalogueCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "Pemble/Shared/Services/Rng.hpp"
 #include "Pemble/Shared/Services/WeightedRandomBag.hpp"
@@ -28,25 +30,63 @@ TEST_F(RngTest, SeedingLaysOutTheState) {
     EXPECT_EQ(Rng::HashSeedState(), (2u ^ 1u) + sum);
 }
 
-TEST_F(RngTest, KnownValuesAfterKnownSeeds) {
-    // Reference values computed by hand from the recurrence (mask 0xDA442D20).
-    Rng::SetSeed(0);
-    const std::uint32_t first = Rng::WellRng512();
-    Rng::SetSeed(0);
-    EXPECT_EQ(Rng::WellRng512(), first);
+// Fixed outputs of the generator, frozen once: any change to seeding, the recurrence (its
+// mask, shifts or index walk), the float scaling or the range reduction shows here.
+struct KnownValues {
+    std::uint32_t seed;
+    std::array<std::uint32_t, 4> draws;  // WellRng512() four times
+    std::array<int, 5> ranges;           // Range(0, 10), (10, -10), (-1000, 1000), (7, 7), NewSeed()
+    std::array<float, 4> floats;         // NextFloat twice, Range(2f, 3f), Range(1f, -1f)
+};
 
-    // One step from seed 0, worked through the recurrence.
-    const std::uint32_t s0 = 0u ^ (0u << 1) ^ 0x7AB5BAB5u;
-    const std::uint32_t s13 = (13u << 14) ^ 0x7AB5BAB5u;
-    const std::uint32_t s9 = (9u << 10) ^ 0x7AB5BAB5u;
-    const std::uint32_t s15 = (15u << 16) ^ 0x7AB5BAB5u;
-    const std::uint32_t b = s0 ^ s13 ^ (s0 << 16) ^ (s13 << 15);
-    const std::uint32_t c = s9 ^ (s9 >> 11);
-    const std::uint32_t a = b ^ c;
-    const std::uint32_t d = a ^ ((a << 5) & 0xDA442D20u);
-    const std::uint32_t expected = s15 ^ b ^ d ^ (s15 << 2) ^ (b << 18) ^ (c << 28);
-    EXPECT_EQ(first, expected);
+class RngKnownValuesTest : public RngTest, public ::testing::WithParamInterface<KnownValues> {};
+
+TEST_P(RngKnownValuesTest, FirstDraws) {
+    Rng::SetSeed(GetParam().seed);
+    for (const std::uint32_t expected : GetParam().draws) {
+        EXPECT_EQ(Rng::WellRng512(), expected);
+    }
+    EXPECT_EQ(Rng::StepCount(), 4u);
 }
+
+TEST_P(RngKnownValuesTest, IntegerRanges) {
+    Rng::SetSeed(GetParam().seed);
+    const std::array<int, 5> got{Rng::Range(0, 10), Rng::Range(10, -10), Rng::Range(-1000, 1000),
+                                 Rng::Range(7, 7), static_cast<int>(Rng::NewSeed())};
+    EXPECT_EQ(got, GetParam().ranges);
+}
+
+TEST_P(RngKnownValuesTest, Floats) {
+    Rng::SetSeed(GetParam().seed);
+    const float first = Rng::NextFloat();
+    const float second = Rng::NextFloat();
+    const float third = Rng::Range(2.0f, 3.0f);
+    const float fourth = Rng::Range(1.0f, -1.0f);
+    const std::array<float, 4> got{first, second, third, fourth};
+    EXPECT_EQ(got, GetParam().floats);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RngKnownValuesTest,
+    ::testing::Values(KnownValues{0u,
+                                  {0x00AA9867u, 0xF38AA461u, 0x23C7D363u, 0xB7863763u},
+                                  {5, -1, -661, 7, 1065602339},
+                                  {0.00260307803f, 0.951334238f, 2.13976789f, -0.433783412f}},
+                      KnownValues{1u,
+                                  {0x10AA9843u, 0xE31EA065u, 0xB1D3D367u, 0xE5923767u},
+                                  {5, -5, 799, 7, 1838664999},
+                                  {0.0651030689f, 0.88718605f, 2.69463849f, -0.793524623f}},
+                      KnownValues{42u,
+                                  {0xA2EA9DCFu, 0x9F8281C9u, 0x07CBF6CBu, 0x938A12CBu},
+                                  {7, -9, 499, 7, 462416011},
+                                  {0.636392474f, 0.623085141f, 2.03045607f, -0.152651191f}},
+                      KnownValues{0xDEADBEEFu,
+                                  {0x3A439F6Cu, 0xBEF78F6Au, 0x8CBEF868u, 0x58FF1C68u},
+                                  {2, 8, -976, 7, 1358620200},
+                                  {0.227594346f, 0.745964944f, 2.54978895f, 0.30471462f}}),
+    [](const ::testing::TestParamInfo<KnownValues>& info) {
+        return "Seed" + std::to_string(info.param.seed);
+    });
 
 TEST_F(RngTest, SameSeedSameSequence) {
     Rng::SetSeed(42);
