@@ -51,7 +51,7 @@ public:
     }
     template <typename TRequest, typename TResponse = ResponseOf<TRequest>>
     void RegisterRequestHandler(
-        std::function<std::shared_ptr<IRequestHandler<TRequest, TResponse>>()> factoryFunction) {
+        std::type_identity_t<std::function<std::shared_ptr<IRequestHandler<TRequest, TResponse>>()>> factoryFunction) {
         MutableMediator().RegisterRequestHandler<TRequest, TResponse>(std::move(factoryFunction));
     }
 

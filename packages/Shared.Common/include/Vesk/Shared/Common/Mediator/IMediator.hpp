@@ -61,7 +61,8 @@ public:
     // factoryFunction returns a handler of TRequest (answering TResponse, or nothing
     // when TResponse is void). A second registration for one type replaces the first.
     template <typename TRequest, typename TResponse = ResponseOf<TRequest>>
-    void RegisterRequestHandler(std::function<std::shared_ptr<IRequestHandler<TRequest, TResponse>>()> factoryFunction) {
+    void RegisterRequestHandler(
+        std::type_identity_t<std::function<std::shared_ptr<IRequestHandler<TRequest, TResponse>>()>> factoryFunction) {
         RememberTypeName<TRequest>();
         RegisterFactory(typeid(TRequest),
                         [factory = std::move(factoryFunction)]() -> std::shared_ptr<IRequestHandlerBase<>> {
