@@ -47,6 +47,15 @@ TEST_F(ButtonClickTest, ClickByScreenPositionThenSecondPointerIsReportedWithItsI
     EXPECT_EQ(button->pointerIds, (std::vector<int>{0, 1}));
 }
 
+// The button spans x 540..740 and y 320..400; a tap on its top-right border still hits.
+TEST_F(ButtonClickTest, ClickOnTheFarBorderHits) {
+    Events().Click(Vector2(740.0f, 400.0f), 0);
+    EXPECT_EQ(clicks, 1);
+    Events().SetTime(5.0);
+    Events().Click(Vector2(740.5f, 400.0f), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonClickTest, ClickOutsideOrReleasedElsewhereDoesNothing) {
     Events().Click(Vector2(100.0f, 100.0f), 0);
     Events().PointerDown(0, Vector2(640.0f, 360.0f));
