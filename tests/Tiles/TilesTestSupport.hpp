@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -131,6 +132,7 @@ protected:
 
     void SetUp() override {
         ResetEngine();
+        log_.emplace();  // after the reset, which drops log handlers
         Engine::Random::InitState(1234);
         models_ = PieceTemplates::RegisterAll();
         scene_ = BuildLevelScene();
@@ -198,7 +200,7 @@ protected:
     std::shared_ptr<FakeClock> clock_;
     std::unique_ptr<GameSystem> game_;
     std::vector<EndGameCondition> ends_;
-    LogCapture log_;
+    std::optional<LogCapture> log_;
 };
 
 }  // namespace TilesTest

@@ -85,6 +85,12 @@ PieceModelCollectionPtr RegisterAll() {
         meshTemplates->Add(tag, ModelTemplateName(tag));
         collection->Pieces.Add(tag, BasicPiece);
     }
+    // Booster models too: their views come with the boosters, their looks are here.
+    for (int i = 0; i < BoosterKindCount; ++i) {
+        const Tag tag = static_cast<Tag>(TilesGroup::BOOSTER + i);
+        RegisterModel(tag, clip);
+        meshTemplates->Add(tag, ModelTemplateName(tag));
+    }
     const Engine::MaterialPtr outline = Engine::Material::CreateOutline(glm::vec4(1.0f, 0.97f, 0.55f, 1.0f), 0.07f);
     const Engine::MaterialPtr hunterOutline = Engine::Material::CreateOutline(glm::vec4(1.0f, 0.2f, 0.15f, 1.0f), 0.09f);
     Engine::Templates::Register(BasicPiece, [meshTemplates, outline, hunterOutline](Engine::GameObject& root) {
