@@ -19,8 +19,8 @@ public:
     explicit ConsoleLogWriter(std::shared_ptr<const LoggingLevelsSettings> settings);
 
     using ILogWriter::Log;
-    void Log(const Tag& tag, LoggingLevel level, std::string_view message, const std::exception_ptr& exception,
-             const std::any& context) override;
+    void Log(const Tag& tag, LoggingLevel level, std::string_view message, const std::exception_ptr& exception = nullptr,
+             const std::any& context = {}) override;
 
     bool WriteLevel = true;
     bool WriteTag = true;
