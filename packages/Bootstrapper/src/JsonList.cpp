@@ -1,9 +1,12 @@
 #include "Vesk/Bootstrapping/JsonList.hpp"
 
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/ReaderLimits.hpp>
 #include <Runtime/SaveFile.hpp>
 #include <Runtime/Text.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -12,10 +15,12 @@ namespace Vesk::Bootstrapping {
 
 nlohmann::json ParseJsonList(const std::string_view text, const std::string_view key,
                              const std::string_view listName) {
+    // Refused on the text: copying a deep entry recurses as deep.
+    ::Runtime::CheckJsonDepth(text, ::Runtime::kMaxJsonDepth, listName);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
         throw ::Runtime::FormatException(fmt::format("{} is not valid JSON: {}", listName, error.what()));
     }
     const auto list = document.is_object() ? document.find(key) : document.end();
@@ -26,10 +31,12 @@ nlohmann::json ParseJsonList(const std::string_view text, const std::string_view
 }
 
 std::string ReadJsonListFile(const std::filesystem::path& path, const std::string_view listName) {
+    errno = 0;
     std::optional<std::string> text = ::Runtime::TryReadFile(path.string());
     if (!text) {
-        throw ::Runtime::InvalidOperationException(
-            fmt::format("Cannot read the {} \"{}\"", ::Runtime::ToLowerInvariant(listName), path.string()));
+        throw ::Runtime::InvalidOperationException(fmt::format("Cannot read the {} \"{}\": {}",
+                                                               ::Runtime::ToLowerInvariant(listName), path.string(),
+                                                               std::strerror(errno)));
     }
     return std::move(*text);
 }

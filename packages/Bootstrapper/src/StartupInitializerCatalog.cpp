@@ -79,7 +79,13 @@ StartupInitializerCatalog::InitializerList StartupInitializerCatalog::FromJson(s
 }
 
 StartupInitializerCatalog::InitializerList StartupInitializerCatalog::LoadFile(const std::filesystem::path& path) {
-    return FromJson(ReadJsonListFile(path, ListName));
+    const std::string text = ReadJsonListFile(path, ListName);
+    // The errors of the content name the file they come from.
+    try {
+        return FromJson(text);
+    } catch (const ::Runtime::FormatException& error) {
+        throw ::Runtime::FormatException(path.string() + ": " + error.what());
+    }
 }
 
 void StartupInitializerCatalog::ResetForTests() { Factories().clear(); }

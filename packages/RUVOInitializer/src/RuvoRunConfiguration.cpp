@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Vesk/EnvironmentConfigurator/Core/ConfigFields.hpp"
 #include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -9,7 +10,7 @@ namespace Vesk::RUVOInitializer {
 void RuvoRunConfiguration::ReadJson(const nlohmann::json& fields) {
     BaseGameConfig::ReadJson(fields);
     serverUrl = fields.value("serverUrl", serverUrl);
-    veskAppId = fields.value("veskAppId", veskAppId);
+    veskAppId = EnvironmentConfigurator::Core::NumberField(fields, "veskAppId", veskAppId);
     useLazyInitialization = fields.value("useLazyInitialization", useLazyInitialization);
 }
 

@@ -2,18 +2,23 @@
 
 #include "Engine/Resources.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/ReaderLimits.hpp"
 #include "Runtime/SaveFile.hpp"
 #include "Vaula/Common/Containers/ClipPlayableContainer.hpp"
 #include "Vaula/Common/Containers/GroupContainer.hpp"
 #include "Vaula/Common/Containers/RandomPlayableContainer.hpp"
 #include "Vaula/Common/Containers/SequencePlayableContainer.hpp"
 #include "Vaula/Common/VaulaMixer.hpp"
+#include "Vaula/VaulaDebug.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
 namespace Vaula::Common {
 
@@ -29,6 +34,10 @@ public:
     }
 
     Json Parse(std::string_view text) const {
+        // Refused on the text, before the container readers recurse into it.
+        if (Runtime::JsonNestsDeeperThan(text, Runtime::kMaxJsonDepth)) {
+            Fail("nested deeper than " + std::to_string(Runtime::kMaxJsonDepth) + " levels");
+        }
         try {
             return Json::parse(text);
         } catch (const Json::parse_error& error) {
@@ -52,10 +61,23 @@ public:
         if (!object.contains(key)) {
             return;
         }
-        try {
-            field = object.at(key).get<T>();
-        } catch (const Json::exception&) {
-            Fail(std::string("\"") + key + "\" has the wrong type");
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            // Range-checked: a value the field cannot hold is an error, never wrapped or cast.
+            const Json& value = object.at(key);
+            if (!value.is_number()) {
+                Fail(std::string("\"") + key + "\" has the wrong type");
+            }
+            const std::optional<T> number = Runtime::JsonNumberAs<T>(value);
+            if (!number) {
+                Fail(std::string("\"") + key + "\" is " + value.dump() + ", which is out of range for the field");
+            }
+            field = *number;
+        } else {
+            try {
+                field = object.at(key).get<T>();
+            } catch (const Json::exception&) {
+                Fail(std::string("\"") + key + "\" has the wrong type");
+            }
         }
     }
 
@@ -362,9 +384,10 @@ std::shared_ptr<VaulaSoundPack> VaulaAssetLibrary::LoadSoundPack(const std::stri
 
 namespace {
 std::string ReadText(const std::filesystem::path& path) {
+    errno = 0;
     std::optional<std::string> text = Runtime::TryReadFile(path.string());
     if (!text) {
-        throw Runtime::Exception("Cannot read " + path.string());
+        throw Runtime::Exception("Cannot read " + path.string() + ": " + std::strerror(errno));
     }
     return std::move(*text);
 }
@@ -384,14 +407,21 @@ std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& fold
 }  // namespace
 
 void VaulaAssetLibrary::LoadFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw Runtime::Exception("The audio data folder " + folder.string() + " does not exist");
+    }
     for (const auto& file : JsonFilesIn(folder / "containers")) {
         LoadContainers(ReadText(file), file.filename().string());
     }
     for (const auto& file : JsonFilesIn(folder / "events")) {
         LoadEvents(ReadText(file), file.filename().string());
     }
-    if (const auto init = folder / "init_pack.json"; std::filesystem::exists(init)) {
+    if (const auto init = folder / "init_pack.json"; std::filesystem::exists(std::filesystem::symlink_status(init))) {
         LoadInitPack(ReadText(init), "init_pack");
+    } else {
+        // Without it no game event reaches a sound: say so rather than stay silent.
+        VaulaDebug::LogWarning("No init pack at " + init.string() + "; no game event has a sound.");
     }
     for (const auto& file : JsonFilesIn(folder / "soundpacks")) {
         const std::string name = file.stem().string();

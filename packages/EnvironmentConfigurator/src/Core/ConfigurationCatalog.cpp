@@ -85,7 +85,13 @@ ConfigurationCatalog::ConfigList ConfigurationCatalog::FromJson(std::string_view
 }
 
 ConfigurationCatalog::ConfigList ConfigurationCatalog::LoadFile(const std::filesystem::path& path) {
-    return FromJson(Bootstrapping::ReadJsonListFile(path, ListName));
+    const std::string text = Bootstrapping::ReadJsonListFile(path, ListName);
+    // The errors of the content name the file they come from.
+    try {
+        return FromJson(text);
+    } catch (const ::Runtime::FormatException& error) {
+        throw ::Runtime::FormatException(path.string() + ": " + error.what());
+    }
 }
 
 void ConfigurationCatalog::ResetForTests() { Factories().clear(); }

@@ -30,7 +30,11 @@ ApplicationPathsProvider::ApplicationPathsProvider(std::string prefix) : gamePre
 std::string ApplicationPathsProvider::GetPersistantDataPath() const {
     const std::string path =
         JoinPath(JoinPath(Engine::Application::persistentDataPath(), BasePrefix), gamePrefix_);
-    fs::create_directories(path);
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) {
+        throw Runtime::Exception("Could not create the save folder '" + path + "': " + error.message());
+    }
     return path;
 }
 
@@ -65,10 +69,13 @@ void LocalPersister::WriteText(const std::string& fileName, const std::string& t
 
 std::optional<std::string> LocalPersister::ReadText(const std::string& fileName) {
     const std::string path = GetSaveFilePath(fileName);
-    if (!fs::exists(path)) {
+    // What a save killed before its rename left behind; the file itself is whole.
+    Runtime::RemoveStaleTemporary(path);
+    errno = 0;
+    std::optional<std::string> text = Runtime::TryReadFile(path);
+    if (!text && errno == ENOENT) {
         return std::nullopt;
     }
-    std::optional<std::string> text = Runtime::TryReadFile(path);
     if (!text) {
         ThrowIoError("Could not open save file", path);
     }
@@ -88,10 +95,17 @@ void LocalPersister::DeleteFile(const std::string& fileName) {
 
 void LocalPersister::DeleteAllData() {
     const fs::path folder = applicationPathsProvider_->GetPersistantDataPath();
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == FILE_SUFFIX) {
-            fs::remove(entry.path());
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->is_regular_file(error) && entry->path().extension() == FILE_SUFFIX) {
+            fs::remove(entry->path(), error);
+            if (error) {
+                break;
+            }
         }
+    }
+    if (error) {
+        throw Runtime::Exception("Could not delete the saves in '" + folder.string() + "': " + error.message());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Vesk/Json/JsonSerializer.hpp"
 
 #include <Runtime/Format.hpp>
+#include <Runtime/ReaderLimits.hpp>
 #include <Runtime/Text.hpp>
 
 #include <cctype>
@@ -203,6 +204,12 @@ void RestoreMarkers(nlohmann::json& root, const std::size_t nonce) {
 }  // namespace
 
 void JsonWriter::WriteString(std::string& out, std::string_view text) {
+    // Ill-formed UTF-8 is written with U+FFFD in its place: every text written reads back.
+    std::string valid;
+    if (!Runtime::IsValidUtf8(text)) {
+        valid = Runtime::ToValidUtf8(text);
+        text = valid;
+    }
     out += '"';
     for (const char c : text) {
         switch (c) {
@@ -247,6 +254,16 @@ nlohmann::json JsonSerializer::Parse(std::string_view json) {
         }
         RestoreMarkers(parsed, nonce);
         return parsed;
+    }
+}
+
+nlohmann::json JsonSerializer::ParseChecked(std::string_view json) {
+    // Checked on the text: copying or converting a deep document recurses as deep.
+    Runtime::CheckJsonDepth(json, Runtime::kMaxJsonDepth, "The JSON text");
+    try {
+        return Parse(json);
+    } catch (const nlohmann::json::out_of_range& error) {
+        throw Runtime::FormatException(std::string("The JSON text holds a number out of range: ") + error.what());
     }
 }
 

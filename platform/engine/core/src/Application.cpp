@@ -52,10 +52,16 @@ std::string ResolvePersistentDataPath() {
 }
 
 std::string ResolveStreamingAssetsPath() {
-    if (const std::string overridden = Environment("TILES_ASSETS_DIR"); !overridden.empty()) {
-        return overridden;
+    const std::string overridden = Environment("TILES_ASSETS_DIR");
+    const std::string path =
+        !overridden.empty() ? overridden : (std::filesystem::path(std::string(Runtime::SourceRoot())) / "assets").string();
+    // Resolved once: a wrong folder is said once, not at every asset that is then missing.
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        Debug::LogError("The assets folder " + path + (overridden.empty() ? "" : " (from TILES_ASSETS_DIR)") +
+                        " is not a folder that can be read; the game runs without its assets.");
     }
-    return (std::filesystem::path(std::string(Runtime::SourceRoot())) / "assets").string();
+    return path;
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ void AppendValidUtf8(std::string& out, std::string_view text);
 std::string ToValidUtf8(std::string_view text);
 
 // The JSON number converted to T when T holds it: integers must be whole and in T's range
-// (a float such as 3.0 counts as whole), floating point must be finite and within T's
-// range. None for anything else, including non-numbers and booleans.
+// (a float such as 3.0 counts as whole); for floating point a finite value must be within
+// T's range (NaN and infinities, which only a reader that accepts them produces, are kept).
+// None for anything else, including non-numbers and booleans.
 template <typename T, typename Json>
 std::optional<T> JsonNumberAs(const Json& json) {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
@@ -62,10 +63,10 @@ std::optional<T> JsonNumberAs(const Json& json) {
         return std::nullopt;
     }
     const double value = json.template get<double>();
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
     if constexpr (std::is_integral_v<T>) {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
         // Bounds as powers of two, which double holds exactly: [min, max + 1).
         const double low = std::is_signed_v<T> ? -std::ldexp(1.0, std::numeric_limits<T>::digits) : 0.0;
         const double high = std::ldexp(1.0, std::numeric_limits<T>::digits);
@@ -74,7 +75,9 @@ std::optional<T> JsonNumberAs(const Json& json) {
         }
         return static_cast<T>(value);
     } else {
-        if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
+        // NaN and the infinities are kept (a float holds them); a finite value too large
+        // for T is refused rather than turned into an infinity.
+        if (std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
             return std::nullopt;
         }
         return static_cast<T>(value);
@@ -91,11 +94,66 @@ T ReadJsonNumber(const Json& json, std::string_view field) {
     if (shown.size() > 40) {
         shown = shown.substr(0, 40) + "...";
     }
-    const char* kind = std::is_floating_point_v<T> ? "a finite floating-point number in range"
+    const char* kind = std::is_floating_point_v<T> ? "a floating-point number in range"
                        : std::is_signed_v<T>      ? "a whole number in range"
                                                   : "a non-negative whole number in range";
     throw FormatException(std::string(field) + ": " + shown + " is not " + kind + " (" +
                           std::to_string(sizeof(T) * 8) + "-bit)");
+}
+
+namespace Detail {
+
+// Whether two JSON numbers hold the same value: integers exactly, anything involving a
+// decimal to float precision (a float member writes back its nearest double).
+template <typename Json>
+bool SameNumber(const Json& read, const Json& written) {
+    if (read.is_number_integer() && written.is_number_integer()) {
+        const bool readNegative = !read.is_number_unsigned() && read.template get<std::int64_t>() < 0;
+        const bool writtenNegative = !written.is_number_unsigned() && written.template get<std::int64_t>() < 0;
+        if (readNegative || writtenNegative) {
+            return readNegative == writtenNegative &&
+                   read.template get<std::int64_t>() == written.template get<std::int64_t>();
+        }
+        return read.template get<std::uint64_t>() == written.template get<std::uint64_t>();
+    }
+    const double a = read.template get<double>();
+    const double b = written.template get<double>();
+    if (!std::isfinite(b)) {
+        return false;  // a finite number read as infinity has overflowed its member
+    }
+    return a == b || static_cast<float>(a) == static_cast<float>(b);
+}
+
+}  // namespace Detail
+
+// The path ("lives", "items[2].count") of the first number of `read` that `written` (the
+// record converted back) holds as another value: a member read into a type that could
+// not hold it, so it wrapped, was cut or overflowed. Members missing from `written` or
+// holding a non-number there are not compared. Empty when every number was kept.
+template <typename Json>
+std::string FirstAlteredNumber(const Json& read, const Json& written, const std::string& path = {}) {
+    if (read.is_number() && written.is_number()) {
+        return Detail::SameNumber(read, written) ? std::string() : (path.empty() ? std::string("(value)") : path);
+    }
+    if (read.is_object() && written.is_object()) {
+        for (const auto& [key, item] : read.items()) {
+            const auto found = written.find(key);
+            if (found != written.end()) {
+                std::string altered = FirstAlteredNumber(item, *found, path.empty() ? key : path + "." + key);
+                if (!altered.empty()) {
+                    return altered;
+                }
+            }
+        }
+    } else if (read.is_array() && written.is_array()) {
+        for (std::size_t i = 0; i < read.size() && i < written.size(); ++i) {
+            std::string altered = FirstAlteredNumber(read[i], written[i], path + "[" + std::to_string(i) + "]");
+            if (!altered.empty()) {
+                return altered;
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace Runtime

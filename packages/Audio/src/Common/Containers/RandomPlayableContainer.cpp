@@ -5,6 +5,7 @@
 #include "Vaula/VaulaDebug.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace Vaula::Common {
@@ -33,7 +34,8 @@ int RandomPlayableContainer::WeightedRandom() const {
     if (data.empty()) {
         return -1;
     }
-    int total = 0;
+    // Summed in 64 bits: two weights near INT_MAX overflow an int.
+    std::int64_t total = 0;
     for (const ContainerData& entry : data) {
         total += DrawWeight(entry);
     }
@@ -42,10 +44,17 @@ int RandomPlayableContainer::WeightedRandom() const {
         return 0;
     }
     // r in [0, total): entry i owns the r values [passed, passed + weight), so each entry
-    // is chosen in proportion to its weight and a zero weight is never chosen.
-    int r = Engine::Random::Range(0, total);
+    // is chosen in proportion to its weight and a zero weight is never chosen. A total
+    // past the int range is drawn in floating point.
+    std::int64_t r = 0;
+    if (total <= INT32_MAX) {
+        r = Engine::Random::Range(0, static_cast<int>(total));
+    } else {
+        const double drawn = static_cast<double>(Engine::Random::value()) * static_cast<double>(total);
+        r = std::min(static_cast<std::int64_t>(drawn), total - 1);
+    }
     for (std::size_t i = 0; i < data.size(); ++i) {
-        const int weight = DrawWeight(data[i]);
+        const std::int64_t weight = DrawWeight(data[i]);
         if (r < weight) {
             return static_cast<int>(i);
         }

@@ -1,9 +1,12 @@
 #pragma once
 // Reads JSON values back into the types the writer writes: fields of described
 // objects by their JSON names (absent members keep their value), enumerations by name
-// or number, a char from its code. The parser's and converter's errors pass unchanged.
+// or number, a char from its code. A number that does not fit its member (out of range,
+// a fraction for an integer, not a number at all) is a FormatException naming the member;
+// the parser's other errors pass unchanged.
 #include <Runtime/EnumTraits.hpp>
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/ReaderLimits.hpp>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -24,14 +27,17 @@ public:
         if constexpr (Detail::JsonValue<T>) {
             out = json;
         } else if constexpr (std::is_same_v<T, char>) {
-            out = static_cast<char>(json.get<int>());
+            // The writer gives a char as its code, 0..255.
+            out = static_cast<char>(ReadNumber<unsigned char>(json));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            out = json.get<bool>();
         } else if constexpr (std::is_arithmetic_v<T>) {
-            out = json.get<T>();
+            out = ReadNumber<T>(json);
         } else if constexpr (std::is_enum_v<T>) {
             if (json.is_string()) {
                 out = Runtime::ParseEnum<T>(json.get_ref<const std::string&>());
             } else {
-                out = static_cast<T>(json.get<std::underlying_type_t<T>>());
+                out = static_cast<T>(ReadNumber<std::underlying_type_t<T>>(json));
             }
         } else if constexpr (std::is_same_v<T, std::string>) {
             out = json.get<std::string>();
@@ -63,6 +69,12 @@ public:
     }
 
 private:
+    // A number that fits T exactly, or FormatException (a member's name is added by ReadMember).
+    template <typename T>
+    static T ReadNumber(const nlohmann::json& json) {
+        return Runtime::ReadJsonNumber<T>(json, "The value");
+    }
+
     template <typename Map>
     static void ReadMap(const nlohmann::json& json, Map& map) {
         map.clear();
@@ -118,7 +130,12 @@ private:
     static void ReadMember(const nlohmann::json& json, std::string_view name, V& value) {
         const auto found = json.find(name);
         if (found != json.end()) {
-            Read(*found, value);
+            try {
+                Read(*found, value);
+            } catch (const Runtime::FormatException& error) {
+                // Names the member, outermost first: "Member 'a': Member 'b': ...".
+                throw Runtime::FormatException("Member '" + std::string(name) + "': " + error.what());
+            }
         }
     }
 };

@@ -21,10 +21,12 @@ public:
     }
 
     // A new T read from the text.
+    // Text nested deeper than Runtime::kMaxJsonDepth, or holding a number too large for
+    // any JSON number (1e400), is a FormatException.
     template <typename T>
     static T Deserialize(std::string_view json) {
         T value{};
-        JsonReader::Read(Parse(json), value);
+        JsonReader::Read(ParseChecked(json), value);
         return value;
     }
 
@@ -32,6 +34,8 @@ public:
     // non-finite numbers: NaN, Infinity and -Infinity (outside strings). Parse errors
     // pass unchanged.
     static nlohmann::json Parse(std::string_view json);
+    // Parse with the depth cap and number-range errors of Deserialize.
+    static nlohmann::json ParseChecked(std::string_view json);
 
     // Indents compact JSON: a line break and four spaces per level after "{", "[" and
     // ",", a space after ":", and closing brackets on their own lines; text inside

@@ -1,6 +1,7 @@
 #pragma once
 // The compact JSON writer. No white space outside text values.
-//   none -> null; bool -> true/false; text -> quoted and escaped; a char -> its code;
+//   none -> null; bool -> true/false; text -> quoted and escaped (ill-formed UTF-8 as
+//   U+FFFD, so what is written always reads back); a char -> its code;
 //   integers -> decimal; floating point -> invariant text ("0.5", "1E+20");
 //   enumerations -> their name, quoted; lists and arrays -> [a,b];
 //   dictionaries with text keys -> {"key":value} (keys escaped like every text);

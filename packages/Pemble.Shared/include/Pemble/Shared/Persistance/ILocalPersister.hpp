@@ -54,7 +54,17 @@ public:
         try {
             // Refused before parsing: converting a deep document would recurse as deep.
             Runtime::CheckJsonDepth(*text, Runtime::kMaxJsonDepth, "the save");
-            return nlohmann::json::parse(*text).get<T>();
+            const nlohmann::json read = nlohmann::json::parse(*text);
+            T value = read.get<T>();
+            // A number its member cannot hold (1e300 for an integer) must not load as
+            // another value: the record written back must hold the numbers that were read.
+            if constexpr (std::is_constructible_v<nlohmann::json, const T&>) {
+                const std::string altered = Runtime::FirstAlteredNumber(read, nlohmann::json(value));
+                if (!altered.empty()) {
+                    throw Runtime::FormatException("\"" + altered + "\" holds a number its member cannot hold");
+                }
+            }
+            return value;
         } catch (const nlohmann::json::exception& e) {
             MoveAsideUnreadable(fileName, e.what());
         } catch (const Runtime::FormatException& e) {
