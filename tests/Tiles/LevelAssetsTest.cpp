@@ -1,0 +1,119 @@
+// The game's content: every level file loads, validates without a message, rises in
+// difficulty and is winnable by construction; the tuning assets read; bad files are left
+// out with an error naming them, the others still load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include "Pemble/Tiles/Gameplay/GameplayConfig.hpp"
+#include "Pemble/Tiles/Gameplay/LevelManager.hpp"
+#include "Pemble/Tiles/Gameplay/StreakConfig.hpp"
+#include "Pemble/Tiles/Sounds/PieceSoundCollection.hpp"
+#include "TilesTestSupport.hpp"
+
+namespace {
+
+using namespace Pemble::Tiles;
+using TilesTest::LogCapture;
+
+const std::string Assets = VESK_ASSETS_DIR;
+
+TEST(LevelAssetsTest, EveryLevelLoadsValidatesAndIsWinnableByConstruction) {
+    LogCapture log;
+    const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(Assets + "/levels");
+    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);  // no goal needed correcting
+    ASSERT_GE(result.levels.size(), 30u);
+    for (const LevelConfigPtr& level : result.levels) {
+        SCOPED_TRACE(level->name);
+        int basicPieces = 0;
+        std::set<Tag> kinds;
+        for (const auto& [kind, count] : level->Pieces) {
+            ASSERT_TRUE(IsBasic(kind));
+            // Each kind clears in threes, so the tray never has to hold a leftover.
+            EXPECT_EQ(count % 3, 0);
+            EXPECT_GT(count, 0);
+            basicPieces += count;
+            kinds.insert(kind);
+        }
+        // Distinct models: no two kinds of a level share a shape.
+        std::set<int> shapes;
+        for (const Tag kind : kinds) {
+            shapes.insert(BasicKindIndex(kind) % Engine::PieceShapeCount);
+        }
+        EXPECT_EQ(shapes.size(), kinds.size());
+        EXPECT_FALSE(level->Goals.empty());
+        for (const LevelGoal& goal : level->Goals) {
+            ASSERT_TRUE(level->Pieces.ContainsKey(goal.Tag));
+            EXPECT_GT(goal.Amount, 0);
+            EXPECT_LE(goal.Amount, level->Pieces.Item(goal.Tag));
+        }
+        // Time enough for a careful player: at least two seconds a piece.
+        EXPECT_GE(level->Time, 2.0f * static_cast<float>(basicPieces));
+    }
+}
+
+TEST(LevelAssetsTest, LevelsRiseInDifficulty) {
+    const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(Assets + "/levels");
+    ASSERT_GE(result.levels.size(), 30u);
+    for (std::size_t i = 1; i < result.levels.size(); ++i) {
+        const LevelConfig& before = *result.levels[i - 1];
+        const LevelConfig& level = *result.levels[i];
+        SCOPED_TRACE(level.name);
+        EXPECT_GE(level.Pieces.Count(), before.Pieces.Count());
+        EXPECT_GE(level.TotalPieceCount(), before.TotalPieceCount());
+        EXPECT_LE(level.Time / static_cast<float>(level.TotalPieceCount()),
+                  before.Time / static_cast<float>(before.TotalPieceCount()) + 1e-4f);
+    }
+    EXPECT_GT(result.levels.back()->Pieces.Count(), result.levels.front()->Pieces.Count() * 3);
+    EXPECT_FALSE(result.levels.front()->EnableStreak);
+    EXPECT_TRUE(result.levels.back()->EnableStreak);
+}
+
+TEST(LevelAssetsTest, TuningAssetsRead) {
+    const GameplayConfig gameplay = GameplayConfig::Load(Assets + "/tuning/gameplay.json");
+    EXPECT_GT(gameplay.pickupFailedForce, 0.0f);
+    const StreakConfig streak = StreakConfig::Load(Assets + "/tuning/streak.json");
+    EXPECT_FALSE(streak.streakTiers.empty());
+    const PieceSoundCollection sounds = PieceSoundCollection::Load(Assets + "/tuning/piece_sounds.json");
+    EXPECT_GT(sounds.Sounds.Count(), 0);
+    const BoosterVoiceOverSoundCollection voice =
+        BoosterVoiceOverSoundCollection::Load(Assets + "/tuning/booster_voice_over.json");
+    EXPECT_EQ(voice.Sounds.Count(), BoosterKindCount);
+}
+
+class LevelFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("tiles_levels_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder_ / name) << text;
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(LevelFolderTest, ABadFileIsLeftOutNamingItsFieldAndTheRestStillLoad) {
+    LogCapture log;
+    Write("level_001.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"RedSphere","Amount":3}]})");
+    Write("level_002.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":1e9})");
+    Write("level_003.json", R"({"Pieces":[{"Tag":"NoSuchKind","Amount":3}],"Time":30})");
+    Write("level_004.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"BlueCube","Amount":3}]})");
+    std::filesystem::create_directory(folder_ / "level_005.json");  // not a regular file: skipped
+    Write("notes.txt", "not a level");
+    const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(folder_.string());
+    ASSERT_EQ(result.levels.size(), 1u);
+    EXPECT_EQ(result.levels[0]->name, "level_001");
+    ASSERT_EQ(result.errors.size(), 3u);
+    EXPECT_EQ(result.errors[0].message, "level_002: Time must be between 0 and 86400 seconds (is 1000000000)");
+    EXPECT_EQ(result.errors[1].message, "level_003: Pieces[0].Tag names no basic or booster kind");
+    EXPECT_EQ(result.errors[2].message, "level_004: Goals[0].Tag is not among the level's pieces");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "level_002.json"));  // never touched
+}
+
+}  // namespace
