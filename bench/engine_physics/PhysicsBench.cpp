@@ -185,7 +185,8 @@ void BM_RawStepSettled(benchmark::State& state) {
 
 constexpr int kLevelPieces = 150;
 constexpr float kPieceScale = 0.85f;
-// Ten seconds of play: a pile that has not gone to sleep by then keeps costing.
+// Ten seconds of play: a pile still awake by then keeps costing. "all_asleep_s" is when
+// the whole pile first slept (0: not within the settling run).
 constexpr int kSleepCheckSteps = 500;
 
 void BuildLevel() {
@@ -384,31 +385,41 @@ void BM_RawLevelSettling(benchmark::State& state) {
 
 void BM_EngineLevelSettled(benchmark::State& state) {
     BuildLevel();
+    int asleepAt = 0;
     for (int i = 0; i < kSettleFirst; ++i) {
         Physics::Simulate(kStep);
         if (i + 1 == kSleepCheckSteps) {
             state.counters["asleep_10s"] = SleepingEnginePieces();
+        }
+        if (asleepAt == 0 && SleepingEnginePieces() == kLevelPieces) {
+            asleepAt = i + 1;
         }
     }
     for (auto _ : state) {
         Physics::Simulate(kStep);
     }
     state.counters["asleep"] = SleepingEnginePieces();
+    state.counters["all_asleep_s"] = asleepAt * kStep;
     Engine::Reset();
 }
 
 void BM_RawLevelSettled(benchmark::State& state) {
     const std::unique_ptr<RawLevel> raw = BuildRawLevel();
+    int asleepAt = 0;
     for (int i = 0; i < kSettleFirst; ++i) {
         raw->Step();
         if (i + 1 == kSleepCheckSteps) {
             state.counters["asleep_10s"] = raw->Sleeping();
+        }
+        if (asleepAt == 0 && raw->Sleeping() == kLevelPieces) {
+            asleepAt = i + 1;
         }
     }
     for (auto _ : state) {
         raw->Step();
     }
     state.counters["asleep"] = raw->Sleeping();
+    state.counters["all_asleep_s"] = asleepAt * kStep;
 }
 
 // --- One sphere cast into a settled pile of 300, straight down through its middle ---

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "Engine/Behaviour.hpp"
 #include "Engine/MeshCollider.hpp"
 #include "Engine/ProceduralMesh.hpp"
 #include "PhysicsTestSupport.hpp"
@@ -103,6 +104,80 @@ TEST_F(RigidbodyTest, ImpulseTorqueSpinsTheBody) {
     body.AddTorque(Vector3(0.0f, 1.0f, 0.0f), ForceMode::Impulse);
     // Solid sphere, m = 1, r = 0.5: I = 2/5 m r^2 = 0.1.
     EXPECT_NEAR(body.angularVelocity().y, 10.0f, 1e-3f);
+}
+
+// A piece spawned and pushed in the same frame: whatever the mode, the push must act
+// from the body's first step (mass 2, radius 0.5: I = 2/5 m r^2 = 0.2).
+struct EarlyPush {
+    bool torque;
+    ForceMode mode;
+    float expected;  // x velocity (or angular velocity) after one step, for a push of 4
+};
+
+std::string EarlyPushName(const ::testing::TestParamInfo<EarlyPush>& info) {
+    static const char* const modes[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+    return std::string(info.param.torque ? "Torque" : "Force") + "_" + modes[static_cast<int>(info.param.mode)];
+}
+
+class EarlyPushTest : public EngineFixture, public ::testing::WithParamInterface<EarlyPush> {};
+
+TEST_P(EarlyPushTest, PushGivenBeforeTheFirstStepActsInIt) {
+    Physics::SetGravity(Vector3(0.0f));
+    Rigidbody& body = *Ball(Vector3(0.0f)).GetComponent<Rigidbody>();
+    body.SetMass(2.0f);
+    body.SetAngularDrag(0.0f);
+    const EarlyPush& push = GetParam();
+    if (push.torque) {
+        body.AddTorque(Vector3(4.0f, 0.0f, 0.0f), push.mode);
+    } else {
+        body.AddForce(Vector3(4.0f, 0.0f, 0.0f), push.mode);
+    }
+    Steps(1);
+    const float got = push.torque ? body.angularVelocity().x : body.velocity().x;
+    EXPECT_NEAR(got, push.expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, EarlyPushTest,
+                         ::testing::Values(EarlyPush{false, ForceMode::Force, 4.0f / 2.0f * kStep},
+                                           EarlyPush{false, ForceMode::Acceleration, 4.0f * kStep},
+                                           EarlyPush{false, ForceMode::Impulse, 2.0f},
+                                           EarlyPush{false, ForceMode::VelocityChange, 4.0f},
+                                           EarlyPush{true, ForceMode::Force, 4.0f / 0.2f * kStep},
+                                           EarlyPush{true, ForceMode::Acceleration, 4.0f * kStep},
+                                           EarlyPush{true, ForceMode::Impulse, 4.0f / 0.2f},
+                                           EarlyPush{true, ForceMode::VelocityChange, 4.0f}),
+                         EarlyPushName);
+
+// The engine's own frame: a behaviour spawns a piece and gives it an impulse torque in the
+// same Update, as the game's spawner does.
+TEST_F(RigidbodyTest, ImpulseTorqueInTheSpawnFrameSpinsThePiece) {
+    Physics::SetGravity(Vector3(0.0f));
+    struct Spawner : Behaviour {
+        Ref<Rigidbody> spawned;
+        void Update() override {
+            if (!spawned) {
+                spawned = Ball(Vector3(0.0f)).GetComponent<Rigidbody>();
+                spawned->AddTorque(Vector3(0.0f, 0.5f, 0.0f), ForceMode::Impulse);
+            }
+        }
+    };
+    Spawner& spawner = GameObject::Create("Spawner").AddComponent<Spawner>();
+    StepFrames(1, kStep);
+    ASSERT_TRUE(spawner.spawned);
+    StepFrames(1, kStep);
+    EXPECT_GT(spawner.spawned->angularVelocity().y, 1.0f);
+}
+
+// A force given to a body in the world survives a rebuild of the body before the step.
+TEST_F(RigidbodyTest, ForceGivenBeforeARebuildStillActs) {
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject& ball = Ball(Vector3(0.0f));
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    Physics::SyncTransforms();
+    body.AddForce(Vector3(4.0f, 0.0f, 0.0f), ForceMode::Force);
+    ball.GetComponent<SphereCollider>()->SetRadius(0.6f);
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, 4.0f * kStep, 1e-5f);
 }
 
 TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBody) {

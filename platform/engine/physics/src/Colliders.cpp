@@ -1,10 +1,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 #include <Runtime/Exceptions.hpp>
 
@@ -153,45 +150,6 @@ void CapsuleCollider::BuildShape(ShapeBundle& bundle, const Vector3& scale) cons
 
 // --- Mesh ---
 
-namespace {
-
-// Hull points per mesh version and scale: many pieces share one model.
-using HullKey = std::tuple<std::uint64_t, std::uint64_t, float, float, float>;
-
-const std::vector<btVector3>& HullPoints(const Mesh& mesh, const Vector3& scale, float margin) {
-    static std::map<HullKey, std::vector<btVector3>> cache;
-    const HullKey key{mesh.id(), mesh.version(), scale.x, scale.y, scale.z};
-    const auto found = cache.find(key);
-    if (found != cache.end()) {
-        return found->second;
-    }
-    std::vector<float> coordinates;
-    coordinates.reserve(mesh.vertexCount() * 3);
-    for (const glm::vec3& vertex : mesh.vertices()) {
-        coordinates.push_back(vertex.x * scale.x);
-        coordinates.push_back(vertex.y * scale.y);
-        coordinates.push_back(vertex.z * scale.z);
-    }
-    std::vector<btVector3> points;
-    if (!coordinates.empty()) {
-        // Shrink the hull by the collision margin, which Bullet adds back around it,
-        // so the shape matches the mesh.
-        btConvexHullComputer hull;
-        const btScalar result = hull.compute(coordinates.data(), 3 * sizeof(float),
-                                             static_cast<int>(mesh.vertexCount()), margin, margin * 0.25f);
-        if (result < 0.0f || hull.vertices.size() == 0) {
-            hull.compute(coordinates.data(), 3 * sizeof(float), static_cast<int>(mesh.vertexCount()), 0.0f, 0.0f);
-        }
-        points.reserve(static_cast<std::size_t>(hull.vertices.size()));
-        for (int i = 0; i < hull.vertices.size(); ++i) {
-            points.push_back(hull.vertices[i]);
-        }
-    }
-    return cache.emplace(key, std::move(points)).first->second;
-}
-
-}  // namespace
-
 void MeshCollider::SetSharedMesh(MeshPtr mesh) {
     sharedMesh_ = std::move(mesh);
     ShapeChanged();
@@ -213,7 +171,7 @@ void MeshCollider::BuildShape(ShapeBundle& bundle, const Vector3& scale) const {
     const_cast<MeshCollider*>(this)->builtVersion_ = sharedMesh_->version();
     if (convex_ || forceConvex_ || sharedMesh_->triangles().size() < 3) {
         const float margin = CONVEX_DISTANCE_MARGIN;
-        const std::vector<btVector3>& points = HullPoints(*sharedMesh_, scale, margin);
+        const std::vector<btVector3>& points = PhysicsWorld::Get().hulls().Points(*sharedMesh_, scale, margin);
         auto hull = std::make_unique<btConvexHullShape>();
         for (const btVector3& point : points) {
             hull->addPoint(point, false);

@@ -1,6 +1,7 @@
 #include "Engine/Physics.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
@@ -182,6 +183,22 @@ Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Get().SetGravity(gravity); }
 bool Physics::queriesHitTriggers() noexcept { return PhysicsWorld::Get().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool hit) noexcept { PhysicsWorld::Get().queriesHitTriggers = hit; }
+
+const PhysicsSettings& Physics::settings() noexcept { return PhysicsWorld::Get().settings(); }
+
+void Physics::SetSettings(const PhysicsSettings& settings) {
+    const auto check = [](float value, const char* name) {
+        if (!std::isfinite(value) || value < 0.0f) {
+            throw Runtime::ArgumentOutOfRangeException("Physics settings must be finite and not negative.", name);
+        }
+    };
+    check(settings.friction, "friction");
+    check(settings.rollingFriction, "rollingFriction");
+    check(settings.sleepLinearVelocity, "sleepLinearVelocity");
+    check(settings.sleepAngularVelocity, "sleepAngularVelocity");
+    check(settings.sleepTime, "sleepTime");
+    PhysicsWorld::Get().SetSettings(settings);
+}
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     CheckLayer(layer1, "layer1");

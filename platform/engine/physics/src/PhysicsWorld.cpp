@@ -14,13 +14,6 @@ namespace Engine::Detail {
 
 namespace {
 
-// Defaults for bodies: a fairly grippy, dead material, and sleep once nearly still.
-constexpr float kFriction = 0.6f;
-constexpr float kSleepLinear = 0.8f;
-constexpr float kSleepAngular = 1.0f;
-// A little rolling resistance, so round pieces in a pile come to rest and sleep.
-constexpr float kRollingFriction = 0.05f;
-
 // Queries read layer and trigger straight from the broadphase proxy (the pair filter
 // below replaces Bullet's own use of these fields): group = the layer's bit,
 // mask = kTriggerBit for a trigger.
@@ -43,7 +36,10 @@ void WorldPose(const Transform& transform, Vector3& position, Quaternion& rotati
     }
 }
 
-Vector3 AbsScale(const Transform& transform) { return glm::abs(transform.lossyScale()); }
+// The world scale shapes are built at, read straight from the local scale for a root.
+Vector3 AbsScale(const Transform& transform) {
+    return glm::abs(transform.parent() == nullptr ? transform.localScale() : transform.lossyScale());
+}
 
 // Bullet's damping keeps (1 - d)^dt of the velocity per step; drag keeps 1 - drag * dt.
 float DragToDamping(float drag, float step) {
@@ -81,6 +77,7 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(ToBt(gravity_));
+    gDeactivationTime = settings_.sleepTime;
     // Sleeping and static objects keep their boxes; moved ones are updated explicitly.
     world_->setForceUpdateAllAabbs(false);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(this);
@@ -220,6 +217,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body, const std::vector<Collider*>& soli
     auto proxy = std::make_unique<BodyProxy>();
     Transform& transform = body.transform();
     const Vector3 scale = AbsScale(transform);
+    proxy->builtScale = scale;
     const bool dynamic = !body.isKinematic_;
 
     if (solids.size() == 1 && solids.front()->shapeCenter() == Vector3(0.0f)) {
@@ -250,11 +248,11 @@ void PhysicsWorld::BuildBody(Rigidbody& body, const std::vector<Collider*>& soli
     const Quaternion rotation = transform.rotation();
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy->shape.shape.get(), inertia);
     info.m_startWorldTransform = ToBt(position, rotation);
-    info.m_friction = kFriction;
-    info.m_rollingFriction = kRollingFriction;
-    info.m_spinningFriction = kRollingFriction;
-    info.m_linearSleepingThreshold = kSleepLinear;
-    info.m_angularSleepingThreshold = kSleepAngular;
+    info.m_friction = settings_.friction;
+    info.m_rollingFriction = settings_.rollingFriction;
+    info.m_spinningFriction = settings_.rollingFriction;
+    info.m_linearSleepingThreshold = settings_.sleepLinearVelocity;
+    info.m_angularSleepingThreshold = settings_.sleepAngularVelocity;
     proxy->body = std::make_unique<btRigidBody>(info);
     btRigidBody& rigid = *proxy->body;
     if (!dynamic) {
@@ -269,6 +267,8 @@ void PhysicsWorld::BuildBody(Rigidbody& body, const std::vector<Collider*>& soli
         rigid.setLinearVelocity(ToBt(body.pendingVelocity_));
         rigid.setAngularVelocity(ToBt(body.pendingAngularVelocity_));
     }
+    body.pendingVelocity_ = Vector3(0.0f);
+    body.pendingAngularVelocity_ = Vector3(0.0f);
 
     proxy->owner.rigidbody = &body;
     proxy->owner.colliders = solids;
@@ -287,6 +287,9 @@ void PhysicsWorld::BuildBody(Rigidbody& body, const std::vector<Collider*>& soli
     body.proxy_ = proxy.release();
     ApplyDamping(body);
     world_->addRigidBody(&rigid, LayerBits(body.proxy_->owner.layer), 0);
+    if (dynamic) {
+        body.ApplyPendingForces();
+    }
 }
 
 void PhysicsWorld::BuildColliderObject(Collider& collider, Rigidbody* follow) {
@@ -294,13 +297,16 @@ void PhysicsWorld::BuildColliderObject(Collider& collider, Rigidbody* follow) {
     const Transform& transform = collider.transform();
     const Vector3 scale = AbsScale(transform);
     BuildColliderShape(collider, proxy->shape, scale, false);
+    proxy->builtScale = scale;
     proxy->offset = collider.shapeCenter() * scale;
     proxy->follow = follow;
 
     proxy->object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *proxy->object;
     object.setCollisionShape(proxy->shape.shape.get());
-    object.setFriction(kFriction);
+    object.setFriction(settings_.friction);
+    object.setRollingFriction(settings_.rollingFriction);
+    object.setSpinningFriction(settings_.rollingFriction);
     int flags = object.getCollisionFlags();
     if (collider.isTrigger_) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -339,8 +345,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         return;
     }
     if (!body.isKinematic_) {
+        // What the body carries into its rebuilt self: velocities, and the forces and
+        // torques given since the last step, which Bullet would apply in the next one.
         body.pendingVelocity_ = FromBt(proxy->body->getLinearVelocity());
         body.pendingAngularVelocity_ = FromBt(proxy->body->getAngularVelocity());
+        body.pending_.force += FromBt(proxy->body->getTotalForce());
+        body.pending_.torque += FromBt(proxy->body->getTotalTorque());
     }
     for (Collider* collider : proxy->owner.colliders) {
         if (collider == nullptr) {
@@ -455,6 +465,29 @@ bool PhysicsWorld::QuerySees(const btBroadphaseProxy& proxy, std::int32_t mask, 
     return hitTriggers || (proxy.m_collisionFilterMask & kTriggerBit) == 0;
 }
 
+void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
+    settings_ = settings;
+    // Bullet keeps the time to sleep in one global; this world is the only one.
+    gDeactivationTime = settings.sleepTime;
+    const auto surface = [&settings](btCollisionObject& object) {
+        object.setFriction(settings.friction);
+        object.setRollingFriction(settings.rollingFriction);
+        object.setSpinningFriction(settings.rollingFriction);
+    };
+    for (Rigidbody* body : bodies_) {
+        if (body->proxy_ != nullptr) {
+            btRigidBody& rigid = *body->proxy_->body;
+            surface(rigid);
+            rigid.setSleepingThresholds(settings.sleepLinearVelocity, settings.sleepAngularVelocity);
+        }
+    }
+    for (Collider* collider : colliders_) {
+        if (collider->proxy_ != nullptr) {
+            surface(*collider->proxy_->object);
+        }
+    }
+}
+
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     gravity_ = gravity;
     world_->setGravity(ToBt(gravity));
@@ -567,9 +600,9 @@ void PhysicsWorld::SyncBody(const Rigidbody& body, BodyProxy& proxy, const Trans
     }
 }
 
-// One pass over the components: those whose object was deactivated or moved to another
-// layer since the last sync are marked for a rebuild (which places them afresh), the
-// rest follow their Transforms.
+// One pass over the components: those whose object was deactivated, moved to another
+// layer or scaled since the last sync are marked for a rebuild (which places them
+// afresh at the new scale), the rest follow their Transforms.
 void PhysicsWorld::SyncFromTransforms() {
     scratchObjects_.clear();
     for (Rigidbody* body : bodies_) {
@@ -579,7 +612,8 @@ void PhysicsWorld::SyncFromTransforms() {
         GameObject& object = body->gameObject();
         BodyProxy* const proxy = body->proxy_;
         const bool wanted = object.activeInHierarchy();
-        if (wanted != (proxy != nullptr) || (proxy != nullptr && proxy->owner.layer != object.layer())) {
+        if (wanted != (proxy != nullptr) || (proxy != nullptr && proxy->owner.layer != object.layer()) ||
+            (proxy != nullptr && !proxy->owner.colliders.empty() && AbsScale(object.transform()) != proxy->builtScale)) {
             Mark(object);
         } else if (proxy != nullptr) {
             SyncBody(*body, *proxy, object.transform());
@@ -592,7 +626,8 @@ void PhysicsWorld::SyncFromTransforms() {
         GameObject& object = collider->gameObject();
         ColliderProxy* const proxy = collider->proxy_;
         const bool wanted = collider->enabled_ && object.activeInHierarchy();
-        if (wanted != collider->built_ || (proxy != nullptr && proxy->owner.layer != object.layer())) {
+        if (wanted != collider->built_ || (proxy != nullptr && proxy->owner.layer != object.layer()) ||
+            (proxy != nullptr && AbsScale(object.transform()) != proxy->builtScale)) {
             Mark(object);
         } else if (proxy != nullptr && proxy->follow == nullptr) {
             SyncStatic(*proxy, object.transform());
@@ -831,6 +866,7 @@ void PhysicsWorld::Clear() {
     matrixChanged_ = false;
     dampingStep_ = 0.0f;
     nextOrder_ = 1;
+    hulls_.Clear();
     solver_->reset();
     broadphase_->resetPool(dispatcher_.get());
     ResetSettings();
@@ -842,6 +878,7 @@ void PhysicsWorld::ResetSettings() {
         matrixChanged_ = true;
     }
     SetGravity(Vector3(0.0f, -9.81f, 0.0f));
+    SetSettings(PhysicsSettings{});
     queriesHitTriggers = true;
     LayerMask::ResetNames();
 }

@@ -11,8 +11,10 @@
 #include "Engine/EngineLoop.hpp"
 #include "Engine/ForceMode.hpp"
 #include "Engine/LayerMask.hpp"
+#include "Engine/PhysicsSettings.hpp"
 #include "Engine/Rigidbody.hpp"
 #include "Engine/Ref.hpp"
+#include "HullCache.hpp"
 
 namespace Engine::Detail {
 
@@ -58,6 +60,7 @@ struct BodyProxy {
     ShapeBundle shape;
     std::unique_ptr<btRigidBody> body;
     bool compound = false;
+    Vector3 builtScale{1.0f};  // the object's world scale the shapes were built at
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasMovePosition = false;
@@ -71,6 +74,7 @@ struct ColliderProxy {
     PhysicsOwner owner;
     ShapeBundle shape;
     std::unique_ptr<btCollisionObject> object;
+    Vector3 builtScale{1.0f};
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 offset{0.0f};  // the collider's centre at the object's scale, local space
@@ -97,6 +101,7 @@ public:
     ~PhysicsWorld() override;
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
+    HullCache& hulls() { return hulls_; }
 
     // --- Components ---
     void Register(Rigidbody& body);
@@ -123,6 +128,9 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& gravity);
     bool queriesHitTriggers = true;
+    const PhysicsSettings& settings() const { return settings_; }
+    // Takes checked settings and applies them to everything in the world.
+    void SetSettings(const PhysicsSettings& settings);
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
 
@@ -164,6 +172,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
+    HullCache hulls_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Ref<Component>> pending_;  // constructed, not yet seen on an object
@@ -175,6 +184,7 @@ private:
     int triggerCount_ = 0;  // trigger objects in the world
     std::uint32_t ignoreMatrix_[LayerMask::LayerCount] = {};
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    PhysicsSettings settings_;
     float dampingStep_ = 0.0f;
     bool matrixChanged_ = false;
 

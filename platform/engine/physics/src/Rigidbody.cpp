@@ -59,6 +59,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     // The rebuilt body starts at rest from the Transform, which holds the body's pose.
     pendingVelocity_ = Vector3(0.0f);
     pendingAngularVelocity_ = Vector3(0.0f);
+    pending_ = PendingForces{};
     if (proxy_ != nullptr) {
         proxy_->body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         proxy_->body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -147,11 +148,21 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
         return;
     }
     if (proxy_ == nullptr) {
-        // Not simulated yet: keep what changes velocity at once, drop the rest.
-        if (mode == ForceMode::Impulse) {
-            pendingVelocity_ += force / mass_;
-        } else if (mode == ForceMode::VelocityChange) {
-            pendingVelocity_ += force;
+        // Not in the world yet: velocity changes are kept as velocity, the rest until
+        // the body is built.
+        switch (mode) {
+            case ForceMode::Force:
+                pending_.force += force;
+                break;
+            case ForceMode::Acceleration:
+                pending_.acceleration += force;
+                break;
+            case ForceMode::Impulse:
+                pendingVelocity_ += force / mass_;
+                break;
+            case ForceMode::VelocityChange:
+                pendingVelocity_ += force;
+                break;
         }
         return;
     }
@@ -178,8 +189,19 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         return;
     }
     if (proxy_ == nullptr) {
-        if (mode == ForceMode::VelocityChange) {
-            pendingAngularVelocity_ += torque;
+        switch (mode) {
+            case ForceMode::Force:
+                pending_.torque += torque;
+                break;
+            case ForceMode::Acceleration:
+                pending_.angularAcceleration += torque;
+                break;
+            case ForceMode::Impulse:
+                pending_.torqueImpulse += torque;
+                break;
+            case ForceMode::VelocityChange:
+                pendingAngularVelocity_ += torque;
+                break;
         }
         return;
     }
@@ -198,6 +220,27 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + ToBt(torque));
             break;
+    }
+}
+
+void Rigidbody::ApplyPendingForces() {
+    const PendingForces pending = pending_;
+    pending_ = PendingForces{};
+    const Vector3 zero(0.0f);
+    if (pending.force != zero) {
+        AddForce(pending.force, ForceMode::Force);
+    }
+    if (pending.acceleration != zero) {
+        AddForce(pending.acceleration, ForceMode::Acceleration);
+    }
+    if (pending.torque != zero) {
+        AddTorque(pending.torque, ForceMode::Force);
+    }
+    if (pending.angularAcceleration != zero) {
+        AddTorque(pending.angularAcceleration, ForceMode::Acceleration);
+    }
+    if (pending.torqueImpulse != zero) {
+        AddTorque(pending.torqueImpulse, ForceMode::Impulse);
     }
 }
 

@@ -2,6 +2,8 @@
 // A collider shaped like a mesh: with `convex`, the convex hull of its vertices (may
 // move with a dynamic body); otherwise its triangles (static or kinematic only: on a
 // dynamic body a concave mesh collider is used as its convex hull, with a warning).
+// A hull keeps at most 32 points: a finely shaded mesh gets a simplified hull that keeps
+// the mesh's box and its outline within a few percent, built once per mesh and scale.
 #include "Engine/Collider.hpp"
 #include "Engine/Mesh.hpp"
 

@@ -15,6 +15,7 @@
 #include "Engine/ForceMode.hpp"
 #include "Engine/LayerMask.hpp"
 #include "Engine/Math.hpp"
+#include "Engine/PhysicsSettings.hpp"
 #include "Engine/Ray.hpp"
 #include "Engine/RaycastHit.hpp"
 
@@ -31,6 +32,12 @@ public:
 
     static bool queriesHitTriggers() noexcept;
     static void SetQueriesHitTriggers(bool hit) noexcept;
+
+    // Friction and sleeping (see PhysicsSettings). New settings reach the bodies and
+    // colliders already in the world too. Throws ArgumentOutOfRangeException, naming the
+    // field, for a negative or non-finite value; nothing changes then.
+    static const PhysicsSettings& settings() noexcept;
+    static void SetSettings(const PhysicsSettings& settings);
 
     // --- Collision matrix ---
     // Objects on the two layers pass through each other (and raise no trigger events).
@@ -87,7 +94,7 @@ public:
     // Applies moved Transforms and changed colliders to the world now.
     static void SyncTransforms();
 
-    // Empties the world and restores the defaults (gravity, matrix, layer names).
+    // Restores the defaults (gravity, matrix, trigger setting, settings, layer names).
     static void Reset();
 };
 

@@ -52,7 +52,9 @@ public:
 
     // Forces and torques (world space) for dynamic bodies; a kinematic body ignores them.
     // Impulse and VelocityChange change the velocity at once; Force and Acceleration act
-    // over the next step. Any of them wakes the body.
+    // over the next step. Any of them wakes the body. Given before the body is in the
+    // world (the frame it was added, or while its object is inactive), every mode is kept
+    // and acts from the body's first step.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
@@ -77,9 +79,22 @@ private:
     bool useGravity_ = true;
     bool registered_ = false;
     bool attached_ = false;  // the world has seen it on its object
-    // Kept while the body is not in the world (no object yet, inactive).
+    // Forces of the modes that act over a step, and torque impulses (which need the
+    // body's inertia), given while the body is not in the world.
+    struct PendingForces {
+        Vector3 force{0.0f};
+        Vector3 acceleration{0.0f};
+        Vector3 torque{0.0f};
+        Vector3 angularAcceleration{0.0f};
+        Vector3 torqueImpulse{0.0f};
+    };
+    // Called by the world right after it built the body.
+    void ApplyPendingForces();
+
+    // Kept while the body is not in the world (no object yet, inactive, being rebuilt).
     Vector3 pendingVelocity_{0.0f};
     Vector3 pendingAngularVelocity_{0.0f};
+    PendingForces pending_;
     Detail::BodyProxy* proxy_ = nullptr;
 };
 
