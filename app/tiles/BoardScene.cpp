@@ -12,6 +12,7 @@
 #include "Engine/Camera.hpp"
 #include "Engine/GameObject.hpp"
 #include "Engine/Input.hpp"
+#include "Engine/LayerMask.hpp"
 #include "Engine/Light.hpp"
 #include "Engine/Math.hpp"
 #include "Engine/MeshFilter.hpp"
@@ -46,6 +47,7 @@ void BuildBoard() {
     const MaterialPtr boardMaterial = Material::CreateLit(BoardColor);
     boardMaterial->smoothness = 0.15f;
     GameObject& board = AddMeshObject("Board", ProceduralMesh::Slab(BoardWidth, BoardDepth, 0.3f), boardMaterial, nullptr);
+    board.SetLayer(BoardLayer);
     auto& floor = board.AddComponent<BoxCollider>();
     floor.SetSize(Vector3(BoardWidth, 0.3f, BoardDepth));
     floor.SetCenter(Vector3(0.0f, -0.15f, 0.0f));
@@ -63,6 +65,7 @@ void BuildBoard() {
     };
     for (const Wall& wall : walls) {
         GameObject& object = AddMeshObject("Wall", ProceduralMesh::Box(wall.size), wallMaterial, nullptr);
+        object.SetLayer(BoardLayer);
         object.transform().SetPosition(wall.position);
         // Invisible height above the rim keeps falling pieces on the board.
         auto& collider = object.AddComponent<BoxCollider>();
@@ -115,6 +118,7 @@ void BuildPieces(const BoardSceneOptions& options) {
         const float z = -0.5f * (BoardDepth - 1.2f) + static_cast<float>(cell / Columns) * cellZ + (unit(random) - 0.5f) * 0.3f;
         const float y = 0.8f + static_cast<float>(layer) * 1.1f + unit(random) * 0.5f;
         GameObject& piece = AddMeshObject("Piece", meshes[static_cast<size_t>(kind)], materials[static_cast<size_t>(kind)], nullptr);
+        piece.SetLayer(PiecesLayer);
         piece.transform().SetPosition(glm::vec3(x, y, z));
         piece.transform().SetRotation(Math::Euler(unit(random) * 360.0f, unit(random) * 360.0f, unit(random) * 360.0f));
         piece.transform().SetLocalScale(glm::vec3(PieceScale));
@@ -122,7 +126,7 @@ void BuildPieces(const BoardSceneOptions& options) {
         GameObject& outline = AddMeshObject("Outline", meshes[static_cast<size_t>(kind)], outlineMaterial, &piece.transform());
         outline.SetActive(false);
         auto& highlight = piece.AddComponent<PieceHighlight>();
-        highlight.outline = &outline;
+        highlight.outline = outline;
         auto& body = piece.AddComponent<Rigidbody>();
         body.SetMass(1.0f);
         auto& collider = piece.AddComponent<MeshCollider>();
@@ -135,7 +139,7 @@ void BuildPieces(const BoardSceneOptions& options) {
 
 void PieceHighlight::SetHighlighted(bool on) {
     highlighted_ = on;
-    if (outline != nullptr) {
+    if (outline) {
         outline->SetActive(on);
     }
     transform().SetLocalScale(glm::vec3(PieceScale * (on ? 1.1f : 1.0f)));
@@ -148,7 +152,7 @@ PieceHighlight* PiecePicker::PieceAt(float x, float y) const {
     }
     const Ray ray = camera->ScreenPointToRay(Vector3(x, y, 0.0f));
     RaycastHit hit;
-    if (Physics::Raycast(ray, hit, 100.0f) && hit.transform != nullptr) {
+    if (Physics::Raycast(ray, hit, 100.0f, 1 << PiecesLayer) && hit.transform != nullptr) {
         return hit.transform->gameObject().GetComponent<PieceHighlight>();
     }
     return nullptr;
@@ -181,6 +185,8 @@ void PiecePicker::Update() {
 }
 
 PiecePicker& BuildBoardScene(const BoardSceneOptions& options) {
+    LayerMask::SetLayerName(PiecesLayer, "Pieces");
+    LayerMask::SetLayerName(BoardLayer, "Board");
     BuildCamera();
     BuildLight();
     BuildBoard();

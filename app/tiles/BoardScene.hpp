@@ -1,7 +1,8 @@
 #pragma once
 // The play scene the executable shows: a lit board in a tray of walls, a pile of
 // pieces of many distinct shapes and colours, and a picker that highlights the
-// piece under a click or tap.
+// piece under a click or tap. Pieces and the tray are on layers of their own, so the
+// pick ray passes through the tray's invisible wall tops to the pieces at the front.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,10 +18,14 @@ namespace Tiles {
 
 inline constexpr glm::vec4 BoardColor{0.93f, 0.74f, 0.42f, 1.0f};
 
+// Physics layers, named "Pieces" and "Board" by BuildBoardScene.
+inline constexpr int PiecesLayer = 8;
+inline constexpr int BoardLayer = 9;
+
 // Shows a piece's outline copy and scales it up while it is picked.
 class PieceHighlight : public Engine::Behaviour {
 public:
-    Engine::GameObject* outline = nullptr;
+    Engine::Ref<Engine::GameObject> outline;
     void SetHighlighted(bool on);
     bool highlighted() const { return highlighted_; }
 
@@ -33,7 +38,8 @@ class PiecePicker : public Engine::Behaviour {
 public:
     void Update() override;
     PieceHighlight* selected() const { return selected_.Get(); }
-    // The piece a screen point (pixels, bottom-left origin) falls on, or nullptr.
+    // The piece a screen point (pixels, bottom-left origin) falls on, or nullptr; only
+    // pieces stop the ray.
     PieceHighlight* PieceAt(float x, float y) const;
     void Select(PieceHighlight* piece);
 
