@@ -366,3 +366,11 @@ TEST_F(CoroutineAsyncTest, TheSchedulerRunsRoutineActionsOneAfterAnother) {
     EXPECT_EQ(second, 2);
     EXPECT_FALSE(scheduler.IsCurrentlyExecuting());
 }
+
+TEST(AsyncThenTest, AnErrorFromTheResultsOwnListenerReachesTheFinisherUnchanged) {
+    auto source = std::make_shared<Async<>>();
+    const auto result = Then(source, [] {});
+    result->AddStateChanged([](IAsync<>&) { throw Runtime::FormatException("listener"); });
+    EXPECT_THROW(source->Finish(), Runtime::FormatException);
+    EXPECT_TRUE(IsSuccess(*result));
+}

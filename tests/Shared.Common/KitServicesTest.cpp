@@ -141,3 +141,9 @@ TEST(CrashReporterTest, TheNoopReporterReportsEverySendAsDone) {
     reporter.LogBreadcrumb("b");
     EXPECT_TRUE(reporter.SendCrashData());
 }
+
+TEST(LocalizationTest, LocalizeThroughAContext) {
+    AppContextNs::GameContext context;
+    context.RegisterService(std::make_shared<ReturnKeyLocalizationProvider>(), TypeOf<ILocalizationProvider>);
+    EXPECT_EQ(Localize(context, "menu").Value, std::optional<std::string>("menu"));
+}

@@ -18,6 +18,7 @@
 #include "Vesk/Shared/Common/AppContext/ContextEvents.hpp"
 #include "Vesk/Shared/Common/AppContext/GameService.hpp"
 #include "Vesk/Shared/Common/AppContext/GlobalContext.hpp"
+#include "Vesk/Shared/Common/AppContext/ISettingsProvider.hpp"
 #include "Vesk/Shared/Common/Async/AsyncActionScheduler.hpp"
 #include "Vesk/Shared/Common/Async/AsyncExtensions.hpp"
 #include "Vesk/Shared/Common/EventBus/EventBus.hpp"
@@ -272,4 +273,40 @@ TEST_F(ContextInitializationTest, BlockingActionsRunThroughTheContextsScheduler)
     EXPECT_EQ(steps, 2);
     EXPECT_FALSE(IsBlockingActionInProgress(*context_));
     EXPECT_TRUE(IsSuccess(*action->StartedAction()));
+}
+
+namespace {
+
+class FixedSettings final : public ISettingsProvider {
+public:
+    std::any GetSettingsOfType(const std::type_info& type) override {
+        return type == typeid(int) ? std::any(60) : std::any();
+    }
+};
+
+class FixedResources final : public IResourceProvider {
+public:
+    std::any LoadOfType(const std::type_info&, const std::string& fullPath) override { return std::any(fullPath + "!"); }
+    std::shared_ptr<IAsync<std::any>> LoadOfTypeAsync(const std::type_info&, const std::string& fullPath) override {
+        return Async<>::Finished(std::any(fullPath + "?"));
+    }
+};
+
+}  // namespace
+
+TEST(ContextExtensionsTest, SettingsAndResourcesThroughTheContextsProviders) {
+    GameContext context;
+    context.RegisterService(std::make_shared<FixedSettings>(), TypeOf<ISettingsProvider>);
+    context.RegisterService(std::make_shared<FixedResources>(), TypeOf<IResourceProvider>);
+    EXPECT_EQ(GetSettings<int>(context), 60);
+    EXPECT_THROW(GetSettings<float>(context), Runtime::InvalidCastException);
+    EXPECT_EQ(LoadResource<std::string>(context, "Levels/1"), "Levels/1!");
+    EXPECT_EQ(LoadResourceAsync<std::string>(context, "Levels/2")->Result(), "Levels/2?");
+}
+
+TEST(ContextExtensionsTest, AnyProviderByType) {
+    GameContext context;
+    EXPECT_THROW(GetService<Shop::Ledger>(context), Runtime::InvalidOperationException);
+    context.RegisterService(std::make_shared<Shop::Ledger>());
+    EXPECT_NE(TryGetService<Shop::Ledger>(context), nullptr);
 }
