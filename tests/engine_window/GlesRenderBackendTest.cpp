@@ -239,6 +239,7 @@ TEST_F(GlesRenderBackendTest, ScreenshotWritesWhatIsOnScreenAndReportsAPathItCan
     EXPECT_EQ(written.rgba, drawn.rgba);
     EXPECT_FALSE(window->renderer().Screenshot("/nonexistent-folder/shot.png"));
     EXPECT_THAT(window->renderer().lastError(), ::testing::HasSubstr("/nonexistent-folder/shot.png"));
+    EXPECT_THAT(window->renderer().lastError(), ::testing::HasSubstr("No such file or directory")) << "the reason";
 }
 
 TEST_F(GlesRenderBackendTest, FramesThroughTheLoopPresentAndTakeRequestedScreenshots) {

@@ -290,6 +290,10 @@ std::optional<StandardFormat> ParseStandard(const std::string_view format) {
     if (!rest.empty()) {
         std::from_chars(rest.data(), rest.data() + rest.size(), standard.precision);
     }
+    // Capped as widths are: "F999999999" would build a gigabyte of digits.
+    if (standard.precision > MaxItemNumber) {
+        ThrowBadSpecifier();
+    }
     return standard;
 }
 

@@ -16,6 +16,20 @@
 
 #include <vorbis/vorbisfile.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_LEAK_CHECKS 1
+#endif
+#endif
+#ifndef VESK_LEAK_CHECKS
+#define VESK_LEAK_CHECKS 0
+#endif
+#if VESK_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -134,6 +148,20 @@ int SeekStream(void* source, const ogg_int64_t offset, const int whence) {
 
 long TellStream(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
 
+// libvorbisfile 1.3.7 loses its list of stream serial numbers (a few bytes) when it
+// refuses a corrupt header, and nothing reaches the caller to free. Under LeakSanitizer
+// that one library allocation is not reported, so real leaks of ours still are.
+int OpenVorbis(MemoryStream& stream, OggVorbis_File& file, const ov_callbacks& callbacks) {
+#if VESK_LEAK_CHECKS
+    __lsan_disable();
+    const int result = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks);
+    __lsan_enable();
+    return result;
+#else
+    return ov_open_callbacks(&stream, &file, nullptr, 0, callbacks);
+#endif
+}
+
 // Ten minutes at 48 kHz: far longer than any sound of the game, small enough to hold.
 constexpr int64_t kMaxDecodedFrames = int64_t{48000} * 60 * 10;
 
@@ -224,7 +252,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::span<const uint8_t> byt
     MemoryStream stream{bytes, 0};
     const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
     OggVorbis_File file;
-    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) {
+    if (OpenVorbis(stream, file, callbacks) != 0) {
         ThrowFormat(name, "not a readable OGG Vorbis stream");
     }
     const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> owner(&file, &ov_clear);

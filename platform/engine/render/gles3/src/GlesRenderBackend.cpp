@@ -756,8 +756,7 @@ bool GlesRenderBackend::Screenshot(const std::string& path) {
     int width = 0;
     int height = 0;
     const std::vector<uint8_t> pixels = ReadPixels(width, height);
-    if (!WritePng(path, width, height, pixels.data())) {
-        impl_->lastError = "Could not write the screenshot to " + path + ".";
+    if (!WritePng(path, width, height, pixels.data(), impl_->lastError)) {
         return false;
     }
     impl_->lastError.clear();
