@@ -113,6 +113,19 @@ TEST_F(WidgetLinkTest, ToggleAndGroupOutliveEachOther) {
     EXPECT_FALSE(second.isOn()) << "outside a group a toggle may switch off";
 }
 
+// Both sides destroyed in one frame, in either order: neither touches the other's memory.
+TEST_F(WidgetLinkTest, ToggleAndGroupDestroyedTogether) {
+    for (const bool groupFirst : {false, true}) {
+        GameObject& groupObject = CreateUiObject("group", &Root());
+        ToggleGroup& group = groupObject.AddComponent<ToggleGroup>();
+        GameObject& toggleObject = MakeBox(Root(), "toggle", Vector2(0.0f), Vector2(50.0f));
+        toggleObject.AddComponent<Toggle>().SetGroup(&group);
+        Object::Destroy(groupFirst ? groupObject : toggleObject);
+        Object::Destroy(groupFirst ? toggleObject : groupObject);
+        StepFrames(1, Dt);
+    }
+}
+
 TEST_F(WidgetLinkTest, ACanvasForgetsADestroyedCamera) {
     GameObject& cameraObject = GameObject::Create("camera");
     Camera& camera = cameraObject.AddComponent<Camera>();
