@@ -4,6 +4,7 @@
 #include <Engine/Debug.hpp>
 #include <Pemble/Shared/Persistance/LocalPersister.hpp>
 #include <Pemble/Shared/Services/SaveData/SaveDataFields.hpp>
+#include <Runtime/Log.hpp>
 
 #include <unistd.h>
 
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     static const std::filesystem::path root = [] {
         const auto path = std::filesystem::temp_directory_path() / ("fuzz-save-" + std::to_string(::getpid()));
         Engine::Debug::SetConsoleOutput(false);
+        Runtime::SetLogSink([](Runtime::LogLevel, std::string_view) {});  // every corrupt file is logged
         Engine::Application::SetPersistentDataPathForTests(path.string());
         return path;
     }();
