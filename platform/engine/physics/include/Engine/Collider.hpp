@@ -4,7 +4,9 @@
 // trigger collider never blocks: it reports OnTriggerEnter/Stay/Exit instead.
 //
 // Shapes take the object's world scale when they are built (when the collider is
-// added or enabled, or any of its settings change).
+// added or enabled, or any of its settings change), and are built again at the new
+// scale when the object's scale or a parent's changes, before the next step or
+// Physics::SyncTransforms.
 #include <cstdint>
 #include <memory>
 

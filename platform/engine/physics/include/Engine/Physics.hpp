@@ -91,7 +91,7 @@ public:
     // Advances the world by `step` seconds and raises the trigger callbacks. The engine
     // calls it every fixed step; tests and tools may call it by hand.
     static void Simulate(float step);
-    // Applies moved Transforms and changed colliders to the world now.
+    // Applies moved or scaled Transforms and changed colliders to the world now.
     static void SyncTransforms();
 
     // Restores the defaults (gravity, matrix, trigger setting, settings, layer names).
