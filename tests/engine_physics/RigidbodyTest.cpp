@@ -124,7 +124,6 @@ class EarlyPushTest : public EngineFixture, public ::testing::WithParamInterface
 TEST_P(EarlyPushTest, PushGivenBeforeTheFirstStepActsInIt) {
     Physics::SetGravity(Vector3(0.0f));
     Rigidbody& body = *Ball(Vector3(0.0f)).GetComponent<Rigidbody>();
-    body.SetMass(2.0f);
     body.SetAngularDrag(0.0f);
     const EarlyPush& push = GetParam();
     if (push.torque) {
@@ -132,6 +131,8 @@ TEST_P(EarlyPushTest, PushGivenBeforeTheFirstStepActsInIt) {
     } else {
         body.AddForce(Vector3(4.0f, 0.0f, 0.0f), push.mode);
     }
+    // The mass the body has when it first steps is the one the push meets.
+    body.SetMass(2.0f);
     Steps(1);
     const float got = push.torque ? body.angularVelocity().x : body.velocity().x;
     EXPECT_NEAR(got, push.expected, 1e-4f);

@@ -149,7 +149,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     }
     if (proxy_ == nullptr) {
         // Not in the world yet: velocity changes are kept as velocity, the rest until
-        // the body is built.
+        // the body is built (an impulse then meets the body's mass at that time).
         switch (mode) {
             case ForceMode::Force:
                 pending_.force += force;
@@ -158,7 +158,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
                 pending_.acceleration += force;
                 break;
             case ForceMode::Impulse:
-                pendingVelocity_ += force / mass_;
+                pending_.impulse += force;
                 break;
             case ForceMode::VelocityChange:
                 pendingVelocity_ += force;
@@ -232,6 +232,9 @@ void Rigidbody::ApplyPendingForces() {
     }
     if (pending.acceleration != zero) {
         AddForce(pending.acceleration, ForceMode::Acceleration);
+    }
+    if (pending.impulse != zero) {
+        AddForce(pending.impulse, ForceMode::Impulse);
     }
     if (pending.torque != zero) {
         AddTorque(pending.torque, ForceMode::Force);

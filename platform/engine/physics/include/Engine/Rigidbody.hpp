@@ -79,11 +79,12 @@ private:
     bool useGravity_ = true;
     bool registered_ = false;
     bool attached_ = false;  // the world has seen it on its object
-    // Forces of the modes that act over a step, and torque impulses (which need the
-    // body's inertia), given while the body is not in the world.
+    // Forces, impulses and torques given while the body is not in the world (velocity
+    // changes go straight to the pending velocities).
     struct PendingForces {
         Vector3 force{0.0f};
         Vector3 acceleration{0.0f};
+        Vector3 impulse{0.0f};
         Vector3 torque{0.0f};
         Vector3 angularAcceleration{0.0f};
         Vector3 torqueImpulse{0.0f};
