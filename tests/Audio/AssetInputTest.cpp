@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -106,6 +108,14 @@ TEST_F(AssetInputTest, AMissingFolderOrInitPackIsSaidClearly) {
         said = said || entry.text.find("No init pack at " + (folder / "init_pack.json").string()) != std::string::npos;
     }
     EXPECT_TRUE(said);
+    // A pipe in its place is a read error with the reason, at once, not a wait for a writer.
+    ASSERT_EQ(::mkfifo((folder / "init_pack.json").c_str(), 0600), 0);
+    try {
+        library.LoadFolder(folder);
+        FAIL() << "a pipe was read as the init pack";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("init_pack.json: Invalid argument"));
+    }
     std::filesystem::remove_all(folder);
 }
 
