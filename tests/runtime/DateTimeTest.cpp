@@ -281,6 +281,28 @@ TEST(TimeSpan, DurationOfMinValueOverflows) {
     }
 }
 
+// Arithmetic past the tick range is an error, never a wrapped (undefined) value.
+TEST(TimeSpan, ArithmeticOutsideTheRangeOverflows) {
+    const auto expectOverflow = [](const auto& operation, const char* text) {
+        try {
+            (void)operation();
+            ADD_FAILURE() << "no overflow: " << text;
+        } catch (const Runtime::OverflowException& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+    };
+    const char* tooLong = "TimeSpan overflowed because the duration is too long.";
+    expectOverflow([] { return TimeSpan::MaxValue() + TimeSpan(1); }, tooLong);
+    expectOverflow([] { return TimeSpan::MinValue() - TimeSpan(1); }, tooLong);
+    expectOverflow([] {
+        TimeSpan span = TimeSpan::MinValue();
+        return span -= TimeSpan(1);
+    }, tooLong);
+    expectOverflow([] { return -TimeSpan::MinValue(); },
+                   "Negating the minimum value of a twos complement number is invalid.");
+    EXPECT_EQ(TimeSpan::MaxValue() + TimeSpan::MinValue(), TimeSpan(-1));
+}
+
 // Dates and durations share the literal and fraction rules of their custom formats.
 TEST(CustomFormat, UnfinishedLiteralsAndLongFractionsAreErrors) {
     const DateTime date(2026, 3, 7, 9, 5, 4);

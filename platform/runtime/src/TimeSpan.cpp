@@ -34,6 +34,12 @@ TimeSpan TimeSpan::FromMinutes(const double value) { return FromUnits(value, Tic
 TimeSpan TimeSpan::FromHours(const double value) { return FromUnits(value, TicksPerHour); }
 TimeSpan TimeSpan::FromDays(const double value) { return FromUnits(value, TicksPerDay); }
 
+void TimeSpan::ThrowTooLong() { throw OverflowException("TimeSpan overflowed because the duration is too long."); }
+
+void TimeSpan::ThrowNegatedMinValue() {
+    throw OverflowException("Negating the minimum value of a twos complement number is invalid.");
+}
+
 TimeSpan TimeSpan::Duration() const {
     if (ticks_ == std::numeric_limits<std::int64_t>::min()) {
         throw OverflowException(

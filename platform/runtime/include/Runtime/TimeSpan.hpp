@@ -53,17 +53,23 @@ public:
     // The absolute value; MinValue has none and throws OverflowException.
     TimeSpan Duration() const;
 
-    constexpr TimeSpan operator+(const TimeSpan other) const noexcept { return TimeSpan(ticks_ + other.ticks_); }
-    constexpr TimeSpan operator-(const TimeSpan other) const noexcept { return TimeSpan(ticks_ - other.ticks_); }
-    constexpr TimeSpan operator-() const noexcept { return TimeSpan(-ticks_); }
-    constexpr TimeSpan& operator+=(const TimeSpan other) noexcept {
-        ticks_ += other.ticks_;
-        return *this;
+    // Sums, differences and negation outside the tick range throw OverflowException.
+    constexpr TimeSpan operator+(const TimeSpan other) const { return TimeSpan(CheckedSum(ticks_, other.ticks_)); }
+    constexpr TimeSpan operator-(const TimeSpan other) const {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(ticks_, other.ticks_, &difference)) {
+            ThrowTooLong();
+        }
+        return TimeSpan(difference);
     }
-    constexpr TimeSpan& operator-=(const TimeSpan other) noexcept {
-        ticks_ -= other.ticks_;
-        return *this;
+    constexpr TimeSpan operator-() const {
+        if (ticks_ == std::numeric_limits<std::int64_t>::min()) {
+            ThrowNegatedMinValue();
+        }
+        return TimeSpan(-ticks_);
     }
+    constexpr TimeSpan& operator+=(const TimeSpan other) { return *this = *this + other; }
+    constexpr TimeSpan& operator-=(const TimeSpan other) { return *this = *this - other; }
     constexpr auto operator<=>(const TimeSpan&) const noexcept = default;
 
     // "[-][d.]hh:mm:ss[.fffffff]".
@@ -76,6 +82,16 @@ public:
     std::string ToString(std::string_view format) const;
 
 private:
+    static constexpr std::int64_t CheckedSum(const std::int64_t a, const std::int64_t b) {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) {
+            ThrowTooLong();
+        }
+        return sum;
+    }
+    [[noreturn]] static void ThrowTooLong();
+    [[noreturn]] static void ThrowNegatedMinValue();
+
     std::int64_t ticks_ = 0;
 };
 
