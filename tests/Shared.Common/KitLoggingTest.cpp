@@ -141,3 +141,12 @@ TEST(LoggerTest, ALoggerWithoutAWriterUsesTheGlobalContexts) {
     EXPECT_EQ(writer->entries[1].tag, "Basket");
     EXPECT_EQ(writer->entries[2].tag, "");
 }
+
+TEST(ConsoleLogWriterSwitchesTest, LevelAndTagPartsCanBeLeftOut) {
+    ConsoleLogWriter writer(std::make_shared<LoggingLevelsSettings>());
+    writer.SetWriteLevel(false);
+    writer.SetWriteTag(false);
+    const StdoutCapture capture;
+    writer.Log("Net", LoggingLevel::Warning, "lost");
+    EXPECT_EQ(capture.Text(), "lost\n");
+}

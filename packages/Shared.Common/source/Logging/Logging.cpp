@@ -75,10 +75,10 @@ void ConsoleLogWriter::Log(const Tag& tag, const LoggingLevel level, const std::
         return;
     }
     std::string line;
-    if (WriteLevel) {
+    if (writeLevel_) {
         line += "[" + Runtime::EnumName(level) + "] ";
     }
-    if (WriteTag && tag.Value()) {
+    if (writeTag_ && tag.Value()) {
         line += "[" + *tag.Value() + "] ";
     }
     if (!Runtime::IsNullOrWhiteSpace(message)) {

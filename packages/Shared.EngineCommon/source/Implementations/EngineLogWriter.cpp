@@ -48,7 +48,7 @@ void EngineLogWriter::Log(const Common::Logging::Tag& tag, const LoggingLevel le
         return;
     }
     builder_.clear();
-    if (WriteTag && tag.Value()) {
+    if (writeTag_ && tag.Value()) {
         builder_ += "[" + *tag.Value() + "] ";
     }
     if (!message.empty()) {

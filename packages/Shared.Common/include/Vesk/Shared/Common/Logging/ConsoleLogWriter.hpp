@@ -22,11 +22,16 @@ public:
     void Log(const Tag& tag, LoggingLevel level, std::string_view message, const std::exception_ptr& exception = nullptr,
              const std::any& context = {}) override;
 
-    bool WriteLevel = true;
-    bool WriteTag = true;
+    // Whether lines carry their "[Level] " and "[Tag] " parts (both on at first).
+    bool WriteLevel() const noexcept { return writeLevel_; }
+    void SetWriteLevel(const bool enabled) noexcept { writeLevel_ = enabled; }
+    bool WriteTag() const noexcept { return writeTag_; }
+    void SetWriteTag(const bool enabled) noexcept { writeTag_ = enabled; }
 
 private:
     std::shared_ptr<const LoggingLevelsSettings> settings_;
+    bool writeLevel_ = true;
+    bool writeTag_ = true;
 };
 
 }  // namespace Vesk::Shared::Common::Logging

@@ -23,11 +23,14 @@ public:
     void Log(const Common::Logging::Tag& tag, Common::Logging::LoggingLevel level, std::string_view message,
              const std::exception_ptr& exception = nullptr, const std::any& context = {}) override;
 
-    bool WriteTag = true;
+    // Whether lines carry their "[Tag] " part (on at first).
+    bool WriteTag() const noexcept { return writeTag_; }
+    void SetWriteTag(const bool enabled) noexcept { writeTag_ = enabled; }
 
 private:
     std::shared_ptr<const Common::Logging::LoggingLevelsSettings> settings_;
     std::string builder_;
+    bool writeTag_ = true;
 };
 
 }  // namespace Vesk::Shared::EngineCommon::Implementations
