@@ -30,11 +30,10 @@ public:
     // The stored value, or the function's value for the key, stored first. An error of
     // the function reaches the caller and nothing is stored.
     TValue Get(const TKey& key) {
-        TValue value{};
-        if (values_->TryGetValue(key, value)) {
-            return value;
+        if (const TValue* const stored = values_->Find(key)) {
+            return *stored;
         }
-        value = cachingFunction_(key);
+        TValue value = cachingFunction_(key);
         values_->Add(key, value);
         return value;
     }

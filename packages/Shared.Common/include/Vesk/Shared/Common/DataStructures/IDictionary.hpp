@@ -17,6 +17,9 @@ public:
     virtual void Add(const TKey& key, TValue value) = 0;
     // True and the value when present; false and TValue{} otherwise.
     virtual bool TryGetValue(const TKey& key, TValue& value) = 0;
+    // The stored value, read as TryGetValue reads it (an LRU store marks the key as
+    // used); nullptr when absent. Valid until the dictionary next changes.
+    virtual const TValue* Find(const TKey& key) = 0;
     virtual bool ContainsKey(const TKey& key) const = 0;
     virtual bool Remove(const TKey& key) = 0;
     virtual int Count() const = 0;
@@ -43,6 +46,10 @@ public:
         }
         value = found->second;
         return true;
+    }
+    const TValue* Find(const TKey& key) override {
+        const auto found = map_.find(key);
+        return found == map_.end() ? nullptr : &found->second;
     }
     bool ContainsKey(const TKey& key) const override { return map_.find(key) != map_.end(); }
     bool Remove(const TKey& key) override { return map_.erase(key) > 0; }

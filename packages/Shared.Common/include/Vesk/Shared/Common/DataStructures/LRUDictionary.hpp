@@ -115,6 +115,15 @@ public:
         return true;
     }
 
+    const TValue* Find(const TKey& key) override {
+        const auto found = dictionary_.find(key);
+        if (found == dictionary_.end()) {
+            return nullptr;
+        }
+        MoveToFront(found->second.Node);
+        return &found->second.Value;
+    }
+
     bool ContainsKey(const TKey& key) const override { return dictionary_.find(key) != dictionary_.end(); }
     // Whether the pair's key is present; the value is not compared.
     bool Contains(const std::pair<TKey, TValue>& pair) const { return ContainsKey(pair.first); }
@@ -146,7 +155,7 @@ public:
         throw Runtime::NotImplementedException("The method or operation is not implemented.");
     }
 
-    // The keys in the hash map's order, not in the order of use.
+    // A copy of the keys in the hash map's order, not in the order of use.
     std::vector<TKey> Keys() const override {
         std::vector<TKey> keys;
         keys.reserve(dictionary_.size());
