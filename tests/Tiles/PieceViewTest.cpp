@@ -184,6 +184,15 @@ TEST_F(PieceViewTest, TheMiddlePieceFliesNowhereAndGoesAfterTheSameTime) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(PieceViewTest, AViewIsTakenOutOfPlayAndFiredOnlyOnce) {
+    BasicPieceView& view = Spawn(A);
+    EXPECT_TRUE(view.TryMarkFired());
+    EXPECT_FALSE(view.TryMarkFired());
+    game_->RemoveOnly(view);
+    EXPECT_TRUE(view.IsOutOfPlay());
+    EXPECT_FALSE(view.MarkOutOfPlay());
+}
+
 TEST_F(PieceViewTest, RemovingTheMeshAndSettingItUpAgainMakesASecondCopy) {
     BasicPieceView& view = Spawn(A);
     Engine::GameObject* firstCopy = view.outlineGO();
