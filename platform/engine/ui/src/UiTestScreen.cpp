@@ -124,12 +124,22 @@ UiTestScreen::Widgets& UiTestScreen::Build() {
     Widgets* const state = &widgets;
     button.onClick.AddPersistentListener([state] {
         ++state->clicks;
-        state->status->SetText(fmt::format("Clicked {} time{}", state->clicks, state->clicks == 1 ? "" : "s"));
+        if (state->status) {
+            state->status->SetText(fmt::format("Clicked {} time{}", state->clicks, state->clicks == 1 ? "" : "s"));
+        }
     });
     slider.onValueChanged.AddPersistentListener(
-        [state](const float value) { state->sliderValue->SetText(fmt::format("{}", static_cast<int>(value))); });
+        [state](const float value) {
+            if (state->sliderValue) {
+                state->sliderValue->SetText(fmt::format("{}", static_cast<int>(value)));
+            }
+        });
     field.onEndEdit.AddPersistentListener(
-        [state](const std::string& text) { state->status->SetText(fmt::format("Entered: {}", text)); });
+        [state](const std::string& text) {
+            if (state->status) {
+                state->status->SetText(fmt::format("Entered: {}", text));
+            }
+        });
     return widgets;
 }
 

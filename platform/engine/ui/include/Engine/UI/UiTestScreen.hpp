@@ -4,6 +4,7 @@
 // finished edit is echoed in the status line. Built on a screen-space canvas scaled
 // from 1280 x 720.
 #include <Engine/GameObject.hpp>
+#include <Engine/Ref.hpp>
 
 namespace Engine::UI {
 class Canvas;
@@ -18,18 +19,18 @@ namespace Engine {
 class UiTestScreen {
 public:
     struct Widgets {
-        GameObject* root = nullptr;
-        UI::Canvas* canvas = nullptr;
-        UI::Button* button = nullptr;
-        UI::Slider* slider = nullptr;
-        UI::InputField* inputField = nullptr;
-        UI::Text* status = nullptr;
-        UI::Text* sliderValue = nullptr;
+        Ref<GameObject> root;
+        Ref<UI::Canvas> canvas;
+        Ref<UI::Button> button;
+        Ref<UI::Slider> slider;
+        Ref<UI::InputField> inputField;
+        Ref<UI::Text> status;
+        Ref<UI::Text> sliderValue;
         int clicks = 0;
     };
 
-    // Builds the screen in the active scene. The returned widgets live as long as the
-    // objects; `clicks` counts button clicks (the struct must outlive the screen).
+    // Builds the screen in the active scene. The returned handles read absent once their
+    // objects are destroyed; `clicks` counts button clicks (the struct must outlive the screen).
     static Widgets& Build();
 };
 
