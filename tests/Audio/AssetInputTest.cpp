@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadDocument{"loops-too-large.json", "\"m_NumLoops\" is 1e+300, which is out of range for the field"},
                       BadDocument{"loops-wrap.json", "\"m_NumLoops\" is 4294967297, which is out of range for the field"},
                       BadDocument{"volume-overflow.json", "\"m_Volume\" is 1e+39, which is out of range for the field"},
-                      BadDocument{"weight-fraction.json", "\"weight\" is 2.5, which is out of range for the field"}));
+                      BadDocument{"weight-fraction.json", "\"weight\" is 2.5, which is out of range for the field"},
+                      BadDocument{"number-beyond-json.json",
+                                  "not valid JSON ([json.exception.out_of_range.406] number overflow parsing "
+                                  "'555555555E555555555')"}));
 
 // A container tree nested 20,000 deep is refused on its text, before any reader recurses.
 TEST_F(AssetInputTest, DeepContainerTreesAreRefusedBeforeReading) {

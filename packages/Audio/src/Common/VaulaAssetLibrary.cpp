@@ -40,7 +40,7 @@ public:
         }
         try {
             return Json::parse(text);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {  // a syntax error, or a number beyond any double (1e400)
             Fail(std::string("not valid JSON (") + error.what() + ")");
         }
     }
