@@ -165,6 +165,8 @@ void Root::ApplyDeviceTier() {
     const auto tierProvider = rootContainer->Resolve<IDeviceTierProvider>();
     Vesk::Performance::ProfileManager& profileManager = Vesk::Performance::ProfileManager::Instance();
     profileManager.SetDeviceTier(tierProvider->Tier());
+    Engine::Debug::Log("Root: device tier " + Runtime::EnumName(tierProvider->Tier()) + " (" +
+                       Runtime::EnumName(tierProvider->DetectionType()) + ")");
     profileManager.Apply();
 }
 
