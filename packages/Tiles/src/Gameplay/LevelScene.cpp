@@ -13,6 +13,7 @@
 #include "Engine/ProceduralMesh.hpp"
 #include "Engine/Transform.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
+#include "Engine/UI/LayoutGroup.hpp"
 #include "Engine/UI/UiObjects.hpp"
 
 namespace Pemble::Tiles {
@@ -35,7 +36,7 @@ void BuildCameraAndLight(LevelScene& scene) {
     cameraObject.SetTag("MainCamera");
     // High and in front of the tray, looking down over the tray onto the pile.
     cameraObject.transform().SetPosition(Vector3(L::BoardCenterX, 23.0f, -14.5f));
-    cameraObject.transform().LookAt(Vector3(L::BoardCenterX, 0.0f, -1.2f));
+    cameraObject.transform().LookAt(Vector3(L::BoardCenterX, 0.0f, 0.2f));
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.SetFieldOfView(42.0f);
     camera.SetClearFlags(CameraClearFlags::SolidColor);
@@ -219,6 +220,14 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
     // Goals: a row of widgets under the top bar.
     GameObject& goalRow = CreateUiObject("Goals", &canvasRect);
     RectTransform& goalRowRect = Place(goalRow, Vector2(0.5f, 1.0f), Vector2(0.0f, -140.0f), Vector2(688.0f, 150.0f));
+    // The shown widgets centred in the row, whatever their number.
+    HorizontalLayoutGroup& goalLayout = goalRow.AddComponent<HorizontalLayoutGroup>();
+    goalLayout.spacing = 14.0f;
+    goalLayout.childAlignment = TextAnchor::MiddleCenter;
+    goalLayout.childControlWidth = false;
+    goalLayout.childControlHeight = false;
+    goalLayout.childForceExpandWidth = false;
+    goalLayout.childForceExpandHeight = false;
     const std::shared_ptr<AnimationClip> clearedClip = PulseClip("GoalCleared", 1.35f, 0.5f);
     const std::shared_ptr<AnimationClip> updateClip = PulseClip("GoalUpdate", 1.15f, 0.2f);
     const float widgetWidth = 150.0f;
@@ -231,11 +240,9 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
         AddImage(widget, Color(0.09f, 0.12f, 0.22f, 0.82f));
         Goal& goal = widget.AddComponent<Goal>();
         GameObject& picture = CreateUiObject("Picture", &widgetRect);
-        RectTransform& pictureRect = Place(picture, Vector2(0.5f, 1.0f), Vector2(0.0f, -10.0f), Vector2(84.0f, 84.0f));
+        Place(picture, Vector2(0.5f, 1.0f), Vector2(0.0f, -6.0f), Vector2(92.0f, 92.0f));
         goal.GoalImage = AddImage(picture, Color::White());
-        GameObject& shape = CreateUiObject("Shape", &pictureRect);
-        goal.GoalLabel = AddText(*GetRectTransform(shape), "ShapeText", "", 17.0f, Color(0.05f, 0.05f, 0.08f, 1.0f));
-        (void)shape;
+        goal.GoalImage->SetPreserveAspect(true);
         GameObject& count = CreateUiObject("Count", &widgetRect);
         RectTransform& countRect = Place(count, Vector2(0.5f, 0.0f), Vector2(0.0f, 4.0f), Vector2(widgetWidth, 52.0f));
         goal.GoalText = AddText(countRect, "CountText", "0", 40.0f, Color::White());

@@ -1,5 +1,6 @@
 #include "Pemble/Tiles/UI/GoalSpriteCollection.hpp"
 
+#include "Engine/ProceduralIcon.hpp"
 #include "Engine/ProceduralMesh.hpp"
 #include "Pemble/Tiles/Pieces/PieceLooks.hpp"
 
@@ -7,14 +8,14 @@ namespace Pemble::Tiles {
 
 namespace {
 
+constexpr int IconSize = 96;
+
 void AddPicture(GoalSpriteCollection& collection, const Tag tag) {
     const PieceLooks::Look look = PieceLooks::LookOf(tag);
-    auto sprite = std::make_shared<Engine::UI::Sprite>();
-    sprite->name = std::string(Engine::ProceduralMesh::ShapeName(look.shape));
-    sprite->rect = Engine::Rect(0.0f, 0.0f, 96.0f, 96.0f);
-    sprite->textureSize = Engine::Vector2(96.0f, 96.0f);
-    collection.Sprites.Add(tag, GoalPicture{std::move(sprite),
-                                            Engine::UI::Color(look.color.r, look.color.g, look.color.b, look.color.a)});
+    // The kind's own shape and colour, so the goal reads as the piece on the board.
+    std::shared_ptr<Engine::UI::Sprite> sprite = Engine::UI::Sprite::Create(
+        Engine::ProceduralIcon::Shape(look.shape, look.color, IconSize), std::string(Engine::ProceduralMesh::ShapeName(look.shape)));
+    collection.Sprites.Add(tag, GoalPicture{std::move(sprite), Engine::UI::Color::White()});
 }
 
 }  // namespace

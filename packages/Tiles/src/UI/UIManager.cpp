@@ -62,9 +62,6 @@ void UIManager::SetupGoals(const LevelConfig& level) {
                 goal->GoalImage->SetSprite(picture.sprite);
                 goal->GoalImage->SetColor(picture.tint);
             }
-            if (goal->GoalLabel) {
-                goal->GoalLabel->SetText(picture.sprite ? picture.sprite->name : std::string());
-            }
             goal->GoalNum = levelGoal.Amount;
             SetGoalText(*goal);
             goal->gameObject().SetActive(true);

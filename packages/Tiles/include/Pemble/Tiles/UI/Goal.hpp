@@ -19,8 +19,6 @@ public:
     std::int32_t GoalNum = 0;
     Engine::Ref<Engine::UI::Image> GoalImage;
     Engine::Ref<Engine::UI::Text> GoalText;
-    // The shape's name under the picture: the kind reads even where colours are close.
-    Engine::Ref<Engine::UI::Text> GoalLabel;
     Engine::Ref<Engine::ParticleSystem> GoalUpdateVfx;
     Engine::Ref<Engine::ParticleSystem> GoalClearedVfx;
     Engine::Ref<Engine::Animation> ClearedAnim;

@@ -1,6 +1,6 @@
 #pragma once
 // GoalSpriteCollection: the goal picture of each kind, read by the HUD. A picture is a
-// sprite and the tint it is drawn with (the kind's colour).
+// sprite and the tint it is drawn with.
 #include <memory>
 
 #include "Engine/UI/Color.hpp"
@@ -17,7 +17,8 @@ struct GoalPicture {
 struct GoalSpriteCollection {
     TagTable<GoalPicture> Sprites;
 
-    // A picture for every basic and booster kind, from the kinds' looks.
+    // A picture for every basic and booster kind: the silhouette of the kind's shape in
+    // its colour.
     static GoalSpriteCollection ForAllKinds();
 };
 
