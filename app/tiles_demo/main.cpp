@@ -71,7 +71,7 @@ std::string TrayText(const Board& board) {
 
 std::string GoalText(const GameSystem& game) {
     std::string text;
-    for (const LevelGoal& goal : const_cast<GameSystem&>(game).GetGoalKeeper().Goals()) {
+    for (const LevelGoal& goal : game.GetGoalKeeper().Goals()) {
         text += TagName(goal.Tag) + " " + std::to_string(goal.Amount) + "  ";
     }
     return text.empty() ? "(none)" : text;

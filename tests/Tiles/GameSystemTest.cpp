@@ -303,3 +303,25 @@ TEST_F(KillZoneTest, ObjectsThatAreNoPiecesAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace TilesTest;
+
+class GameSystemLifecycleTest : public TilesFixture {};
+
+TEST_F(GameSystemLifecycleTest, TeardownRemovesEveryPieceAndSubscriberAndReloadStartsTheLevelAgain) {
+    Load(MakeLevel({{A, 3}, {B, 3}}, {{A, 3}}));
+    Collect(A);
+    std::vector<Engine::Ref<PieceView>> pieces(game_->Views().begin(), game_->Views().end());
+    game_->Reload();
+    for (const Engine::Ref<PieceView>& piece : pieces) {
+        EXPECT_FALSE(piece);
+    }
+    EXPECT_EQ(game_->ViewsCount(), 6);
+    EXPECT_EQ(game_->GetGoalKeeper().Goals()[0].Amount, 3);
+    EXPECT_EQ(game_->OnGameEnd.Count(), 0u);  // subscribers dropped with the teardown
+    EXPECT_EQ(scene_.board->FullSlotCount(), 0);  // destroyed pieces leave their slots empty
+}
+
+}  // namespace

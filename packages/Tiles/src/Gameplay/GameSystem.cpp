@@ -445,11 +445,11 @@ void GameSystem::SetHunterTargets() {
     const std::vector<PieceView*> candidates = GetTargetableViewsByTag(kind, true);
     const int available = static_cast<int>(candidates.size());
     const int start = available > hunterTargetCount_ ? Engine::Random::Range(0, available - hunterTargetCount_) : 0;
+    const Board* const board = board_.Get();
     std::int32_t inTray = 0;
-    if (const Board* const board = board_.Get()) {
+    if (board != nullptr) {
         board->HasTag(kind, inTray);
     }
-    const Board* const board = board_.Get();
     const int marks = std::min(available, hunterTargetCount_ - inTray);
     for (int i = 0; i < marks; ++i) {
         PieceView* const view = candidates[static_cast<std::size_t>(start + i)];

@@ -94,6 +94,7 @@ PieceModelCollectionPtr RegisterAll() {
     const Engine::MaterialPtr outline = Engine::Material::CreateOutline(glm::vec4(1.0f, 0.97f, 0.55f, 1.0f), 0.07f);
     const Engine::MaterialPtr hunterOutline = Engine::Material::CreateOutline(glm::vec4(1.0f, 0.2f, 0.15f, 1.0f), 0.09f);
     Engine::Templates::Register(BasicPiece, [meshTemplates, outline, hunterOutline](Engine::GameObject& root) {
+        root.SetLayer(PiecesLayer);
         Engine::Rigidbody& body = root.AddComponent<Engine::Rigidbody>();
         body.SetMass(1.0f);
         body.SetAngularDrag(0.3f);

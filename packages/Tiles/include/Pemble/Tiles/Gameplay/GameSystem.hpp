@@ -118,6 +118,7 @@ public:
     int ViewsCount() const noexcept { return static_cast<int>(views_.size()); }
     const std::vector<Engine::Ref<PieceView>>& Views() const noexcept { return views_; }
     GoalKeeper& GetGoalKeeper() noexcept { return *goalKeeper_; }
+    const GoalKeeper& GetGoalKeeper() const noexcept { return *goalKeeper_; }
     void SetGoalKeeper(std::shared_ptr<GoalKeeper> goalKeeper) { goalKeeper_ = std::move(goalKeeper); }
     const std::shared_ptr<const LevelConfig>& CurrentLevel() const noexcept { return currLevelConfig_; }
     const PieceSoundCollectionPtr& GetPieceSoundCollection() const noexcept { return pieceSoundCollection_; }

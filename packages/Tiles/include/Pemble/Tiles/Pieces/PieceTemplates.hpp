@@ -15,6 +15,8 @@ namespace Pemble::Tiles::PieceTemplates {
 inline constexpr const char* BasicPiece = "Piece/Basic";
 inline constexpr const char* DeathPileVfx = "Vfx/DeathPile";
 inline constexpr const char* DeathBoardVfx = "Vfx/DeathBoard";
+// The physics layer of every piece, basic or booster: touch casts and blasts see it alone.
+inline constexpr int PiecesLayer = 8;
 // The clip every model plays when its piece lands in the tray.
 inline constexpr const char* LandClip = "Land";
 
