@@ -7,7 +7,7 @@
 extern "C" {
 #endif
 
-#define RUVO_REQUEST_ID_INVALID ((int64_t)-1)
+static const int64_t RUVO_REQUEST_ID_INVALID = -1;
 
 typedef enum RuvoResult {
     RUVO_RESULT_ERROR = 0,

@@ -9,12 +9,14 @@
 extern "C" {
 #endif
 
-typedef int32_t LoggerLevel; /* RUVO_LOGGER_TRACE 0 .. RUVO_LOGGER_ERROR 4 */
-#define RUVO_LOGGER_TRACE 0
-#define RUVO_LOGGER_DEBUG 1
-#define RUVO_LOGGER_INFO 2
-#define RUVO_LOGGER_WARNING 3
-#define RUVO_LOGGER_ERROR 4
+typedef int32_t LoggerLevel;
+enum {
+    RUVO_LOGGER_TRACE = 0,
+    RUVO_LOGGER_DEBUG = 1,
+    RUVO_LOGGER_INFO = 2,
+    RUVO_LOGGER_WARNING = 3,
+    RUVO_LOGGER_ERROR = 4
+};
 
 typedef struct LoggerState {
     void* impl;

@@ -10,8 +10,7 @@ extern "C" {
 #endif
 
 typedef int32_t TaskQueueHandlerType;
-#define RUVO_TASK_QUEUE_GAME_HANDLER 0
-#define RUVO_TASK_QUEUE_BACKGROUND_HANDLER 1
+enum { RUVO_TASK_QUEUE_GAME_HANDLER = 0, RUVO_TASK_QUEUE_BACKGROUND_HANDLER = 1 };
 
 /* 48 bytes: offsets 0, 8, 16, 24, 32, 40; padding is written as 0. */
 typedef struct Marshaling_C_API_TaskQueueConfig {

@@ -9,8 +9,8 @@
 extern "C" {
 #endif
 
-#define RUVO_TIMER_ID_INVALID ((int64_t)-1)
-#define RUVO_TIMER_REPEAT_FOREVER ((int32_t)-1)
+static const int64_t RUVO_TIMER_ID_INVALID = -1;
+static const int32_t RUVO_TIMER_REPEAT_FOREVER = -1;
 
 typedef struct TimerState {
     void* impl;

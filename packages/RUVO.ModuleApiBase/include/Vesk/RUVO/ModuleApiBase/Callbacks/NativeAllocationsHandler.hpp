@@ -1,8 +1,19 @@
 #pragma once
-// The callbacks of one pending native request or live subscription. The caller that
-// started the request receives the handler, owns it, and disposes it when it wants no
-// more answers; after Dispose no answer reaches the request's callbacks.
+// The callbacks of one pending native request or live subscription, each under a small
+// callback id with the dispatcher it runs on. The caller that started the request
+// receives the handler, owns it, and disposes it when it wants no more answers; after
+// Dispose no answer reaches the request's callbacks.
+//
+// The two maps are locked: they are filled before the native call that can answer, read
+// from native threads afterwards, and may be cleared by Dispose or ClearAll meanwhile.
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/ActionMultiParams.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
 
 namespace Vesk::RUVO::ModuleApiBase::Callbacks {
 
@@ -10,6 +21,7 @@ class NativeAllocationsHandler {
 public:
     static constexpr std::int32_t InvalidId = -1;
 
+    // A handler under `id`; only NativeAllocationsManager::CreateHandler registers one.
     explicit NativeAllocationsHandler(std::int32_t id = InvalidId) : id_(id) {}
     virtual ~NativeAllocationsHandler() = default;
     NativeAllocationsHandler(const NativeAllocationsHandler&) = delete;
@@ -19,13 +31,26 @@ public:
     // The user data handed to native code: the id sign-extended to pointer width.
     std::intptr_t Address() const noexcept { return static_cast<std::intptr_t>(id_); }
 
-    // Drops the request's callbacks so that later answers with this id reach nobody.
-    virtual void Dispose() { disposed_ = true; }
+    // Keeps the first callback of an id: a second registration is logged and ignored.
+    void RegisterCallback(std::int32_t callbackId, ActionMultiParams callback,
+                          std::shared_ptr<Threading::IThreadDispatcher> dispatcher);
+    // The callback, or an empty function (logged) when the id has none.
+    ActionMultiParams GetCallback(std::int32_t callbackId) const;
+    // The dispatcher, or null (logged) when the id has none.
+    std::shared_ptr<Threading::IThreadDispatcher> GetThreadDispatcher(std::int32_t callbackId) const;
+    void ClearCallbacks();
+    void ClearDispatchers();
+
+    // Clears both maps and removes the handler's registration; again changes nothing.
+    virtual void Dispose();
     bool IsDisposed() const noexcept { return disposed_; }
 
 private:
     std::int32_t id_;
-    bool disposed_ = false;
+    std::atomic<bool> disposed_{false};
+    mutable std::mutex mutex_;
+    std::map<std::int32_t, ActionMultiParams> callbacks_;
+    std::map<std::int32_t, std::shared_ptr<Threading::IThreadDispatcher>> dispatchers_;
 };
 
 }  // namespace Vesk::RUVO::ModuleApiBase::Callbacks

@@ -1,0 +1,29 @@
+#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+
+#include <string>
+
+#include <Runtime/Exceptions.hpp>
+
+namespace Vesk::RUVO::ModuleApiBase {
+
+void RuvoModule::Dispose(const bool /*disposing*/) {
+    if (disposed_) {
+        return;
+    }
+    ReleaseUnmanagedResources();
+    disposed_ = true;
+    nativeInstancePtr_ = 0;
+}
+
+void RuvoModule::ThrowIfDisposed(const std::string_view moduleName) const {
+    if (!IsNativeInstanceAvailable()) {
+        throw Runtime::ObjectDisposedException("Cannot access a disposed object.\nObject name: '" +
+                                               std::string(moduleName) + "'.");
+    }
+}
+
+void ThrowUnableToInstantiate(const std::string_view className) {
+    throw Runtime::Exception("Unable to instantiate " + std::string(className) + " Module.");
+}
+
+}  // namespace Vesk::RUVO::ModuleApiBase
