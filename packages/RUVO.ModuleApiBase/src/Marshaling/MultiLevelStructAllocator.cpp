@@ -11,7 +11,7 @@ namespace Vesk::RUVO::ModuleApiBase::Marshaling {
 
 MultiLevelStructAllocator::~MultiLevelStructAllocator() { Dispose(); }
 
-void MultiLevelStructAllocator::Reserve(const void* handle, const std::int32_t elementSize, const std::int32_t count) {
+void MultiLevelStructAllocator::Reserve(const Key& key, const std::int32_t elementSize, const std::int32_t count) {
     if (count < 0) {
         throw Runtime::OverflowException(kOverflowText);
     }
@@ -19,7 +19,7 @@ void MultiLevelStructAllocator::Reserve(const void* handle, const std::int32_t e
     if (end > std::numeric_limits<std::int32_t>::max()) {
         throw Runtime::OverflowException(kOverflowText);
     }
-    offset_[handle] = bufferSize_;
+    offset_.insert_or_assign(key, bufferSize_);
     bufferSize_ = static_cast<std::int32_t>(end);
 }
 
@@ -32,8 +32,8 @@ void MultiLevelStructAllocator::Alloc() {
     address_ = reinterpret_cast<NativeAddress>(block);
 }
 
-NativeAddress MultiLevelStructAllocator::GetAddress(const void* handle) const {
-    const auto found = offset_.find(handle);
+NativeAddress MultiLevelStructAllocator::AddressOf(const Key& key) const {
+    const auto found = offset_.find(key);
     if (found == offset_.end()) {
         throw Runtime::KeyNotFoundException("The given key was not present in the dictionary.");
     }
