@@ -76,3 +76,12 @@ RUNTIME_ENUM_NAMES(Vesk::Performance::DeviceSpecField, {Vesk::Performance::Devic
                    {Vesk::Performance::DeviceSpecField::ScreenDpi, "ScreenDpi"},
                    {Vesk::Performance::DeviceSpecField::DeviceTier, "DeviceTier"},
                    {Vesk::Performance::DeviceSpecField::RuntimePlatform, "RuntimePlatform"});
+RUNTIME_ENUM_NAMES(Vesk::Performance::DeviceSpecsComparison::Comparison,
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::Equal, "Equal"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::Greater, "Greater"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::Less, "Less"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::GreaterEqual, "GreaterEqual"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::LessEqual, "LessEqual"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::EqualIgnoreCase, "EqualIgnoreCase"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::Regex, "Regex"},
+                   {Vesk::Performance::DeviceSpecsComparison::Comparison::RegexIgnoreCase, "RegexIgnoreCase"});
