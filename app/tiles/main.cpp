@@ -23,6 +23,7 @@
 #include "Engine/Window.hpp"
 #include "Options.hpp"
 #include "Pemble/App/FirstScene.hpp"
+#include "QualityProfiles.hpp"
 #include "Runtime/Version.hpp"
 
 #include "Engine/Physics.hpp"
@@ -75,6 +76,8 @@ int Play(const Tiles::Options& options) {
     // The application's first scene (start-up runner and scene root), with the board's
     // pile of pieces behind its screens.
     if (!options.uiTest) {
+        // Before the first scene: its load already pushes the quality settings.
+        Tiles::InstallQualityProfiles();
         Pemble::App::RegisterFirstScene();
         Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
     }
