@@ -94,5 +94,15 @@ TEST_F(CameraScreenTest, ScreenDefaultsToAPortraitPhone) {
     EXPECT_EQ(Screen::safeArea(), (Rect{0.0f, 100.0f, 1080.0f, 1820.0f}));
 }
 
+// A test that sets the screen leaves no trace in the next one: the engine reset restores it.
+TEST_F(CameraScreenTest, EngineResetRestoresTheDefaultScreen) {
+    Screen::SetResolution(800, 600, false);
+    Screen::SetDpi(160.0f);
+    Engine::Reset();
+    EXPECT_EQ(Screen::size(), Vector2(1080.0f, 1920.0f));
+    EXPECT_FLOAT_EQ(Screen::dpi(), 420.0f);
+    EXPECT_TRUE(Screen::fullScreen());
+}
+
 }  // namespace
 }  // namespace PhysicsTests

@@ -4,6 +4,8 @@
 
 #include <Runtime/Exceptions.hpp>
 
+#include "Engine/EngineLoop.hpp"
+
 namespace Engine {
 
 namespace {
@@ -17,8 +19,20 @@ struct ScreenState {
     bool fullScreen = true;
 };
 
+// Engine::Reset returns the screen to the headless defaults like every other room.
+class ScreenSystem final : public IEngineSystem {
+public:
+    void OnReset() override { Screen::Reset(); }
+};
+
 ScreenState& State() {
     static ScreenState state;
+    static const bool installed = [] {
+        static ScreenSystem system;
+        RegisterSystem(system, 0);
+        return true;
+    }();
+    (void)installed;
     return state;
 }
 
