@@ -1,0 +1,186 @@
+// The task queue binding over its stand-in: construction, the two handlers' threads,
+// the callback ids, disposal and use after disposal.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <Runtime/Exceptions.hpp>
+#include <TestSupport/RuvoStandins.hpp>
+
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
+#include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
+
+namespace {
+
+using Vesk::RUVO::Logger::API::Logger;
+using Vesk::RUVO::Logger::Data::LoggerLevel;
+using Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler;
+using Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager;
+using Vesk::RUVO::TaskQueue::API::TaskQueue;
+using Vesk::RUVO::TaskQueue::Data::TaskQueueConfig;
+using Vesk::RUVO::TaskQueue::Data::TaskQueueConstants;
+using Vesk::RUVO::TaskQueue::Data::TaskQueueHandlerType;
+using Vesk::RUVO::Time::API::Time;
+
+class TaskQueueTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (queue_) {
+            queue_->Dispose();
+        }
+        time_.Dispose();
+        logger_.Dispose();
+        NativeAllocationsManager::ClearAll();
+    }
+    TaskQueue& Queue(const TaskQueueConfig& config = TaskQueueConstants::TaskQueueDefaultConfig()) {
+        queue_ = std::make_unique<TaskQueue>(&logger_, &time_, config);
+        return *queue_;
+    }
+    const TaskQueueModule* Block() const { return reinterpret_cast<const TaskQueueModule*>(queue_->NativeInstancePtr()); }
+
+    TestSupport::SafeLogCapture log_;
+    TestSupport::StandinLibrary control_{"libruvo-task-queue"};
+    Logger logger_{LoggerLevel::RUVO_LOGGER_INFO};
+    Time time_{&logger_};
+    std::unique_ptr<TaskQueue> queue_;
+};
+
+TEST_F(TaskQueueTest, InstantiateReturningZeroIsTheExactError) {
+    control_.Get<void (*)()>("ruvo_task_queue_standin_fail_next_instantiate")();
+    try {
+        TaskQueue queue(&logger_, &time_, TaskQueueConstants::TaskQueueDefaultConfig());
+        FAIL() << "expected the instantiate error";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_STREQ(error.what(), "Unable to instantiate TaskQueue Module.");
+    }
+}
+
+TEST_F(TaskQueueTest, TheDependenciesAndTheConfigurationReachTheLibrary) {
+    Queue(TaskQueueConfig(std::string("perf.json"), true, std::nullopt, 250, 1, false));
+    void* logger = nullptr;
+    void* time = nullptr;
+    control_.Get<decltype(&ruvo_task_queue_standin_dependencies)>("ruvo_task_queue_standin_dependencies")(
+        Block(), &logger, &time);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(logger), logger_.NativeInstancePtr());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(time), time_.NativeInstancePtr());
+    Marshaling_C_API_TaskQueueConfig numbers{};
+    char filename[32];
+    char label[32];
+    std::int32_t filenameIsNull = -1;
+    std::int32_t labelIsNull = -1;
+    control_.Get<decltype(&ruvo_task_queue_standin_config)>("ruvo_task_queue_standin_config")(
+        Block(), &numbers, filename, &filenameIsNull, label, &labelIsNull, 32);
+    EXPECT_STREQ(filename, "perf.json");
+    EXPECT_EQ(filenameIsNull, 0);
+    EXPECT_EQ(labelIsNull, 1);  // a null string arrives as a null pointer
+    EXPECT_EQ(numbers.processTasksTimeLimitMys, 250u);
+    EXPECT_EQ(numbers.performanceDataAppendToExisting, 1);
+}
+
+TEST_F(TaskQueueTest, AMissingDependencyIsPassedAsZero) {
+    queue_ = std::make_unique<TaskQueue>(nullptr, &time_, TaskQueueConstants::TaskQueueDefaultConfig());
+    void* logger = &logger_;
+    void* time = nullptr;
+    control_.Get<decltype(&ruvo_task_queue_standin_dependencies)>("ruvo_task_queue_standin_dependencies")(
+        Block(), &logger, &time);
+    EXPECT_EQ(logger, nullptr);
+}
+
+TEST_F(TaskQueueTest, GameHandlerTasksRunOnTheMainThreadInsideProcessTasks) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    std::vector<std::string> journal;
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    const std::thread::id main = std::this_thread::get_id();
+    const std::int64_t id = queue.AddTask(
+        game, std::string("tag"),
+        [&](const std::int64_t taskId) { journal.push_back("task " + std::to_string(taskId) + (std::this_thread::get_id() == main ? " main" : " other")); },
+        [&](const std::int64_t taskId) { journal.push_back("deleter " + std::to_string(taskId)); }, handler);
+    EXPECT_GE(id, 1);
+    EXPECT_TRUE(journal.empty());  // nothing before the frame's pump
+    queue.ProcessTasks();
+    EXPECT_THAT(journal, ::testing::ElementsAre("task " + std::to_string(id) + " main", "deleter " + std::to_string(id)));
+    handler->Dispose();
+}
+
+TEST_F(TaskQueueTest, BackgroundHandlerTasksRunOnAWorkerThread) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t background =
+        queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_BACKGROUND_HANDLER);
+    std::atomic<bool> onWorker{false};
+    std::atomic<int> deleted{0};
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    const std::thread::id main = std::this_thread::get_id();
+    queue.AddTask(background, std::nullopt, [&](std::int64_t) { onWorker = std::this_thread::get_id() != main; },
+                  [&](std::int64_t) { ++deleted; }, handler);
+    control_.Get<decltype(&ruvo_task_queue_standin_drain_background)>("ruvo_task_queue_standin_drain_background")(
+        Block());
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(deleted, 1);
+    handler->Dispose();
+}
+
+TEST_F(TaskQueueTest, AddTaskRegistersTaskAndDeleterUnderZeroAndOneOfAFreshHandler) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    queue.AddTask(game, std::nullopt, [](std::int64_t) {}, [](std::int64_t) {}, handler);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(NativeAllocationsManager::GetHandler(handler->Address()), handler);
+    EXPECT_TRUE(handler->GetCallback(TaskQueue::RuvoTaskQueueApiAddTaskTaskId));
+    EXPECT_TRUE(handler->GetCallback(TaskQueue::RuvoTaskQueueApiAddTaskDeleterId));
+    queue.ProcessTasks();
+    handler->Dispose();
+}
+
+TEST_F(TaskQueueTest, ADisposedHandlerDropsTheAnswerWithALog) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    int runs = 0;
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    queue.AddTask(game, std::nullopt, [&](std::int64_t) { ++runs; }, [&](std::int64_t) { ++runs; }, handler);
+    const std::int32_t id = handler->Id();
+    handler->Dispose();
+    queue.ProcessTasks();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(log_.Contains("No handler with request Id " + std::to_string(id) + " was found."));
+}
+
+TEST_F(TaskQueueTest, CancelGivesTheDeleterOnlyAndAnswersWhetherItRemovedOne) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    std::vector<std::string> journal;
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    const std::int64_t id = queue.AddTask(
+        game, std::nullopt, [&](std::int64_t) { journal.push_back("task"); },
+        [&](std::int64_t) { journal.push_back("deleter"); }, handler);
+    EXPECT_TRUE(queue.CancelTask(game, id));
+    EXPECT_FALSE(queue.CancelTask(game, id));
+    queue.ProcessTasks();
+    EXPECT_THAT(journal, ::testing::ElementsAre("deleter"));
+    handler->Dispose();
+}
+
+TEST_F(TaskQueueTest, DisposeTwiceFreesOnceAndLaterCallsThrowInsteadOfReachingFreedMemory) {
+    TaskQueue& queue = Queue();
+    const auto frees = control_.Get<int32_t (*)()>("ruvo_task_queue_standin_free_count");
+    const std::int32_t before = frees();
+    queue.Dispose();
+    EXPECT_EQ(frees(), before + 1);
+    EXPECT_EQ(queue.NativeInstancePtr(), 0);
+    EXPECT_FALSE(queue.IsNativeInstanceAvailable());
+    queue.Dispose();
+    EXPECT_EQ(frees(), before + 1);
+    try {
+        queue.ProcessTasks();
+        FAIL() << "expected ObjectDisposedException";
+    } catch (const Runtime::ObjectDisposedException& error) {
+        EXPECT_STREQ(error.what(), "Cannot access a disposed object.\nObject name: 'TaskQueue'.");
+    }
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    EXPECT_THROW(queue.AddTask(1, std::nullopt, nullptr, nullptr, handler), Runtime::ObjectDisposedException);
+    EXPECT_EQ(handler, nullptr);  // nothing registered for a call that never happened
+}
+
+}  // namespace
