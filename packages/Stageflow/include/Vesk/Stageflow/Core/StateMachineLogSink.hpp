@@ -1,0 +1,56 @@
+#pragma once
+// The log events a tree makes when its context carries a log: one per directive a state
+// issues and one per change of a state's inner state. The flow log (and through it the
+// session recorder) implements IStateMachineLogSink.
+#include <cstdint>
+#include <string>
+
+#include "Vesk/Stageflow/Core/StateTypes.hpp"
+
+namespace Vesk::Stageflow {
+
+struct LogEvent {
+    std::string m_stateId;    // the state's Guid
+    std::string m_stateName;  // the state's Name
+    float m_timeStamp = 0.0f; // real time since start-up, seconds
+    std::int32_t m_frameStamp = 0;
+    std::int32_t EventId = 0; // not assigned by the run time
+
+    LogEvent() = default;
+    LogEvent(std::string stateName, std::string stateId, const float timeStamp, const std::int32_t frameStamp)
+        : m_stateId(std::move(stateId)), m_stateName(std::move(stateName)), m_timeStamp(timeStamp),
+          m_frameStamp(frameStamp) {}
+    virtual ~LogEvent() = default;
+};
+
+struct LogEventDirective : LogEvent {
+    StateDirective m_directive = StateDirective::LoadRecursive;
+    std::string m_pointName;
+    std::int32_t m_point = 0;
+
+    LogEventDirective() = default;
+    LogEventDirective(std::string stateName, std::string stateId, const float timeStamp, const std::int32_t frameStamp,
+                      const StateDirective directive, const std::int32_t point, std::string pointName)
+        : LogEvent(std::move(stateName), std::move(stateId), timeStamp, frameStamp), m_directive(directive),
+          m_pointName(std::move(pointName)), m_point(point) {}
+};
+
+struct LogEventTransition : LogEvent {
+    std::string m_oldState;
+    std::string m_newState;
+
+    LogEventTransition() = default;
+    LogEventTransition(std::string stateName, std::string stateId, const float timeStamp, const std::int32_t frameStamp,
+                       std::string oldState, std::string newState)
+        : LogEvent(std::move(stateName), std::move(stateId), timeStamp, frameStamp), m_oldState(std::move(oldState)),
+          m_newState(std::move(newState)) {}
+};
+
+class IStateMachineLogSink {
+public:
+    virtual ~IStateMachineLogSink() = default;
+    virtual void AddLogEventDirective(const LogEventDirective& event) = 0;
+    virtual void AddLogEventTransition(const LogEventTransition& event) = 0;
+};
+
+}  // namespace Vesk::Stageflow
