@@ -45,13 +45,7 @@ struct IntPtrExtensions {
         if (length < 0) {
             throw Runtime::OverflowException(kOverflowText);
         }
-        const std::int32_t stride = MemoryTransfer::SizeOf<T>();
-        std::vector<T> array;
-        array.reserve(static_cast<std::size_t>(length));
-        for (std::int32_t i = 0; i < length; ++i) {
-            array.push_back(MemoryTransfer::Read<T>(Offset(ptr, static_cast<std::int64_t>(i) * stride)));
-        }
-        return array;
+        return MemoryTransfer::ReadArray<T>(ptr, length);
     }
 
     static std::vector<std::optional<std::string>> AsStringArray(NativeAddress ptr, std::int32_t length);

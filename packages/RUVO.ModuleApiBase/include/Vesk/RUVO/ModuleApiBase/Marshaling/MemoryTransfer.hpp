@@ -59,14 +59,16 @@ struct MemoryTransfer {
     template <typename T>
     static std::vector<T> ReadArray(const NativeAddress memoryAddress, const std::int32_t count) {
         const std::int32_t stride = SizeOf<T>();
-        std::vector<T> list;
         if (count < 1) {
-            return list;
+            return {};
         }
-        list.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            list.push_back(Read<T>(Offset(memoryAddress, static_cast<std::int64_t>(i) * stride)));
+        if (memoryAddress == 0) {
+            throw Runtime::NullReferenceException(kNullReferenceText);
         }
+        // The elements lie end to end at the stride of their C layout: one copy for all.
+        static_assert(sizeof(T) == static_cast<std::size_t>(SizeOf<T>()));
+        std::vector<T> list(static_cast<std::size_t>(count));
+        std::memcpy(list.data(), ToPointer(memoryAddress), static_cast<std::size_t>(count) * stride);
         return list;
     }
 

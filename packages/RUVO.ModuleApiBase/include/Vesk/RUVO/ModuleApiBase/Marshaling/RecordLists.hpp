@@ -6,6 +6,7 @@
 // written. Sections are keyed by the list object itself, so the list must not change
 // between the sizing and the copy pass.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -40,12 +41,15 @@ void CalculateRecordList(MultiLevelStructAllocator& allocator, const List& list)
 }
 
 // Copy pass: each present element at its running index in the list's section.
+// The section is looked up once; element i lies i strides past its start.
 template <typename CElement, typename List>
 void CopyRecordList(MultiLevelStructAllocator& allocator, const List& list) {
-    std::int32_t index = 0;
+    const NativeAddress base = allocator.GetAddress(&list);
+    constexpr std::int64_t stride = MemoryTransfer::SizeOf<CElement>();
+    std::int64_t index = 0;
     for (const auto& element : list) {
         if (element) {
-            element->MarshalingWriter().CopyMemory(allocator.GetAddressInArray<CElement>(&list, index++), allocator);
+            element->MarshalingWriter().CopyMemory(Offset(base, stride * index++), allocator);
         }
     }
 }
@@ -54,10 +58,10 @@ inline void CalculateInt64List(MultiLevelStructAllocator& allocator, const std::
     allocator.CalculateBufferSectionForArray<std::int64_t>(&list, static_cast<std::int32_t>(list.size()));
 }
 
+// The elements are plain int64 laid end to end on both sides: one copy.
 inline void CopyInt64List(MultiLevelStructAllocator& allocator, const std::vector<std::int64_t>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        MemoryTransfer::Write<std::int64_t>(
-            list[i], allocator.GetAddressInArray<std::int64_t>(&list, static_cast<std::int32_t>(i)));
+    if (!list.empty()) {
+        std::memcpy(ToPointer(allocator.GetAddress(&list)), list.data(), list.size() * sizeof(std::int64_t));
     }
 }
 
@@ -80,6 +84,7 @@ auto ReadRecordList(const NativeAddress ptr, const std::int64_t rawCount, const 
     const std::int32_t count = CheckedListCount(rawCount, cFieldName);
     using Record = decltype(build(std::declval<const CElement&>()));
     std::vector<Record> list;
+    list.reserve(static_cast<std::size_t>(count));
     for (const CElement& element : MemoryTransfer::ReadArray<CElement>(ptr, count)) {
         list.push_back(build(element));
     }
