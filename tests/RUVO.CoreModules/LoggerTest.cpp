@@ -7,6 +7,7 @@
 #include <TestSupport/RuvoStandins.hpp>
 
 #include "Vesk/RUVO/Commons/Data/Result.hpp"
+#include "Vesk/RUVO/Logger/API/Experimental/EngineLogger.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
 
 namespace {
@@ -81,6 +82,22 @@ TEST(Result, ValuesZeroToElevenInTableOrder) {
     EXPECT_EQ(static_cast<int>(Result::RUVO_RESULT_INVALID_DEPENDENCY), 5);
     EXPECT_EQ(static_cast<int>(Result::RUVO_RESULT_CANCELED), 11);
     EXPECT_EQ(static_cast<int>(Result::RUVO_RESULT_CANCELED), static_cast<int>(RUVO_RESULT_CANCELED));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineLogger, WritesLinesAtOrAboveItsLevelToTheEngineLog) {
+    TestSupport::SafeLogCapture log;
+    Vesk::RUVO::Logger::API::Experimental::EngineLogger logger(LoggerLevel::RUVO_LOGGER_WARNING);
+    EXPECT_NE(logger.NativeInstancePtr(), 0);
+    EXPECT_EQ(logger.GetLogLevel(), LoggerLevel::RUVO_LOGGER_WARNING);
+    logger.Log(std::nullopt, 1, LoggerLevel::RUVO_LOGGER_INFO, std::string("Http"), std::string("quiet"));
+    logger.Logf(std::nullopt, 2, LoggerLevel::RUVO_LOGGER_ERROR, std::string("Http"), std::string("loud"));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[Http][RUVO_LOGGER_ERROR] loud"});
+    logger.Dispose();
+    EXPECT_FALSE(logger.IsNativeInstanceAvailable());
 }
 
 }  // namespace

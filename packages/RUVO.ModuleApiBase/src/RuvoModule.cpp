@@ -26,4 +26,10 @@ void ThrowUnableToInstantiate(const std::string_view className) {
     throw Runtime::Exception("Unable to instantiate " + std::string(className) + " Module.");
 }
 
+void ThrowExcludedFromBuild(const std::string_view moduleName, const std::string_view directive) {
+    throw Runtime::NotSupportedException("The " + std::string(moduleName) +
+                                         " Module has been excluded from the build using the preprocessing directive '" +
+                                         std::string(directive) + "' and cannot be instantiated.");
+}
+
 }  // namespace Vesk::RUVO::ModuleApiBase

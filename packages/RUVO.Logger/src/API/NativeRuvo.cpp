@@ -16,15 +16,15 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 const char* Data::LoggerLevelName(const LoggerLevel level) noexcept {
     switch (level) {
         case LoggerLevel::RUVO_LOGGER_TRACE:
-            return "TRACE";
+            return "RUVO_LOGGER_TRACE";
         case LoggerLevel::RUVO_LOGGER_DEBUG:
-            return "DEBUG";
+            return "RUVO_LOGGER_DEBUG";
         case LoggerLevel::RUVO_LOGGER_INFO:
-            return "INFO";
+            return "RUVO_LOGGER_INFO";
         case LoggerLevel::RUVO_LOGGER_WARNING:
-            return "WARNING";
+            return "RUVO_LOGGER_WARNING";
         case LoggerLevel::RUVO_LOGGER_ERROR:
-            return "ERROR";
+            return "RUVO_LOGGER_ERROR";
     }
     return "UNKNOWN";
 }

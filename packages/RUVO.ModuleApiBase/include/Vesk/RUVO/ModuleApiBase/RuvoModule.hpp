@@ -40,5 +40,8 @@ private:
 
 // "Unable to instantiate <ClassName> Module.", thrown when instantiate returns 0.
 [[noreturn]] void ThrowUnableToInstantiate(std::string_view className);
+// The constructor of a module compiled out of the build: "The Ads Module has been excluded
+// from the build using the preprocessing directive 'EXCLUDE_RUVO_ADS' and cannot be instantiated."
+[[noreturn]] void ThrowExcludedFromBuild(std::string_view moduleName, std::string_view directive);
 
 }  // namespace Vesk::RUVO::ModuleApiBase

@@ -11,7 +11,7 @@ enum class LoggerLevel : std::int32_t {
     RUVO_LOGGER_ERROR = 4,
 };
 
-// "TRACE" … "ERROR"; a value outside the range as its number.
+// The enumerator's name ("RUVO_LOGGER_INFO"); "UNKNOWN" outside the range.
 const char* LoggerLevelName(LoggerLevel level) noexcept;
 
 }  // namespace Vesk::RUVO::Logger::Data
