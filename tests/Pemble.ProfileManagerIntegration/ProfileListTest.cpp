@@ -6,6 +6,8 @@
 
 #include <Engine/EngineLoop.hpp>
 #include <Engine/GameObject.hpp>
+#include <Engine/Ref.hpp>
+#include <Engine/SceneManager.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/Pemble/ProfileManagerIntegration/GeneralSettingsComponent.hpp>
 #include <Vesk/Pemble/ProfileManagerIntegration/ProfileList.hpp>
@@ -142,6 +144,13 @@ TEST_F(ProfileListTest, RegistrationSurvivesSceneLoadsAndRegistersWhileEnabled) 
     object.SetActive(true);
     EXPECT_EQ(ProfileManager::Instance().RegisteredProfiles().size(), 1u);
     EXPECT_EQ(ProfileManager::Instance().ApplyCount(), 1);
+
+    const Engine::Ref<ProfileListRegistration> handle(registration);
+    Engine::SceneManager::RegisterScene("Next", [](Engine::Scene&) {});
+    Engine::SceneManager::LoadScene("Next", Engine::LoadSceneMode::Single);
+    Engine::StepFrames(1, 1.0f / 60.0f);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(ProfileManager::Instance().RegisteredProfiles().size(), 1u);
     object.SetActive(false);
     EXPECT_TRUE(ProfileManager::Instance().RegisteredProfiles().empty());
     EXPECT_EQ(ProfileManager::Instance().ApplyCount(), 2);
