@@ -183,4 +183,40 @@ TEST_F(TaskQueueTest, DisposeTwiceFreesOnceAndLaterCallsThrowInsteadOfReachingFr
     EXPECT_EQ(handler, nullptr);  // nothing registered for a call that never happened
 }
 
+// Holds actions until the test runs them, to show which dispatcher a callback went to.
+class HeldDispatcher final : public Vesk::RUVO::ModuleApiBase::Threading::IThreadDispatcher {
+public:
+    void Enqueue(std::function<void()> action) override { actions.push_back(std::move(action)); }
+    std::int32_t ExecutionQueueActionCount() const override { return static_cast<std::int32_t>(actions.size()); }
+    void RunAll() {
+        for (auto& action : actions) {
+            action();
+        }
+        actions.clear();
+    }
+    std::vector<std::function<void()>> actions;
+};
+
+TEST_F(TaskQueueTest, ADispatcherNamedByTheCallOrTheConstructorRunsTheCallbacks) {
+    auto ownDefault = std::make_shared<HeldDispatcher>();
+    queue_ = std::make_unique<TaskQueue>(&logger_, &time_, TaskQueueConstants::TaskQueueDefaultConfig(), ownDefault);
+    const std::intptr_t game = queue_->CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    auto perCall = std::make_shared<HeldDispatcher>();
+    int runs = 0;
+    std::shared_ptr<NativeAllocationsHandler> first;
+    std::shared_ptr<NativeAllocationsHandler> second;
+    queue_->AddTask(game, std::nullopt, [&](std::int64_t) { ++runs; }, [](std::int64_t) {}, first);
+    queue_->AddTask(game, std::nullopt, [&](std::int64_t) { ++runs; }, [](std::int64_t) {}, second, perCall);
+    queue_->ProcessTasks();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(ownDefault->ExecutionQueueActionCount(), 2);  // task and deleter of the first
+    EXPECT_EQ(perCall->ExecutionQueueActionCount(), 2);
+    perCall->RunAll();
+    EXPECT_EQ(runs, 1);
+    ownDefault->RunAll();
+    EXPECT_EQ(runs, 2);
+    first->Dispose();
+    second->Dispose();
+}
+
 }  // namespace
