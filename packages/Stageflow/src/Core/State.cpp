@@ -121,10 +121,7 @@ State::State(std::string name, std::shared_ptr<const StateDescription> descripti
     inputPorts_ = description->InputPorts();
     outputPorts_ = description->OutputPorts();
     for (const StateDescription::StateConfigItem& item : description->DynamicData) {
-        // Items are read into their values when the description is read; a copy keeps
-        // the shared description untouched.
-        StateDescription::StateConfigItem copy = item;
-        SetDynamicData(copy.Key(), copy.Value(), true);
+        SetDynamicData(item.Key(), item.Value(), true);
     }
     if (innerStateDescription != nullptr) {
         innerStateId_ = innerStateDescription->m_guid;
@@ -163,8 +160,7 @@ void State::BuildStateConfig(const InnerStateDescription& entry) {
         }
     }
     for (const StateDescription::StateConfigItem& item : entry.StateConfig) {
-        StateDescription::StateConfigItem copy = item;
-        stateConfig_[copy.Key()] = StateConfigItem{copy.Type(), copy.Value()};
+        stateConfig_[item.Key()] = StateConfigItem{item.Type(), item.Value()};
     }
 }
 

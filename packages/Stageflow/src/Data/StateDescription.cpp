@@ -57,7 +57,7 @@ void StateConfigItem::SetType(const FlowType type) {
     serializedType = type != nullptr ? type->name : std::string();
 }
 
-const std::any& StateConfigItem::Value() {
+const std::any& StateConfigItem::Value() const {
     if (value_.has_value()) {
         return value_;
     }

@@ -59,7 +59,7 @@ public:
     // Sets the type and its stored name.
     void SetType(FlowType type);
     // The value in memory; a structured value is read from its JSON text on first use.
-    const std::any& Value();
+    const std::any& Value() const;
     // An engine object (Ref<Engine::Object>) also lands in serializedEngineObject.
     void SetValue(std::any value);
 
@@ -71,7 +71,7 @@ public:
     void OnAfterDeserialize();
 
 private:
-    std::any value_;
+    mutable std::any value_;  // filled from the JSON text on first read
     FlowType type_ = nullptr;
 };
 
