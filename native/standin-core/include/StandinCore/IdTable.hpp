@@ -45,6 +45,9 @@ private:
 
 class ObserverIds {
 public:
+    // `last` is the id handed out before the first Next (tests start near the wrap).
+    explicit ObserverIds(const std::uint32_t last = 0) : last_(last) {}
+
     std::uint32_t Next() {
         const std::lock_guard lock(mutex_);
         if (++last_ == 0) {
@@ -55,7 +58,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::uint32_t last_ = 0;
+    std::uint32_t last_;
 };
 
 }  // namespace StandinCore
