@@ -99,6 +99,23 @@ TEST_F(BoosterBombTest, AChainFiresEveryBoosterInReachOnce) {
     EXPECT_EQ(game_->ViewsCount(), 0);
 }
 
+// A colour bomb stays in play while its routine runs: the outer blast of a chain still
+// holds it in its overlap list after the inner blast fired it, and must not fire it again.
+TEST_F(BoosterBombTest, AColourBombReachedByTwoBlastsFiresOnce) {
+    LoadEmpty();
+    Place(B, {-3.5f, Floor, -3.5f});
+    auto& first = Place<BombBoosterView>(Tag::Bomb, {0.0f, Floor, 0.0f});
+    Place<BombBoosterView>(Tag::Bomb, {2.0f, Floor, 0.0f});
+    auto& colourBomb = Place<ColorbombBoosterView>(Tag::ColorBomb, {1.8f, Floor, 1.8f});
+    first.OnCollect();
+    EXPECT_EQ(Blasts(), 2);
+    EXPECT_EQ(audio_.Count(*colourBomb.explodeSfx), 1);
+    EXPECT_EQ(game_->StreakTimerPaused(), 1);
+    Frames(120);
+    EXPECT_EQ(game_->StreakTimerPaused(), 0);
+    EXPECT_EQ(game_->GetDestroyedCount(Tag::ColorBomb), 1);
+}
+
 // A piece a colour bomb has claimed is the colour bomb's: a blast meanwhile pushes it but
 // does not take it.
 TEST_F(BoosterBombTest, ABlastDoesNotTakeAPieceAColourBombHasClaimed) {
