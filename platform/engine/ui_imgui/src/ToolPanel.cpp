@@ -162,9 +162,29 @@ void ToolGroup::DrawChildren() {
     }
 }
 
+// Paddings and a fixed size: the group's content is inset, and the group takes at least
+// the size asked for.
 void ToolGroup::Draw() {
     ImGui::BeginGroup();
+    const ImVec2 start = ImGui::GetCursorPos();
+    if (style.paddingTop > 0.0f) {
+        ImGui::Dummy(ImVec2(0.0f, style.paddingTop));
+    }
+    if (style.paddingLeft > 0.0f) {
+        ImGui::Indent(style.paddingLeft);
+    }
     DrawChildren();
+    if (style.paddingLeft > 0.0f) {
+        ImGui::Unindent(style.paddingLeft);
+    }
+    if (style.paddingBottom > 0.0f) {
+        ImGui::Dummy(ImVec2(0.0f, style.paddingBottom));
+    }
+    const ImVec2 end = ImGui::GetCursorPos();
+    if (style.width > 0.0f || style.height > 0.0f) {
+        ImGui::SetCursorPos(start);
+        ImGui::Dummy(ImVec2(style.width, std::max(style.height, end.y - start.y - ImGui::GetStyle().ItemSpacing.y)));
+    }
     ImGui::EndGroup();
 }
 

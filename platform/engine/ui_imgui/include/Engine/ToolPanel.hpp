@@ -17,11 +17,41 @@
 
 namespace Engine {
 
+// Layout styles of a tool element, in pixels, as flexbox rules name them. ImGui has no
+// flexbox: drawing honours the paddings, a fixed width and height of a group, the
+// direction of groups and list views and hidden elements; the rest is kept for code
+// that reads the layout.
+struct ToolStyle {
+    enum class FlexDirection { Column, ColumnReverse, Row, RowReverse };
+    enum class Align { Auto, FlexStart, Center, FlexEnd, Stretch };
+    enum class TextAnchor { UpperLeft, MiddleLeft, MiddleCenter };
+
+    float width = 0.0f;   // 0: as the content needs
+    float height = 0.0f;  // 0: as the content needs
+    float paddingTop = 0.0f;
+    float paddingRight = 0.0f;
+    float paddingBottom = 0.0f;
+    float paddingLeft = 0.0f;
+    float marginLeft = 0.0f;
+    float marginRight = 0.0f;
+    // An automatic left margin takes the free room of a row, pushing the element right.
+    bool marginLeftAuto = false;
+    float minWidth = 0.0f;
+    float flexGrow = 0.0f;
+    float flexShrink = 1.0f;
+    FlexDirection flexDirection = FlexDirection::Column;
+    Align alignContent = Align::FlexStart;
+    TextAnchor textAnchor = TextAnchor::UpperLeft;
+};
+
 class ToolElement {
 public:
     virtual ~ToolElement() = default;
     // Hidden elements are not drawn and take no room.
     bool visible = true;
+    ToolStyle style;
+    // Style class names ("H1"), for drawing and for code that looks elements up.
+    std::vector<std::string> styleClasses;
     // Draws the element in the current ImGui window.
     virtual void Draw() = 0;
 
