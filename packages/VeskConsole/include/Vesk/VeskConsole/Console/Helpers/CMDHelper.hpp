@@ -1,7 +1,9 @@
 #pragma once
 // Finding console records on a described type, command names, and the colour texts of
 // button tints.
+#include <any>
 #include <cstdint>
+#include <typeindex>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,8 @@
 #include "Vesk/VeskConsole/Console/Attributes/CMDCommand.hpp"
 
 namespace Vesk::VeskConsole {
+
+class LogEntry;
 
 // An 8-bit colour.
 struct Color32 {
@@ -78,6 +82,38 @@ public:
     static Engine::UI::Color HexToColor(const std::string& text);
 
     static std::string Trim(const std::string& text);
+
+    // The remote page's markup of a log entry: the coloured, time-stamped text; for an
+    // error or exception "<br>" and the stack trace with its line breaks as "<br>"; then "<br>".
+    static std::string GetHTMLToSendToWebConsole(const LogEntry& entry);
+
+    // --- Argument conversion ---
+    using TextConverter = std::function<std::any(const std::string&)>;
+
+    // The text converter of a type: bool, float, double, the integer widths, text and
+    // described enumerations; none for anything else. Integers read decimal with an
+    // optional sign, or hexadecimal after "0x" or "#"; booleans and enumeration names
+    // ignore case. A text that does not convert throws FormatException (OverflowException
+    // when out of range).
+    static std::optional<TextConverter> InternalGetConverter(std::type_index type);
+
+    // Arguments for the method from the words of a command line:
+    //   - a method taking one text array gets every word as that one argument;
+    //   - more words than parameters: CMDNumberOfParameterExceptionException;
+    //   - each word converted by its parameter type's converter (none:
+    //     CMDTypeConverterNotFoundException; a failed conversion:
+    //     CMDParameterParsingException); a parameter with no word takes its default, or
+    //     without one fails with CMDNumberOfParameterExceptionException.
+    static std::vector<std::any> CastParameters(const std::string& commandLine, const MethodInfo& method,
+                                                const std::vector<std::string>& parameters);
+
+    // A remote page's value as the member's type: booleans as true/false (ignoring case);
+    // float and double from text with every "," read as "."; integers converted (a
+    // number rounds half to even); any other type unchanged.
+    static std::any ConvertValueToType(std::type_index type, const std::any& value);
+
+    // Null arguments: the method takes none. Otherwise equal counts and matching types.
+    static bool CompareParameters(const MethodInfo& method, const std::vector<std::any>* arguments);
 
 private:
     using RecordFilter = std::function<bool(const ICMDAttribute&)>;

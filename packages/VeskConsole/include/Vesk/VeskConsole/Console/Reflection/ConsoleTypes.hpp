@@ -31,6 +31,7 @@
 
 #include "Runtime/Exceptions.hpp"
 #include "Runtime/TypeName.hpp"
+#include "Vesk/VeskConsole/Console/Reflection/ValueTypes.hpp"
 
 namespace Vesk::VeskConsole {
 
@@ -221,8 +222,17 @@ std::any CallUnpacked(F&& f, std::span<const std::any> args, std::index_sequence
     }
 }
 
+// Makes an enumeration's names known to the console's converters.
+template <typename V>
+void NoteValueType() {
+    if constexpr (std::is_enum_v<V>) {
+        ValueTypes::RegisterEnum<V>();
+    }
+}
+
 template <typename... A>
 std::vector<ParameterInfo> ParametersOf() {
+    (NoteValueType<Plain<A>>(), ...);
     std::vector<ParameterInfo> parameters;
     std::size_t index = 0;
     ((parameters.push_back(ParameterInfo{"arg" + std::to_string(index++), typeid(Plain<A>), {}, {}})), ...);
@@ -344,6 +354,7 @@ private:
         info->access = access;
         info->isStatic = isStatic;
         info->valueType = typeid(Detail::Plain<V>);
+        Detail::NoteValueType<Detail::Plain<V>>();
         return info;
     }
 
