@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
+#include <sstream>
 
 #include "FlowTestSupport.hpp"
 
@@ -76,25 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"Tests.Mood", "sleepy", "none"}),
     [](const ::testing::TestParamInfo<ConvertCase>& info) { return "Case" + std::to_string(info.index); });
 
-// Switches the C and C++ locales to German (decimal comma) for one test, compiling the
-// locale into a temporary folder when the system has none installed.
+// Switches the C locale to German (decimal comma) for one test, compiling the locale into
+// a temporary folder when the system has none installed, and the C++ global locale to one
+// whose numbers use a decimal comma. (A C++ locale made from the German name would do the
+// same, but the C library leaks its search path each time one is made from a LOCPATH
+// folder, which LeakSanitizer rightly reports.)
 class GermanLocale {
 public:
     GermanLocale() {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        if (!active_) {
             const std::filesystem::path folder = std::filesystem::temp_directory_path() / "stageflow_locales";
             std::filesystem::create_directories(folder);
             const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() +
                                         "' >/dev/null 2>&1";
             if (std::system(command.c_str()) == 0) {
                 ::setenv("LOCPATH", folder.c_str(), 1);
+                active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+                ::unsetenv("LOCPATH");
             }
-            active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        } else {
-            active_ = true;
         }
         if (active_) {
-            previous_ = std::locale::global(std::locale("de_DE.UTF-8"));
+            previous_ = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
         }
     }
     ~GermanLocale() {
@@ -102,11 +106,15 @@ public:
         if (active_) {
             std::locale::global(previous_);
         }
-        ::unsetenv("LOCPATH");
     }
     bool Active() const noexcept { return active_; }
 
 private:
+    struct DecimalComma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+    };
+
     bool active_ = false;
     std::locale previous_;
 };
@@ -116,7 +124,11 @@ TEST_F(ConfigurationTest, NumbersReadWithADecimalPointUnderAGermanLocale) {
     if (!german.Active()) {
         GTEST_SKIP() << "no German locale can be made here";
     }
-    ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);  // the locale is really in force
+    ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);  // the locales are really in force
+    ASSERT_EQ(std::to_string(1.5), "1,500000");
+    std::ostringstream stream;
+    stream << 1.5;
+    ASSERT_EQ(stream.str(), "1,5");
     EXPECT_EQ(SimpleStringTypeConverter::Instance().Convert<float>("1.5"), 1.5f);
     EXPECT_EQ(SimpleStringTypeConverter::Instance().Convert<double>("0.25"), 0.25);
     EXPECT_FALSE(SimpleStringTypeConverter::Instance().Convert<float>("1,5").has_value());
