@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Runtime/Format.hpp"
+#include "Vesk/VeskConsole/Console/Helpers/AutoCompletion/AutoCompleteHandler.hpp"
 #include "Runtime/Text.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
@@ -171,6 +172,9 @@ std::vector<std::shared_ptr<CMDCommand>> CMDHelper::FindCommands(const ObjectRef
     };
     std::stable_sort(commands.begin(), commands.end(),
                      [&methodName](const auto& a, const auto& b) { return methodName(a) < methodName(b); });
+    for (const std::shared_ptr<CMDCommand>& command : commands) {
+        command->autoCompleteHandler = std::make_shared<const AutoCompleteHandler>(*command);
+    }
     return commands;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Runtime/Format.hpp"
 #include "Runtime/Text.hpp"
+#include "Vesk/VeskConsole/Console/Helpers/AutoCompletion/AutoCompleteHandler.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
 
 namespace Vesk::VeskConsole {
@@ -82,6 +83,76 @@ std::shared_ptr<CMDCommand> CommandsManager::FindCommand(std::string_view name) 
 std::shared_ptr<CMDCommand> CommandsManager::FindByShortcut(Engine::KeyCode key) const {
     const auto entry = mCommandsByShortcut.find(key);
     return entry == mCommandsByShortcut.end() ? nullptr : entry->second;
+}
+
+std::vector<AutoCompleteResult> CommandsManager::GetAvailableAutoCompletes(const AutoCompleteMethod method,
+                                                                          const std::string& userInput) const {
+    if (userInput.empty()) {
+        return {};
+    }
+    const std::vector<std::string> words = Runtime::Split(userInput, ' ');
+    const std::string& typed = words.back();
+    const AutoCompleteMethod used =
+        method == AutoCompleteMethod::FuzzyMatching && typed.size() <= static_cast<std::size_t>(FuzzyMatching::MAX_MATCHES)
+            ? AutoCompleteMethod::FuzzyMatching
+            : AutoCompleteMethod::Contains;
+    std::vector<AutoCompleteResult> results;
+    for (const std::string& option : GetOptions(words)) {
+        if (std::optional<AutoCompleteResult> match = GetMatch(used, option, typed)) {
+            results.push_back(std::move(*match));
+        }
+    }
+    std::stable_sort(results.begin(), results.end(),
+                     [](const AutoCompleteResult& a, const AutoCompleteResult& b) { return a.score > b.score; });
+    return results;
+}
+
+std::vector<std::string> CommandsManager::GetOptions(const std::vector<std::string>& args) const {
+    if (args.empty()) {
+        return {};
+    }
+    if (args.size() == 1) {
+        std::vector<std::string> names;
+        for (const std::shared_ptr<CMDCommand>& command : mCommandsList) {
+            if (!command->IsHiddenInList) {
+                names.push_back(GetCommandName(*command));
+            }
+        }
+        std::stable_sort(names.begin(), names.end());
+        return names;
+    }
+    const std::shared_ptr<CMDCommand> command = FindCommand(args.front());
+    if (!command || !command->autoCompleteHandler) {
+        return {};
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    return command->autoCompleteHandler->GetOptions(rest).value_or(std::vector<std::string>{});
+}
+
+std::optional<AutoCompleteResult> CommandsManager::GetMatch(const AutoCompleteMethod method, const std::string& str,
+                                                            const std::string& userInput) {
+    if (userInput.empty()) {
+        return AutoCompleteResult{{}, str, 0};
+    }
+    switch (method) {
+        case AutoCompleteMethod::FuzzyMatching: {
+            FuzzyMatching::MatchResult match = FuzzyMatching::Match(userInput, str);
+            if (!match.doesMatch) {
+                return std::nullopt;
+            }
+            return AutoCompleteResult{std::move(match.matches), str, match.score};
+        }
+        case AutoCompleteMethod::Contains: {
+            const std::string haystack = Runtime::ToLowerInvariant(str);
+            const std::size_t at = haystack.find(Runtime::ToLowerInvariant(userInput));
+            if (at == std::string::npos) {
+                return std::nullopt;
+            }
+            const int start = static_cast<int>(at);
+            return AutoCompleteResult{{{start, start + static_cast<int>(userInput.size())}}, str, -start};
+        }
+    }
+    throw Runtime::Exception("Invalid method");
 }
 
 std::string CommandsManager::GetCommandName(const CMDCommand& command) {

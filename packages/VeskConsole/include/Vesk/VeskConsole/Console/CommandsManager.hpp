@@ -2,6 +2,7 @@
 // The console's command registry: the commands found on each registered type, their
 // shortcut keys, and lookup by name.
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,10 +11,21 @@
 #include <vector>
 
 #include "Engine/KeyCode.hpp"
+#include "Vesk/VeskConsole/Console/Helpers/AutoCompletion/FuzzyMatching.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDCommand.hpp"
 #include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
 
 namespace Vesk::VeskConsole {
+
+enum class AutoCompleteMethod { Contains = 0, FuzzyMatching = 1 };
+
+// One completion candidate with its matched [start, end) ranges; higher scores are better.
+struct AutoCompleteResult {
+    MatchRanges matchPositions;
+    std::string command;
+    int score = 0;
+    friend bool operator==(const AutoCompleteResult&, const AutoCompleteResult&) = default;
+};
 
 class CommandsManager {
 public:
@@ -51,6 +63,18 @@ public:
 
     // The command registered for a shortcut key; null when none.
     std::shared_ptr<CMDCommand> FindByShortcut(Engine::KeyCode key) const;
+
+    // Completions of the word being typed (the last word of the input, split at spaces),
+    // best first, equal scores in option order. Fuzzy matching only for words of at most 32
+    // characters; containment otherwise. An empty input answers none.
+    std::vector<AutoCompleteResult> GetAvailableAutoCompletes(AutoCompleteMethod method,
+                                                              const std::string& userInput) const;
+    // One word: the names of the listed commands, sorted; more: the options of the command
+    // named by the first word for the word being typed.
+    std::vector<std::string> GetOptions(const std::vector<std::string>& args) const;
+    // An empty typed word matches with score 0 and no ranges.
+    static std::optional<AutoCompleteResult> GetMatch(AutoCompleteMethod method, const std::string& str,
+                                                      const std::string& userInput);
 
     // The alias name for an alias, else the method's name.
     static std::string GetCommandName(const CMDCommand& command);

@@ -8,6 +8,8 @@
 
 namespace Vesk::VeskConsole {
 
+class AutoCompleteHandler;
+
 class CMDCommand : public ICMDAttribute {
 public:
     explicit CMDCommand(std::string description = "", bool hiddenInList = false,
@@ -29,6 +31,7 @@ public:
     std::shared_ptr<ICMDAttribute> Clone() const override {
         auto copy = std::make_shared<CMDCommand>(*this);
         copy->binding_ = {};
+        copy->autoCompleteHandler = nullptr;
         return copy;
     }
 
@@ -37,6 +40,8 @@ public:
     std::string Description;
     // Runs the command when pressed; None means no shortcut.
     Engine::KeyCode Shortcut = Engine::KeyCode::None;
+    // Argument completion, built when the command is found on a registered type.
+    std::shared_ptr<const AutoCompleteHandler> autoCompleteHandler;
 
 protected:
     CMDBinding binding_;
@@ -56,6 +61,7 @@ public:
     std::shared_ptr<ICMDAttribute> Clone() const override {
         auto copy = std::make_shared<CMDCommandAlias>(*this);
         copy->binding_ = {};
+        copy->autoCompleteHandler = nullptr;
         return copy;
     }
 
