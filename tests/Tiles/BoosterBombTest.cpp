@@ -116,6 +116,24 @@ TEST_F(BoosterBombTest, AColourBombReachedByTwoBlastsFiresOnce) {
     EXPECT_EQ(game_->GetDestroyedCount(Tag::ColorBomb), 1);
 }
 
+// The blast leaves two of a kind in play, both in the tray: the tray clears them as a pair.
+TEST_F(BoosterBombTest, ABlastThatLeavesTheLastOfAKindInTheTrayLetsThemClear) {
+    LoadEmpty();
+    Place(B, {-3.5f, Floor, -3.5f});
+    Place(B, {-3.5f, Floor, 3.5f});
+    Engine::Ref<PieceView> third = &Place(B, {1.3f, Floor, 0.0f});
+    Place(C, {3.5f, Floor, 3.5f});
+    auto& bomb = Place<BombBoosterView>(Tag::Bomb, {0.0f, Floor, 0.0f});
+    Collect(B);
+    Collect(B);
+    Frames(30);
+    ASSERT_EQ(Tray()[1], B);
+    bomb.OnCollect();
+    EXPECT_FALSE(third);
+    EXPECT_EQ(Tray()[0], Tag::None);
+    EXPECT_EQ(game_->GetDestroyedCount(B), 3);
+}
+
 // A piece a colour bomb has claimed is the colour bomb's: a blast meanwhile pushes it but
 // does not take it.
 TEST_F(BoosterBombTest, ABlastDoesNotTakeAPieceAColourBombHasClaimed) {

@@ -46,15 +46,15 @@ protected:
 TEST_F(BoosterTest, AColourBombTakesTheNonGoalKindWithMostTargetablePieces) {
     LoadEmpty({{A, 6}});
     Row({{A, 6}, {B, 2}, {C, 3}, {D, 3}});
-    auto& bomb = Place<ColorbombBoosterView>(Tag::ColorBomb, {3.0f, 0.55f, 3.0f});
-    EXPECT_EQ(bomb.ChooseTag(), C);  // C and D tie: the first wins
-    bomb.OnCollect();
+    Engine::Ref<ColorbombBoosterView> bomb = &Place<ColorbombBoosterView>(Tag::ColorBomb, {3.0f, 0.55f, 3.0f});
+    EXPECT_EQ(bomb->ChooseTag(), C);  // C and D tie: the first wins
+    bomb->OnCollect();
     Frames(120);
     EXPECT_EQ(PiecesOf(C), 0);
     EXPECT_EQ(PiecesOf(A), 6);
     EXPECT_EQ(PiecesOf(D), 3);
     EXPECT_EQ(game_->GetDestroyedCount(C), 3);
-    EXPECT_FALSE(bomb.IsAlive());
+    EXPECT_FALSE(bomb);
 }
 
 TEST_F(BoosterTest, WhenEveryKindIsAGoalAColourBombPicksOneAtRandom) {

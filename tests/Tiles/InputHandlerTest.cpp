@@ -100,14 +100,31 @@ TEST_F(InputHandlerTest, APressSoundComesFromTheKindsSoundsWhenItHasOne) {
 
 TEST_F(InputHandlerTest, ReleasingOnABoosterFiresItAndNeverTraysIt) {
     Load(MakeLevel({}, {}, 30.0f));
-    auto& freeze = Place<FreezeTimeBoosterView>(Tag::TimeFreeze, {0.0f, 0.55f, 0.0f});
+    Engine::Ref<PieceView> freeze = &Place(Tag::TimeFreeze, {0.0f, 0.55f, 0.0f});
     Place(B, {2.5f, 0.55f, 2.5f});
     Settle();
-    Tap(freeze, 2);
+    Tap(*freeze, 2);
     Play(3);
-    EXPECT_FALSE(freeze.IsAlive());
+    EXPECT_FALSE(freeze);
     EXPECT_TRUE(game_->IsTimeFrozen());
     EXPECT_EQ(Tray()[0], Tag::None);
+}
+
+// The finger lands on A and slides onto B: A is highlighted first, then B with its own
+// press sound, and B is the one collected.
+TEST_F(InputHandlerTest, SlidingFromOnePieceToAnotherMovesTheHighlightAndCollectsTheLast) {
+    LoadEmpty();
+    PieceView& a = Place(A, {-1.0f, 0.55f, 0.0f});
+    PieceView& b = Place(B, {1.0f, 0.55f, 0.0f});
+    Settle();
+    Script().Drag(ScriptedInput::At::Frame(0), ScreenPoint(a), ScreenPoint(b), ScriptedInput::Span::Frames(20));
+    Play(2);
+    EXPECT_EQ(input_.LastPieceView(), &a);
+    Play(22);
+    EXPECT_EQ(Tray()[0], B);
+    EXPECT_FLOAT_EQ(a.transform().localScale().x, 1.0f);
+    EXPECT_EQ(game_->CountPieceViewsByTag(ToInt(A)), 1);
+    EXPECT_GE(PressSounds(), 3);  // A lands and is highlighted; B is highlighted
 }
 
 // With the hunter running, a hunted piece behind another is reached through it and goes
@@ -120,15 +137,30 @@ TEST_F(InputHandlerTest, TheHunterReachesAHuntedPieceHiddenBehindAnother) {
     ASSERT_TRUE(game_->IsHunted(hidden.ActorId()));
     // A booster held in the air between the camera and the hunted piece.
     const Engine::Vector3 eye = scene_.camera->transform().position();
-    auto& front = Place<FreezeTimeBoosterView>(Tag::TimeFreeze, glm::mix(hidden.transform().position(), eye, 0.35f));
-    front.rigidbody()->SetIsKinematic(true);
+    Engine::Ref<PieceView> front = &Place(Tag::TimeFreeze, glm::mix(hidden.transform().position(), eye, 0.35f));
+    front->rigidbody()->SetIsKinematic(true);
     Engine::Physics::SyncTransforms();
     Tap(hidden, 2);
     Play(3);
     EXPECT_EQ(Tray()[0], A);
-    EXPECT_TRUE(front.IsAlive());
+    EXPECT_TRUE(front);
     EXPECT_FALSE(game_->IsTimeFrozen());
     EXPECT_FALSE(game_->IsHunted(hidden.ActorId()));
+}
+
+TEST_F(InputHandlerTest, WithTheHunterATapOnAPieceNotHuntedIsNormalInput) {
+    LoadEmpty();
+    PieceView& hunted = Place(A, {-2.0f, 0.55f, 0.0f});
+    Settle();
+    game_->ActivateHunter(5.0f, 3);
+    ASSERT_TRUE(game_->IsHunted(hunted.ActorId()));
+    Engine::Ref<PieceView> other = &Place(Tag::Bomb, {2.0f, 0.55f, 0.0f});
+    Settle(10);
+    Tap(*other, 2);
+    Play(3);
+    EXPECT_FALSE(other);  // the bomb fired as it would without the hunter
+    EXPECT_TRUE(game_->IsHunted(hunted.ActorId()));
+    EXPECT_EQ(Tray()[0], Tag::None);
 }
 
 TEST_F(InputHandlerTest, WithoutTheHunterThePieceInFrontIsTheOneTouched) {
@@ -136,12 +168,12 @@ TEST_F(InputHandlerTest, WithoutTheHunterThePieceInFrontIsTheOneTouched) {
     PieceView& behind = Place(A, {0.0f, 0.55f, 0.0f});
     Settle();
     const Engine::Vector3 eye = scene_.camera->transform().position();
-    auto& front = Place<FreezeTimeBoosterView>(Tag::TimeFreeze, glm::mix(behind.transform().position(), eye, 0.35f));
-    front.rigidbody()->SetIsKinematic(true);
+    Engine::Ref<PieceView> front = &Place(Tag::TimeFreeze, glm::mix(behind.transform().position(), eye, 0.35f));
+    front->rigidbody()->SetIsKinematic(true);
     Engine::Physics::SyncTransforms();
     Tap(behind, 2);
     Play(3);
-    EXPECT_FALSE(front.IsAlive());
+    EXPECT_FALSE(front);
     EXPECT_EQ(Tray()[0], Tag::None);
 }
 
@@ -201,6 +233,26 @@ TEST_F(InputHandlerTest, ADigitKeySpawnsItsBoosterAtTheSpawnPoint) {
     EXPECT_EQ(game_->Views()[0]->GetTag(), Tag::Bomb);
     EXPECT_NE(dynamic_cast<BombBoosterView*>(game_->Views()[0].Get()), nullptr);
     EXPECT_EQ(audio_.Count(ToInt(VaulaEventsEnums::Ui_Show)), 1);
+}
+
+// A player's build leaves the keys off until the development setting turns them on.
+TEST_F(InputHandlerTest, TheDevelopmentKeysAreOffUnlessThisIsADevelopmentBuild) {
+#ifdef DEVELOPMENT_BUILD
+    EXPECT_TRUE(InputHandler().DevelopmentKeysEnabled());
+#else
+    EXPECT_FALSE(InputHandler().DevelopmentKeysEnabled());
+#endif
+}
+
+TEST_F(InputHandlerTest, TheRestartKeyLoadsTheLevelAgainInPlace) {
+    Load(MakeLevel({{A, 3}, {B, 3}}, {}));
+    Collect(A);
+    input_.SetDevelopmentKeysEnabled(true);
+    const std::int32_t firstId = game_->Views()[0]->ActorId();
+    Key(Engine::KeyCode::R);
+    Play(2);
+    EXPECT_EQ(game_->ViewsCount(), 6);
+    EXPECT_GT(game_->Views()[0]->ActorId(), firstId);
 }
 
 TEST_F(InputHandlerTest, DisabledInputIgnoresTaps) {
