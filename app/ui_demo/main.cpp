@@ -1,9 +1,14 @@
 // Headless demo of the retained UI: builds the test screen, plays a few scripted
 // pointer and key events through the event system, draws a frame into a headless
 // ImGui context and prints what happened.
+// ui_demo --tool-panel-screenshot PATH: the kit's tool-panel list view in an offscreen
+// window, written as a PNG.
 #include <imgui.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include "ToolPanelDemo.hpp"
 
 #include <Engine/EngineLoop.hpp>
 #include <Engine/Screen.hpp>
@@ -37,7 +42,10 @@ int CountVertices(const ImDrawData& data) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--tool-panel-screenshot") == 0) {
+        return RunToolPanelScreenshot(argv[2]);
+    }
     Screen::SetResolution(1280, 720);
     UiSystem::Install();
 

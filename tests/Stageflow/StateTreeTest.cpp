@@ -2,6 +2,7 @@
 // port names, identities and the inspection views.
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/Stageflow/Data/StateDescription.hpp>
+#include <Vesk/Stageflow/Logic/StateLogicBehaviour.hpp>
 
 #include "FlowTestSupport.hpp"
 
@@ -239,6 +240,44 @@ TEST_F(StateTreeTest, ATypedLogicSendsThroughTheOutputOfTheMembersNumber) {
 TEST_F(StateTreeTest, ALogicSendingBeforeItIsAttachedIsANullReference) {
     RecordingLogic logic;
     EXPECT_THROW(logic.StateSendSignal(0), Runtime::NullReferenceException);
+}
+
+}  // namespace
+
+namespace {
+
+// A logic that lives on an engine object.
+class ComponentLogic : public Vesk::Stageflow::StateLogicBehaviour {
+public:
+    void StateEnter(const std::int32_t port) override { Journal().push_back("component.Enter(" + std::to_string(port) + ")"); }
+    void StateUpdate() override { Journal().push_back("component.Update"); }
+};
+
+// Hands out a component as the logic.
+class ComponentLoadable : public TestLoadable {
+public:
+    explicit ComponentLoadable(ComponentLogic& component) : TestLoadable(nullptr), component_(component) {}
+    StateLogicRef Logic() const override { return component_ ? component_->AsLogic() : nullptr; }
+
+private:
+    Engine::Ref<ComponentLogic> component_;
+};
+
+class ComponentLogicTest : public FlowFixture {};
+
+TEST_F(ComponentLogicTest, ADestroyedComponentLogicReadsAsNoLogicAtOnce) {
+    Engine::GameObject& object = Engine::GameObject::Create("Menu");
+    ComponentLogic& component = object.AddComponent<ComponentLogic>();
+    State state("S", 1, 1, false, std::make_unique<ComponentLoadable>(component), context, nullptr);
+    state.SetInputPorts({PortDescription(0, "")});
+    state.SetOutputPorts({PortDescription(0, "")});
+    state.IssueStateDirective(State::Directive::SignalIn, 0, {});
+    Tick(state);
+    EXPECT_EQ(state.AttachedLogic(), &component);
+    Engine::Destroy(object);
+    EXPECT_EQ(state.AttachedLogic(), nullptr);
+    Tick(state);
+    EXPECT_THAT(Journal(), ElementsAre("component.Enter(0)", "component.Update"));
 }
 
 }  // namespace

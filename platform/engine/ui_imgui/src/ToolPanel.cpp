@@ -144,20 +144,43 @@ bool ToolGroup::Remove(const ToolElement& element) {
     return true;
 }
 
+// In a row, an element that flexes (a spacer) or has an automatic left margin takes the
+// room the elements after it leave free, measured from their widths in the last frame
+// (ImGui lays out in one pass).
 void ToolGroup::DrawChildren() {
     // A snapshot: an element's event may add or remove siblings.
     const std::vector<std::shared_ptr<ToolElement>> snapshot = children_;
+    const bool row = direction == Direction::Row;
+    lastWidths_.resize(snapshot.size(), 0.0f);
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
     bool first = true;
-    for (const auto& child : snapshot) {
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const auto& child = snapshot[i];
         if (!child->visible) {
             continue;
         }
-        if (direction == Direction::Row && !first) {
+        if (row && !first) {
             ImGui::SameLine();
         }
+        const bool takesFreeRoom = row && (child->style.flexGrow > 0.0f || child->style.marginLeftAuto);
+        if (takesFreeRoom) {
+            float after = 0.0f;
+            for (std::size_t j = i + 1; j < snapshot.size(); ++j) {
+                after += snapshot[j]->visible ? lastWidths_[j] + spacing : 0.0f;
+            }
+            const float ownWidth = child->style.marginLeftAuto ? lastWidths_[i] : 0.0f;
+            const float freeRoom = ImGui::GetContentRegionAvail().x - after - ownWidth - style.paddingRight;
+            if (freeRoom > 0.0f) {
+                ImGui::Dummy(ImVec2(freeRoom, 0.0f));
+                ImGui::SameLine(0.0f, 0.0f);
+            }
+        }
         ImGui::PushID(child.get());
+        ImGui::BeginGroup();
         child->Draw();
+        ImGui::EndGroup();
         ImGui::PopID();
+        lastWidths_[i] = ImGui::GetItemRectSize().x;
         first = false;
     }
 }

@@ -162,6 +162,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<ToolElement>> children_;
+    // Each child's width as last drawn, for the free room of rows.
+    std::vector<float> lastWidths_;
 };
 
 // A collapsible heading over its children.
