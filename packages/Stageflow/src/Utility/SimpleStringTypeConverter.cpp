@@ -68,7 +68,10 @@ std::any ParseChar(const std::string_view text) {
 
 std::any ParseString(const std::string_view text) { return std::string(text); }
 
-std::unique_ptr<SimpleStringTypeConverter>& Slot();
+std::unique_ptr<SimpleStringTypeConverter>& Slot() {
+    static std::unique_ptr<SimpleStringTypeConverter> instance;
+    return instance;
+}
 
 }  // namespace
 
@@ -87,13 +90,6 @@ void SimpleStringTypeConverter::RegisterBuiltIns() {
     RegisterConverter(typeid(char), ParseChar);
     RegisterConverter(typeid(std::string), ParseString);
 }
-
-namespace {
-std::unique_ptr<SimpleStringTypeConverter>& Slot() {
-    static std::unique_ptr<SimpleStringTypeConverter> instance;
-    return instance;
-}
-}  // namespace
 
 SimpleStringTypeConverter& SimpleStringTypeConverter::Instance() {
     std::unique_ptr<SimpleStringTypeConverter>& slot = Slot();

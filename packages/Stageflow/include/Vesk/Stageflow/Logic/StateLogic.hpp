@@ -2,7 +2,9 @@
 // The base of plain logic classes (made by name by a class loadable): keeps the state's
 // interface handed over on attachment and sends signals through it in one line.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "Vesk/Stageflow/Core/IStateLogic.hpp"
 #include "Vesk/Stageflow/Core/IStateLogicInterface.hpp"

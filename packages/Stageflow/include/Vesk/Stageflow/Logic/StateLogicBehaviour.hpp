@@ -5,7 +5,9 @@
 #include <Engine/Behaviour.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "Vesk/Stageflow/Core/IStateLogic.hpp"
 #include "Vesk/Stageflow/Core/IStateLogicInterface.hpp"
