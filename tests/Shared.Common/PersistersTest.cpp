@@ -201,3 +201,61 @@ TEST(Persisted, UnboxingRefusesAnotherTypeAndNoneForAValueType) {
 }
 
 }  // namespace
+
+#include "Vesk/Shared/Common/SettingsProvider/SchemaSettingsProvider.hpp"
+
+namespace {
+
+using namespace Vesk::Shared::Common::SettingsProviderNs;
+
+struct IVolumes {
+    virtual ~IVolumes() = default;
+};
+struct AudioSettings final : IVolumes {
+    float music = 0.5f;
+};
+struct NetSettings final : IVolumes {};
+struct TimingSettings {};
+
+TEST(SchemaSettingsProvider, HandsOutNestedSettingsByTheirTypeAndInterfaces) {
+    const auto audio = std::make_shared<AudioSettings>();
+    SettingsSchema schema("GameSchema");
+    schema.AddField<AudioSettings, IVolumes>("Audio", audio).AddProperty<TimingSettings>("Timing",
+                                                                                        std::make_shared<TimingSettings>());
+    SchemaSettingsProvider provider(schema);
+    EXPECT_EQ(provider.GetSettings<std::shared_ptr<AudioSettings>>(), audio);
+    EXPECT_EQ(provider.GetSettings<std::shared_ptr<IVolumes>>().get(), audio.get());
+    EXPECT_NE(provider.GetSettings<std::shared_ptr<TimingSettings>>(), nullptr);
+}
+
+TEST(SchemaSettingsProvider, TwoNestedSettingsSharingAnInterfaceAreADuplicateKey) {
+    SettingsSchema schema("GameSchema");
+    schema.AddField<AudioSettings, IVolumes>("Audio", std::make_shared<AudioSettings>())
+        .AddField<NetSettings, IVolumes>("Net", std::make_shared<NetSettings>());
+    EXPECT_THROW(SchemaSettingsProvider{schema}, Runtime::DuplicateKeyException);
+}
+
+TEST(SchemaSettingsProvider, ANullNestedSettingIsNamedWithItsSchema) {
+    SettingsSchema schema("GameSchema");
+    schema.AddProperty<AudioSettings>("Audio", nullptr);
+    try {
+        SchemaSettingsProvider provider(schema);
+        FAIL() << "no error";
+    } catch (const Runtime::NullReferenceException& error) {
+        EXPECT_STREQ(error.what(), "Nested settings is null for GameSchema.Audio.");
+    }
+}
+
+TEST(SchemaSettingsProvider, AnUnknownTypeJoinsTypeAndItsNameWithoutASpace) {
+    SettingsSchema schema("GameSchema");
+    SchemaSettingsProvider provider(schema);
+    try {
+        provider.GetSettings<int>();
+        FAIL() << "no error";
+    } catch (const Runtime::ArgumentOutOfRangeException& error) {
+        EXPECT_EQ(error.ParamName(), "T");
+        EXPECT_THAT(error.what(), ::testing::StartsWith("Cannot find fields of typeint in GameSchema"));
+    }
+}
+
+}  // namespace
