@@ -170,6 +170,22 @@ TEST_F(InnerStatesTest, ChildrenThatNeverSettleEndThePassAfterFiveHundredIterati
     }
 }
 
+TEST_F(InnerStatesTest, AChildLoadingItsChildrenIsNotReRunBySettlingAndActivatesOnceTheyAreLoaded) {
+    State& c = AddChild("C", nullptr);
+    auto grandchildLoad = std::make_unique<TestLoadable>(std::make_shared<RecordingLogic>("G"), false);
+    grandchildLoad->claimsAtomic = true;  // would loop in the settling iterations if C were re-run
+    TestLoadable& load = *grandchildLoad;
+    auto g = std::make_unique<State>("G", 1, 1, true, std::move(grandchildLoad), context, &c);
+    c.AddChild(std::move(g));
+    EXPECT_NO_THROW(Start());
+    EXPECT_EQ(c.CurrentInnerStateKind(), State::InnerStateKind::LoadingChildren);
+    load.Complete();
+    Tick(*parent);
+    Tick(*parent);
+    Tick(*parent);
+    EXPECT_EQ(c.CurrentStatus(), StateStatus::Active);
+}
+
 TEST_F(InnerStatesTest, AFailedLoadActivatesWithoutLogicAndStillRoutes) {
     State& broken = AddChild("Broken", std::make_unique<StateLoadableClass>("", "   "));
     auto grandchild = std::make_shared<RecordingLogic>("G");
