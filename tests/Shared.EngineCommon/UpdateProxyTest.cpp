@@ -86,16 +86,20 @@ TEST_F(UpdateProxyTest, TheFixedTickCarriesThePhysicsStepLength) {
     EXPECT_FLOAT_EQ(ticks.seen.front(), Engine::Time::fixedDeltaTime());
 }
 
-// The forwarders hold the service's events, not the service: a service gone before
-// the proxy leaves nothing dangling (AddressSanitizer would see it).
-TEST_F(UpdateProxyTest, AServiceDestroyedBeforeTheProxyLeavesTicksSafe) {
+// The proxy keeps forwarding to a service's events after the service is gone: the
+// service drops its handlers, so one whose target went with it is never called
+// (AddressSanitizer sees the call otherwise).
+TEST_F(UpdateProxyTest, AServiceDestroyedBeforeTheProxyCallsNoneOfItsHandlers) {
+    EngineProxyService kept;
+    Ticks keptTicks;
+    kept.AddUpdateTicked(TickHandler::Bind<&Ticks::OnTick>(&keptTicks));
     {
         EngineProxyService shortLived;
         Ticks ticks;
         shortLived.AddUpdateTicked(TickHandler::Bind<&Ticks::OnTick>(&ticks));
     }
     Engine::StepFrames(2, Dt);
-    SUCCEED();
+    EXPECT_EQ(keptTicks.seen.size(), 2U);
 }
 
 TEST_F(UpdateProxyTest, AServiceOnADestroyedProxyReceivesNoMoreTicks) {

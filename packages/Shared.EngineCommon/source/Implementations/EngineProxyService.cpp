@@ -22,6 +22,12 @@ EngineProxyService::EngineProxyService() : proxy_(Utils::BehaviourProxy::I()) {
     proxy_->FixedUpdateTicked.Add(Forwarder({events_, &events_->fixedUpdate}));
 }
 
+EngineProxyService::~EngineProxyService() {
+    events_->update.Clear();
+    events_->lateUpdate.Clear();
+    events_->fixedUpdate.Clear();
+}
+
 Engine::GameObject* EngineProxyService::ProxyGameObject() const {
     return proxy_ ? &proxy_->gameObject() : nullptr;
 }

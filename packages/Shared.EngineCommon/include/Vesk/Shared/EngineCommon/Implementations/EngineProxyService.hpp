@@ -3,8 +3,9 @@
 // BehaviourProxy::I(), taken (and created if needed) at construction.
 //
 // The forwarders stay on the proxy for its whole life; they hold the service's events
-// (not the service), so a service destroyed before the proxy leaves nothing dangling.
-// Once the proxy's object is destroyed the service receives no more ticks.
+// (not the service), and a destroyed service drops its handlers, so nothing added to it
+// is called once it is gone. Once the proxy's object is destroyed the service receives
+// no more ticks.
 #include <Engine/GameObject.hpp>
 #include <Engine/Ref.hpp>
 #include <Runtime/Event.hpp>
@@ -19,6 +20,9 @@ namespace Vesk::Shared::EngineCommon::Implementations {
 class EngineProxyService : public IEngineProxy {
 public:
     EngineProxyService();
+    ~EngineProxyService() override;
+    EngineProxyService(const EngineProxyService&) = delete;
+    EngineProxyService& operator=(const EngineProxyService&) = delete;
 
     // The proxy taken at construction; reads as absent once it was destroyed.
     const Engine::Ref<Utils::BehaviourProxy>& Proxy() const noexcept { return proxy_; }
