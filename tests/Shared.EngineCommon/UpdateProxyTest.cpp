@@ -140,3 +140,48 @@ TEST_F(UpdateProxyTest, StoppingWithAnotherKindOfContextIsAnInvalidCast) {
 }
 
 }  // namespace
+
+#include <Engine/Physics.hpp>
+#include <Engine/Rigidbody.hpp>
+#include <Engine/SphereCollider.hpp>
+
+#include "Vesk/Shared/EngineCommon/Utils/ColliderEventsProxy.hpp"
+
+namespace {
+
+class ColliderEventsProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Engine::Physics::Reset();
+        Engine::Debug::SetConsoleOutput(false);
+    }
+    void TearDown() override {
+        Engine::Physics::Reset();
+        Engine::Reset();
+    }
+};
+
+TEST_F(ColliderEventsProxyTest, ForwardsTheTriggerContactsOfItsBox) {
+    Engine::Physics::SetGravity(Engine::Vector3(0.0f));
+    Engine::GameObject& zone = Engine::GameObject::Create("Zone");
+    auto& proxy = zone.AddComponent<Vesk::Shared::EngineCommon::Utils::ColliderEventsProxy>();
+    Engine::BoxCollider* const box = proxy.GetCollider();
+    ASSERT_NE(box, nullptr);
+    box->SetSize(Engine::Vector3(2.0f));
+    box->SetIsTrigger(true);
+    std::vector<std::string> journal;
+    proxy.OnTriggerEnterCallback = [&journal](Engine::Collider& other) { journal.push_back("enter " + other.gameObject().name()); };
+    proxy.OnTriggerExitCallback = [&journal](Engine::Collider& other) { journal.push_back("exit " + other.gameObject().name()); };
+    Engine::GameObject& ball = Engine::GameObject::Create("Ball");
+    ball.transform().SetPosition(Engine::Vector3(-3.0f, 0.0f, 0.0f));
+    ball.AddComponent<Engine::SphereCollider>().SetRadius(0.25f);
+    ball.AddComponent<Engine::Rigidbody>().SetVelocity(Engine::Vector3(5.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 100; ++i) {
+        Engine::Physics::Simulate(0.02f);
+    }
+    EXPECT_THAT(journal, ::testing::ElementsAre("enter Ball", "exit Ball"));
+    EXPECT_EQ(proxy.GetCollider(), box);
+}
+
+}  // namespace
