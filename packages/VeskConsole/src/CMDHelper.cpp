@@ -183,6 +183,12 @@ std::string CMDHelper::GetCommandName(const CMDCommand& command) {
     return method != nullptr ? Trim(method->name) : std::string();
 }
 
+std::string CMDHelper::CompleteCommand(const std::string& command, const std::string& option) {
+    std::vector<std::string> words = Runtime::Split(command, ' ');
+    words.back() = option;
+    return Runtime::Join(" ", words);
+}
+
 std::string CMDHelper::Trim(const std::string& text) {
     return std::string(Runtime::Trim(text, " \t\n\r\f\v"));
 }

@@ -57,14 +57,6 @@ void CMDButton::Init(std::string displayText, const std::optional<Engine::UI::Co
     buttonTint = tint;
 }
 
-std::any CMDButton::Execute() {
-    const MethodInfo* const method = GetMethodInfo();
-    if (method == nullptr) {
-        throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
-    }
-    return method->Invoke(ObjectInstance(), {});
-}
-
 CMDButtonAlias::CMDButtonAlias(std::string commandToRun, std::string displayText,
                                std::optional<std::string> groupPath)
     : CMDButton(std::move(displayText), PlainOrder, std::move(groupPath)), CommandToRun(std::move(commandToRun)) {}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Engine/Component.hpp"
 #include "Engine/UI/Color.hpp"
 #include "Runtime/Event.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDWidget.hpp"
@@ -44,8 +45,15 @@ public:
     void Init(std::string displayText, const std::optional<Engine::UI::Color>& tint);
     using CMDWidget::Init;
 
-    // Runs the bound method on the owner and answers its result (empty for void).
+    // Tells OnPressed, echoes the caption to the engine log, runs the bound method on the
+    // owner and answers its result (empty for void; a routine is left to the caller).
     virtual std::any Execute();
+
+    Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                              ICommandWidgetUIContainer& container) override;
+    // The control's click: the result goes into the slot; the panel hides when asked to.
+    void OnButtonClicked(std::any& result);
+    bool HTMLNeedsUpdate() override { return false; }
 
     // Caption; the method's name when none was declared (filled in at binding).
     std::optional<std::string> text;
@@ -58,7 +66,11 @@ protected:
     void ClearButtonBinding() {
         ClearBinding();
         OnPressed = {};
+        container_ = {};
     }
+
+    // The panel the control was made in, as an engine object (it may go first).
+    Engine::Ref<Engine::Component> container_;
 };
 
 // A button that runs the command line CommandToRun. Its show order is fixed: 139 with a
@@ -77,6 +89,10 @@ public:
                                    std::optional<std::string> groupPath = std::nullopt);
 
     bool IsAlias() const override { return true; }
+
+    // Echoes the caption and runs CommandToRun as a command line (which answers nothing
+    // while the console's text commands are off).
+    std::any Execute() override;
 
     std::shared_ptr<ICMDAttribute> Clone() const override {
         auto copy = std::make_shared<CMDButtonAlias>(*this);

@@ -1,7 +1,10 @@
 #pragma once
 // Widget records placed on a field or property: toggle, slider, dropdown, text input and
 // read-only label. An absent label means the member's name (filled in at binding).
+#include <any>
+#include <functional>
 #include <memory>
+#include <typeindex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +16,35 @@ namespace Vesk::VeskConsole {
 
 // The parts every value widget shares: its label, change flag and change event, and the
 // owner's method to run after a change.
-class CMDValueWidget : public CMDWidget {
+// The widget as its panel control reads it.
+class ICMDValueProvider {
+public:
+    virtual ~ICMDValueProvider() = default;
+    virtual std::any Value() = 0;
+};
+
+class ICMDDynamicWidget {
+public:
+    virtual ~ICMDDynamicWidget() = default;
+    virtual void TryRefresh() = 0;
+};
+
+class CMDValueWidget : public CMDWidget, public ICMDValueProvider {
 public:
     std::optional<std::string> label;
     bool hasChanged = false;
+    // Told a line describing each change.
     Runtime::Event<const std::string&> OnValueUpdated;
     std::optional<std::string> onValueUpdatedMethodName;
-    const MethodInfo* onValueUpdatedMethod = nullptr;
+    // Resolved by Init from onValueUpdatedMethodName; empty when none.
+    std::function<void()> onValueUpdatedMethod;
+
+    void Init() override;
+    // Answers hasChanged and clears it.
+    bool HTMLNeedsUpdate() override;
+
+    // "{label}: {Value}".
+    std::string RemoteAnswer();
 
 protected:
     CMDValueWidget(std::optional<std::string> label, int order, std::optional<std::string> groupPath,
@@ -35,6 +60,16 @@ protected:
         OnValueUpdated = {};
         onValueUpdatedMethod = nullptr;
     }
+
+    // The bound member: the field when set, else the property; null when neither.
+    const ValueMemberInfo* BoundMember() const;
+    void RunNotification() const {
+        if (onValueUpdatedMethod) {
+            onValueUpdatedMethod();
+        }
+    }
+    std::string PathText() const { return AbsolutePath.value_or(""); }
+    std::string LabelText() const { return label.value_or(""); }
 };
 
 #define VESK_CMD_CLONE(Class)                                     \
@@ -54,6 +89,20 @@ public:
         : CMDValueWidget(std::move(label), order, std::move(groupPath), std::move(isVisibleFunc), std::move(context),
                          std::move(onValueUpdatedMethodName)) {}
     VESK_CMD_CLONE(CMDToggle)
+
+    // The member's boolean.
+    std::any Value() override;
+    bool BoolValue();
+    Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                              ICommandWidgetUIContainer& container) override;
+    // From the panel: report, write, update the views.
+    void OnValueChanged(bool value);
+    // Convert, report, write; answers "{label}: {value}".
+    std::string ExecuteRemoteRequest(const std::string& value) override;
+
+private:
+    void Report(bool value);
+    void Write(bool value);
 };
 
 class CMDSlider : public CMDValueWidget {
@@ -89,12 +138,22 @@ public:
 
     VESK_CMD_CLONE(CMDSlider)
 
+    std::any Value() override;
+    // The member's type.
+    std::type_index Type();
+    Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                              ICommandWidgetUIContainer& container) override;
+    // From the panel: convert, write, report when the value changed, update the views.
+    void OnValueChanged(float value);
+    // Convert (a "," reads as "."), write, report; answers "{label}: {value}".
+    std::string ExecuteRemoteRequest(const std::string& value) override;
+
     float minValue = 0.0f;
     float maxValue = 0.0f;
     std::optional<bool> wholeNumbers;
 };
 
-class CMDDropdown : public CMDValueWidget {
+class CMDDropdown : public CMDValueWidget, public ICMDDynamicWidget {
 public:
     explicit CMDDropdown(std::optional<std::string> label = std::nullopt,
                          std::optional<std::string> optionsMethod = std::nullopt,
@@ -107,9 +166,28 @@ public:
           optionsMethod(std::move(optionsMethod)) {}
     VESK_CMD_CLONE(CMDDropdown)
 
+    // The current index: the first option equal to the member's text; -1 for none.
+    std::any Value() override;
+    std::type_index Type();
+    // The options, taken once from optionsMethod (or an enumeration's names).
+    std::vector<std::string> Options();
+    // Writes the option at index (an enumeration from its name); false outside the options.
+    bool UpdateValue(int index);
+    Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                              ICommandWidgetUIContainer& container) override;
+    void OnValueChanged(int index);
+    std::string ExecuteRemoteRequest(const std::string& value) override;
+    void TryRefresh() override;
+
     // Name of the owner's method, field or property that yields the options.
     std::optional<std::string> optionsMethod;
-    std::vector<std::string> optionsCache;
+    // The last options taken; absent until the control was made.
+    std::optional<std::vector<std::string>> optionsCache;
+
+private:
+    std::vector<std::string> TakeOptions();
+    void Report(int index);
+    Engine::Ref<CommandWidgetUI> dropdownUi_;
 };
 
 class CMDInputField : public CMDValueWidget {
@@ -126,6 +204,14 @@ public:
           height(height) {}
     VESK_CMD_CLONE(CMDInputField)
 
+    std::any Value() override;
+    Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                              ICommandWidgetUIContainer& container) override;
+    void OnValueChanged(const std::string& text);
+    std::string ExecuteRemoteRequest(const std::string& value) override;
+    // Never set: the remote page keeps its own text.
+    bool HTMLNeedsUpdate() override { return false; }
+
     bool isMultiline = false;
     // -1: the control's own height.
     int height = -1;
@@ -140,6 +226,10 @@ public:
         : CMDValueWidget(std::move(label), order, std::move(groupPath), std::move(isVisibleFunc), std::move(context),
                          std::nullopt) {}
     VESK_CMD_CLONE(CMDLabel)
+
+    std::any Value() override;
+    Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                              ICommandWidgetUIContainer& container) override;
 };
 
 #undef VESK_CMD_CLONE

@@ -1,10 +1,12 @@
 #pragma once
 // Base of every console widget record: show order, group path and context.
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <vector>
 
+#include "Engine/Ref.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/ICMDAttribute.hpp"
 
 namespace Vesk::VeskConsole {
@@ -13,7 +15,27 @@ namespace Vesk::VeskConsole {
 // type appear in the order they are written.
 #define VESK_CMD_DECLARATION_LINE static_cast<int>(std::source_location::current().line())
 
-class CMDWidget : public ICMDAttribute {
+class CMDWidget;
+class ICommandWidgetUIFactory;
+class ICommandWidgetUIContainer;
+class CommandWidgetUI;
+
+// Gives a widget its id (its position in the widget registry).
+class HtmlBuildContext {
+public:
+    virtual ~HtmlBuildContext() = default;
+    virtual int GetWidgetId(const CMDWidget& widget) const = 0;
+};
+
+// Something the widget tree shows: a widget or a group.
+class HtmlConvertible {
+public:
+    virtual ~HtmlConvertible() = default;
+    virtual std::string GetHTMLView(const HtmlBuildContext& context) = 0;
+    virtual bool IsVisible() = 0;
+};
+
+class CMDWidget : public ICMDAttribute, public HtmlConvertible, public std::enable_shared_from_this<CMDWidget> {
 public:
     static constexpr const char* GROUP_SEPARATOR = "/";
 
@@ -29,8 +51,27 @@ public:
     void SetObjectInstance(ObjectRef owner) override { binding_.objectInstance = owner; }
     bool IsAlias() const override { return false; }
 
-    // Called once the record is bound; nothing to do for most widgets.
+    // Called once the record is bound; value widgets resolve their notification method.
     virtual void Init() {}
+
+    // Makes the widget's panel control from the factory's template for its kind and links
+    // it to the widget; the control is placed by the caller.
+    virtual Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
+                                                      ICommandWidgetUIContainer& container) = 0;
+
+    // The remote page's markup; empty while views are off (as in this build).
+    std::string GetHTMLView(const HtmlBuildContext& context) override;
+    // A remote page's request with a value as text; the base answers "".
+    virtual std::string ExecuteRemoteRequest(const std::string& value);
+    // Whether a value changed since the last call (cleared by it).
+    virtual bool HTMLNeedsUpdate() = 0;
+
+    // Views are off in this build: no widget is visible. Development builds switch them on,
+    // and a widget is then visible when its context is active and its visibility method
+    // (when it names one) answers true.
+    bool IsVisible() override;
+    static void SetViewsEnabled(bool enabled) noexcept;
+    static bool ViewsEnabled() noexcept;
 
     // The group paths of a declared path, outermost first: for every separator at a
     // position of 1 or more the text before it, then the whole path. No path: no groups.

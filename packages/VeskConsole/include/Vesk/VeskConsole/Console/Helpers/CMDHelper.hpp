@@ -87,6 +87,9 @@ public:
     // error or exception "<br>" and the stack trace with its line breaks as "<br>"; then "<br>".
     static std::string GetHTMLToSendToWebConsole(const LogEntry& entry);
 
+    // The line with its last word (split at spaces) replaced by the option.
+    static std::string CompleteCommand(const std::string& command, const std::string& option);
+
     // --- Argument conversion ---
     using TextConverter = std::function<std::any(const std::string&)>;
 
