@@ -125,3 +125,33 @@ TEST_F(SceneLoaderTest, TheSamplesHearTheLoaderThroughTheLocatorWhoseFirstRegist
 }
 
 }  // namespace
+
+#include "Proto/SampleAssets.hpp"
+
+namespace {
+
+TEST(Samples, TheAttributeExampleCarriesItsDescriptorsAndActions) {
+    Engine::Reset();
+    Engine::Debug::SetConsoleOutput(false);
+    std::vector<std::string> lines;
+    const Engine::Debug::MessageHandler onLog = [&lines](const std::string& condition, const std::string&, Engine::LogType) {
+        lines.push_back(condition);
+    };
+    Engine::Debug::logMessageReceived.Add(onLog);
+    Engine::GameObject& object = Engine::GameObject::Create("Example");
+    auto& example = object.AddComponent<Proto::BehaviourWithMirel>();
+    example.MyCallback(3);
+    example.OnButtonClicked();
+    Engine::Debug::logMessageReceived.Remove(onLog);
+    EXPECT_EQ(example.value, 45);
+    EXPECT_THAT(lines, ::testing::ElementsAre("The callback has been called with index: 3"));
+    const auto fields = Proto::BehaviourWithMirel::Fields();
+    std::shared_ptr<const Mirel::SliderAttribute> slider;
+    ASSERT_TRUE(Mirel::Utils::FieldInfoExtensions::TryGetAttribute(fields[3], slider));
+    EXPECT_EQ(slider->Maximum, 100.0f);
+    EXPECT_EQ(Mirel::Utils::FieldInfoExtensions::GetFieldType(fields[4]), typeid(std::string));
+    EXPECT_TRUE(Proto::DisplaySettings{}.FullScreenIsOff());
+    Engine::Reset();
+}
+
+}  // namespace
