@@ -225,3 +225,75 @@ TEST_F(EngineHelpersTest, AUiAudioTriggerSkipsABlankStartId) {
 }
 
 }  // namespace
+
+#include <Engine/UI/Canvas.hpp>
+#include <Engine/UI/UiObjects.hpp>
+
+#include "Vesk/Shared/EngineCommon/Utility/ScreenPositionUtilities.hpp"
+
+namespace {
+
+namespace UI = Engine::UI;
+
+class UiScreenSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Engine::Debug::SetConsoleOutput(false);
+        Engine::Screen::SetResolution(800, 600);
+        Engine::GameObject& canvasObject = UI::CreateUiObject("Canvas");
+        canvas_ = &canvasObject.AddComponent<UI::Canvas>();
+        canvas_->UpdateScreenPlacement();
+    }
+    void TearDown() override { Engine::Reset(); }
+
+    // An element of the size, its bottom-left corner at the engine's screen point.
+    UI::RectTransform& Element(const float left, const float bottom, const float width, const float height) {
+        Engine::GameObject& object = UI::CreateUiObject("Element", UI::GetRectTransform(*canvas_));
+        UI::RectTransform& rect = *UI::GetRectTransform(object);
+        rect.SetAnchorMin(Engine::Vector2(0.0f));
+        rect.SetAnchorMax(Engine::Vector2(0.0f));
+        rect.SetPivot(Engine::Vector2(0.0f));
+        rect.SetSizeDelta(Engine::Vector2(width, height));
+        rect.SetAnchoredPosition(Engine::Vector2(left, bottom));
+        canvas_->UpdateScreenPlacement();
+        return rect;
+    }
+
+    UI::Canvas* canvas_ = nullptr;
+};
+
+TEST_F(UiScreenSpaceTest, AnElementsRectangleIsMeasuredFromTheTopLeft) {
+    UI::RectTransform& element = Element(100, 500, 50, 40);
+    EXPECT_EQ(UiTransformExtensions::GetUiRect(element), UiRect(100, 60, 50, 40));
+    const ScreenPosition position = ScreenPositionUtilities::GetScreenPosition(element);
+    EXPECT_FLOAT_EQ(position.X, 100);
+    EXPECT_FLOAT_EQ(position.Y, 100);
+}
+
+TEST_F(UiScreenSpaceTest, TheEnclosingRectangleOfTwoElements) {
+    const UI::RectTransform* const elements[] = {&Element(0, 590, 10, 10), &Element(2, 595, 3, 3)};
+    EXPECT_EQ(UiTransformExtensions::GetUiRectThatEncapsulateAll(elements), UiRect(0, 0, 10, 10));
+    EXPECT_THROW(UiTransformExtensions::GetUiRectThatEncapsulateAll({}), Runtime::InvalidOperationException);
+}
+
+TEST_F(UiScreenSpaceTest, MoveToPutsTheElementUnderTheScreenPosition) {
+    UI::RectTransform& element = Element(0, 0, 20, 20);
+    ScreenPositionUtilities::MoveTo(element, ScreenPosition(300, 200));
+    const ScreenPosition moved = ScreenPositionUtilities::GetScreenPosition(element);
+    EXPECT_NEAR(moved.X, 300, 1e-3);
+    EXPECT_NEAR(moved.Y, 200, 1e-3);
+}
+
+TEST_F(UiScreenSpaceTest, AnElementSeenEdgeOnCannotBeReached) {
+    UI::RectTransform& element = Element(0, 0, 20, 20);
+    element.SetRotation(Engine::Math::Euler(Engine::Vector3(0.0f, 90.0f, 0.0f)));
+    try {
+        ScreenPositionUtilities::ToWorldPositionFor(ScreenPosition(1, 1), element);
+        FAIL() << "no error";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_STREQ(error.what(), "Camera does not look at rect");
+    }
+}
+
+}  // namespace
