@@ -45,7 +45,9 @@ TEST_F(RuvoInitializerTest, StartupCreatesTheRegistryWithMockModules) {
     const auto step = RunStartup({std::make_shared<RuvoRunConfiguration>()});
     ASSERT_TRUE(Bootstrapper::IsInitialized());
     ASSERT_NE(step->RUVO(), nullptr);
-    EXPECT_EQ(step->RUVO()->CreatedModuleCount(), 3u);
+    // The core modules this build binds, over their native stand-ins.
+    EXPECT_NE(step->RUVO()->Logger(), nullptr);
+    EXPECT_NE(step->RUVO()->TaskQueue(), nullptr);
     const auto tracking = step->RUVO()->Tracking();
     ASSERT_NE(tracking, nullptr);
     EXPECT_EQ(step->RUVO()->Tracking(), tracking);
@@ -80,76 +82,6 @@ TEST_F(RuvoInitializerTest, DestroyDisposesModulesAndAlwaysLogs) {
     EXPECT_EQ(CountLogs(RuvoInitializer::DestroyedMessage), 2);
 }
 
-// The identity stand-in's Dispose is not implemented; shutting the stand-ins down is no
-// error. A module given by its own factory is still disposed, and its failure logged.
-TEST_F(RuvoInitializerTest, DestroyOfStandInsLogsNoError) {
-    class FailingTracking final : public TrackingApi::ITracking {
-    public:
-        std::intptr_t NativeInstancePtr() const override { return 0; }
-        bool IsNativeInstanceAvailable() const override { return false; }
-        void Dispose() override { throw Runtime::NotImplementedException("The method or operation is not implemented."); }
-        void TrackEvent(const std::string&) override {}
-        void BlockingTrackEvent(const std::string&) override {}
-        std::int64_t SubscribeEvent(
-            std::int64_t, Vesk::RUVO::Tracking::Data::TrackingEventCallback,
-            std::shared_ptr<Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler>&,
-            std::shared_ptr<Vesk::RUVO::ModuleApiBase::Threading::IThreadDispatcher>) override {
-            return 0;
-        }
-        void CancelSubscription(std::int64_t) override {}
-    };
-    std::vector<std::pair<Engine::LogType, std::string>> lines;
-    const Runtime::Delegate<void(const std::string&, const std::string&, Engine::LogType)> record(
-        [&lines](const std::string& text, const std::string&, const Engine::LogType type) {
-            lines.emplace_back(type, text);
-        });
-    Engine::Debug::logMessageReceivedThreaded += record;
-    {
-        RUVO registry(std::make_shared<RuvoRunConfiguration>());
-        registry.InstantiateModules();
-        ASSERT_EQ(registry.CreatedModuleCount(), 3u);
-        registry.Destroy();
-        EXPECT_EQ(registry.Identity(), nullptr);
-    }
-    for (const auto& [type, text] : lines) {
-        EXPECT_NE(type, Engine::LogType::Error) << text;
-    }
-    lines.clear();
-    {
-        RUVO registry(std::make_shared<RuvoRunConfiguration>());
-        registry.RegisterFactory<TrackingApi::ITracking>(
-            "Tracking", [](RUVO&) -> std::shared_ptr<TrackingApi::ITracking> { return std::make_shared<FailingTracking>(); });
-        ASSERT_NE(registry.Tracking(), nullptr);
-        registry.Destroy();
-    }
-    Engine::Debug::logMessageReceivedThreaded -= record;
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, Engine::LogType::Error);
-    EXPECT_EQ(lines[0].second, "RUVO: disposing Tracking failed: The method or operation is not implemented.");
-}
-
-TEST(RuvoRegistryTest, ModuleWithoutFactoryIsNone) {
-    RUVO registry(std::make_shared<RuvoRunConfiguration>());
-    class Unregistered : public Vesk::RUVO::ModuleApiBase::IRuvoModule {};
-    EXPECT_EQ(registry.GetModule<Unregistered>(), nullptr);
-}
-
-TEST(RuvoRegistryTest, FailingFactoryThrowsAndIsRetried) {
-    RUVO registry(std::make_shared<RuvoRunConfiguration>());
-    int attempts = 0;
-    registry.RegisterFactory<TrackingApi::ITracking>("Tracking", [&attempts](RUVO&) -> std::shared_ptr<TrackingApi::ITracking> {
-        ++attempts;
-        throw Runtime::InvalidOperationException("no native library");
-    });
-    try {
-        registry.Tracking();
-        FAIL() << "no exception";
-    } catch (const Runtime::InvalidOperationException& error) {
-        EXPECT_STREQ(error.what(), "Unable to instantiate Tracking: no native library");
-    }
-    EXPECT_THROW(registry.Tracking(), Runtime::InvalidOperationException);
-    EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(registry.CreatedModuleCount(), 0u);
-}
+// The registry itself (orders, stand-ins, failures) is tested in tests/RUVOInitializer.
 
 }  // namespace

@@ -104,7 +104,10 @@ void RegisterFirstScene(const FirstSceneOptions& options) {
     Vesk::VeskConsole::CMD::InitializeOnLoad();
 
     RuvoRunConfiguration::RegisterConfigurationType();
-    ConfigurationProvider::RegisterTemplate(ConfigurationProviderTemplate, {std::make_shared<RuvoRunConfiguration>()});
+    ConfigurationProvider::RegisterTemplate(
+        ConfigurationProviderTemplate,
+        {RuvoRunConfiguration::Load(std::filesystem::path(Engine::Application::streamingAssetsPath()) / "sdk" /
+                                    "RuvoRunConfiguration.json")});
     Vaula::VaulaContainerPlayer::RegisterTemplate();
     SettingsPopup::RegisterTemplate();
     if (options.standInGameRoot) {

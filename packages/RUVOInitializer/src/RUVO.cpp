@@ -8,90 +8,309 @@
 #include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TermsOfUseMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TrackingMock.hpp"
+#include "Vesk/RUVO/Assert/API/Assert.hpp"
+#include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
+#include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 
 namespace Vesk::RUVOInitializer {
 
-using ::Vesk::RUVO::Identity::API::IIdentity;
-using ::Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews;
-using ::Vesk::RUVO::Tracking::API::ITracking;
+namespace {
 
-RUVO::RUVO(std::shared_ptr<const RuvoRunConfiguration> configuration) : configuration(std::move(configuration)) {
-    RegisterMockFactories();
+using Config = RuvoRunConfiguration;
+using enum ModuleType;
+using Switch = bool (*)(const Config&);
+
+struct Registration {
+    ModuleType type;
+    bool moduleSupportsLazy;
+    Switch registeredWhen;  // null: always
+};
+
+constexpr bool Lazy = true;
+constexpr bool Eager = false;
+
+// The SDK's wiring, in registration order: creation kind and the switch that gates a row.
+constexpr Registration Registrations[] = {
+    {AbTest, Lazy, nullptr},
+    {ActionCode, Lazy, nullptr},
+    {Ads, Eager, [](const Config& c) { return c.InitializeAdsModule(); }},
+    {AndroidInfo, Eager, nullptr},
+    {AndroidActivityProvider, Lazy, nullptr},
+    {AndroidLifecycle, Eager, nullptr},
+    {AppVersionNotifier, Eager, nullptr},
+    {AttConsent, Lazy, [](const Config& c) { return c.InitializeAdsModule() || c.InitializeLifecycleTracking(); }},
+    {AttConsentViews, Lazy, [](const Config& c) { return c.InitializeAdsModule() || c.InitializeLifecycleTracking(); }},
+    {Breadcrumb, Lazy, nullptr},
+    {Catalog, Lazy, nullptr},
+    {Cloudstorage, Lazy, nullptr},
+    {CrashReporter, Lazy, nullptr},
+    {CuidProvider, Lazy, nullptr},
+    {Deeplinks, Eager, [](const Config& c) { return c.InitializeDeeplinks(); }},
+    {DeviceInfo, Eager, nullptr},
+    {DirectMessage, Eager, nullptr},
+    {Downloader, Eager, nullptr},
+    {FileSystem, Eager, nullptr},
+    {FirebaseAnalytics, Lazy, [](const Config& c) { return c.InitializeFirebaseAnalytics(); }},
+    {ForcedGameUpdate, Lazy, [](const Config& c) { return c.InitializeForcedGameUpdate(); }},
+    {Friendship, Lazy, [](const Config& c) { return c.InitializeFriendship(); }},
+    {Guilds, Lazy, nullptr},
+    {HealthMonitor, Lazy, [](const Config& c) { return c.InitializeHealthMonitor(); }},
+    {HelpCenter, Lazy, nullptr},
+    {Http, Eager, nullptr},
+    {Identity, Eager, nullptr},
+    {IdentityEmailPassword, Eager, nullptr},
+    {IdentityViewsController, Lazy, nullptr},
+    {Inventory, Eager, [](const Config& c) { return c.InitializeInventory(); }},
+    {ItemDeliverer, Lazy, [](const Config& c) { return c.InitializeItemDelieverer(); }},
+    {JsonRpc, Eager, nullptr},
+    {VeskConstantsEventBus, Lazy, nullptr},
+    {VeskDeviceIdTracker, Eager, nullptr},
+    {VeskHttpHeaders, Eager, nullptr},
+    {Libzip, Lazy, [](const Config& c) { return c.InitializeLibzip(); }},
+    {LifecycleTracking, Eager, [](const Config& c) { return c.InitializeLifecycleTracking(); }},
+    {PromotionsBraze, Lazy, [](const Config& c) { return c.InitializePromotionsBraze(); }},
+    {Livetask, Eager, nullptr},
+    {Logger, Eager, nullptr},
+    {Monitor, Lazy, nullptr},
+    {NamedEvents, Lazy, nullptr},
+    {NativeSharing, Eager, [](const Config& c) { return c.InitializeNativeSharing(); }},
+    {Notification, Eager, [](const Config& c) { return c.SetupNotificationsAndroid(); }},
+    {PopupWebview, Lazy, nullptr},
+    {PrivacyAgeCompliance, Lazy, nullptr},
+    {PrivacyAgeComplianceOverlord, Lazy, [](const Config& c) { return c.InitializePrivacyAgeComplianceOverlord(); }},
+    {PrivacyAgeComplianceViews, Lazy, nullptr},
+    {PrivacyAndSecurity, Lazy, nullptr},
+    {RightToBeForgotten, Lazy, nullptr},
+    {RootDirProvider, Eager, nullptr},
+    {SessionKeyProvider, Lazy, nullptr},
+    {SignInClientProvider, Lazy, nullptr},
+    {SignInSourceProvider, Eager, nullptr},
+    {SocialMessaging, Lazy, [](const Config& c) { return c.InitializeSocialMessaging(); }},
+    {StoreBase, Lazy, [](const Config& c) { return c.InitializeStoreModule(); }},
+    {Store, Lazy, [](const Config& c) { return c.InitializeStoreModule(); }},
+    {TaskQueue, Eager, nullptr},
+    {TermsOfUse, Lazy, [](const Config& c) { return c.InitializeTermsOfUse(); }},
+    {TermsOfUseViews, Lazy, [](const Config& c) { return c.InitializeTermsOfUse(); }},
+    {Time, Eager, nullptr},
+    {Timer, Eager, nullptr},
+    {Tracking, Lazy, nullptr},
+    {TrackingIdProvider, Lazy, nullptr},
+    {UrlLauncher, Lazy, nullptr},
+    {UrlProvider, Eager, nullptr},
+};
+static_assert(std::size(Registrations) == ModuleTypeCount);
+
+template <typename T>
+const T* FieldAs(const RUVO& registry, const ModuleType type) {
+    return dynamic_cast<const T*>(registry.Field(type).get());
+}
+
+// The factories of the modules whose bindings this build has.
+RUVO::Factory BuiltFactory(const ModuleType type) {
+    namespace LoggerApi = ::Vesk::RUVO::Logger::API;
+    namespace TimeApi = ::Vesk::RUVO::Time::API;
+    namespace TimerApi = ::Vesk::RUVO::Timer::API;
+    namespace TaskQueueApi = ::Vesk::RUVO::TaskQueue::API;
+    switch (type) {
+        case Logger:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<LoggerApi::Logger>(
+                    static_cast<::Vesk::RUVO::Logger::Data::LoggerLevel>(r.Configuration()->LoggerLevel()));
+            };
+        case Time:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<TimeApi::Time>(FieldAs<LoggerApi::Logger>(r, Logger));
+            };
+        case TaskQueue:
+            return [](RUVO& r) -> ModulePtr {
+                // The task queue's defaults, with the per-frame budget of the asset.
+                const ::Vesk::RUVO::TaskQueue::Data::TaskQueueConfig config(
+                    std::nullopt, false, std::nullopt,
+                    static_cast<std::uint32_t>(r.Configuration()->TaskQueueProcessTasksTimeLimit()), 1, false);
+                return std::make_shared<TaskQueueApi::TaskQueue>(FieldAs<LoggerApi::Logger>(r, Logger),
+                                                                 FieldAs<TimeApi::Time>(r, Time), config);
+            };
+        case Timer:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<TimerApi::Timer>(FieldAs<TimeApi::Time>(r, Time),
+                                                         FieldAs<LoggerApi::Logger>(r, Logger),
+                                                         FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
+            };
+        default:
+            return nullptr;
+    }
+}
+
+RUVO::Factory StandInFactory(const ModuleType type) {
+    switch (type) {
+        case Tracking:
+            return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::TrackingMock>(); };
+        case Identity:
+            return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::IdentityMock>(); };
+        case TermsOfUseViews:
+            return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::TermsOfUseMock>(); };
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+RUVO::RUVO(std::shared_ptr<const RuvoRunConfiguration> runtimeConfiguration)
+    : runtimeConfiguration_(std::move(runtimeConfiguration)), instantiator_(fields_) {
+    if (!runtimeConfiguration_) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "runtimeConfiguration");
+    }
+    serverUrl_ = runtimeConfiguration_->ServerUrl();
+    InstallAssertHandler();
+    RegisterModules();
 }
 
 RUVO::~RUVO() { Destroy(); }
 
-// The native modules are not part of this build: each module the shell uses is its mock.
-void RUVO::RegisterMockFactories() {
-    RegisterStandInFactory<ITracking>("Tracking",
-                                      [](RUVO&) { return std::make_shared<Pemble::Shared::TrackingMock>(); });
-    RegisterStandInFactory<IIdentity>("Identity",
-                                      [](RUVO&) { return std::make_shared<Pemble::Shared::IdentityMock>(); });
-    RegisterStandInFactory<ITermsOfUseViews>("TermsOfUseViews",
-                                             [](RUVO&) { return std::make_shared<Pemble::Shared::TermsOfUseMock>(); });
-}
-
-std::shared_ptr<ITracking> RUVO::Tracking() { return GetModule<ITracking>(); }
-
-std::shared_ptr<IIdentity> RUVO::Identity() { return GetModule<IIdentity>(); }
-
-std::shared_ptr<ITermsOfUseViews> RUVO::TermsOfUseViews() { return GetModule<ITermsOfUseViews>(); }
-
-std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> RUVO::GetModule(const std::type_index type) {
-    if (destroyed) {
-        return nullptr;
-    }
-    const auto found = entries.find(type);
-    if (found == entries.end() || !found->second.make) {
-        return nullptr;
-    }
-    Entry& entry = found->second;
-    if (entry.module) {
-        return entry.module;
-    }
-    std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> module;
+void RUVO::InstallAssertHandler() {
+    // Without the native assert library the SDK still runs; its assertions go unreported.
     try {
-        module = entry.make(*this);
+        ::Vesk::RUVO::Assert::API::Assert::SetHandler(::Vesk::RUVO::Assert::API::AssertLogHandler(),
+                                                      assertNativeAllocationsHandler_);
     } catch (const std::exception& error) {
-        throw ::Runtime::InvalidOperationException("Unable to instantiate " + entry.name + ": " + error.what());
+        Engine::Debug::LogError(std::string("RUVO: the assert handler could not be installed: ") + error.what());
     }
-    // The factory may have asked for this module itself; keep the first one made.
-    if (!entry.module) {
-        entry.module = std::move(module);
-        creationOrder.push_back(type);
-    }
-    return entry.module;
 }
 
-void RUVO::InstantiateModules() {
-    for (const std::type_index type : registrationOrder) {
-        GetModule(type);
+void RUVO::RegisterModules() {
+    metricsUtil_.BeginStatsCollection(instantiator_);
+    serverUrl_ = runtimeConfiguration_->ServerUrl();
+    for (const Registration& row : Registrations) {
+        if (row.registeredWhen != nullptr && !row.registeredWhen(*runtimeConfiguration_)) {
+            continue;
+        }
+        if (Factory built = BuiltFactory(row.type)) {
+            RegisterModule(row.type, std::move(built), row.moduleSupportsLazy);
+        } else if (Factory standIn = StandInFactory(row.type)) {
+            RegisterModule(row.type, std::move(standIn), row.moduleSupportsLazy);
+            instantiator_.MarkStandIn(row.type, true);
+        } else {
+            RegisterNotAvailable(row.type, row.moduleSupportsLazy);
+        }
     }
+    // The game's composition binds the terms-of-use views whatever the switch says; until
+    // that module is built its stand-in answers the accessor (created on first use only).
+    if (!instantiator_.HasFactory(ModuleType::TermsOfUseViews)) {
+        RegisterStandIn(ModuleType::TermsOfUseViews, StandInFactory(ModuleType::TermsOfUseViews));
+    }
+    metricsUtil_.EndStatsCollection(instantiator_);
+}
+
+void RUVO::RegisterModule(const ModuleType type, Factory factory, const bool moduleSupportsLazy) {
+    RegisterFactory(type, std::move(factory));
+    if (moduleSupportsLazy && runtimeConfiguration_->UseLazyInitialization()) {
+        return;
+    }
+    eagerInstantiationQueue_.push_back(type);
+}
+
+void RUVO::RegisterFactory(const ModuleType type, Factory factory) {
+    notAvailable_[IndexOf(type)] = false;
+    instantiator_.MarkStandIn(type, false);
+    instantiator_.RegisterModule(type, [this, factory = std::move(factory)] { return factory(*this); });
+}
+
+void RUVO::RegisterNotAvailable(const ModuleType type, const bool moduleSupportsLazy) {
+    // No factory: the instantiator treats it as switched off; the accessor says why.
+    notAvailable_[IndexOf(type)] = true;
+    if (!(moduleSupportsLazy && runtimeConfiguration_->UseLazyInitialization())) {
+        eagerInstantiationQueue_.push_back(type);
+    }
+}
+
+void RUVO::RegisterStandIn(const ModuleType type, Factory factory) {
+    RegisterFactory(type, std::move(factory));
+    instantiator_.MarkStandIn(type, true);
+}
+
+ModulePtr RUVO::GetModule(const ModuleType type) {
+    if (destroyed_) {
+        return nullptr;
+    }
+    if (const ModulePtr& field = fields_[IndexOf(type)]) {
+        return field;
+    }
+    metricsUtil_.BeginStatsCollection(instantiator_);
+    try {
+        instantiator_.InitializeInstance(type);
+    } catch (...) {
+        metricsUtil_.EndStatsCollection(instantiator_);
+        throw;
+    }
+    metricsUtil_.EndStatsCollection(instantiator_);
+    if (!fields_[IndexOf(type)] && notAvailable_[IndexOf(type)]) {
+        throw ::Runtime::NotSupportedException("The " + std::string(ModuleTypeName(type)) +
+                                               " module is not available in this build.");
+    }
+    return fields_[IndexOf(type)];
+}
+
+bool RUVO::InstantiateNext(std::string& error) {
+    const ModuleType type = eagerInstantiationQueue_.front();
+    eagerInstantiationQueue_.pop_front();
+    try {
+        instantiator_.InitializeInstance(type);
+        return true;
+    } catch (const std::exception& exception) {
+        // Kept queued, so that a retry of the pass tries it again first.
+        eagerInstantiationQueue_.push_front(type);
+        error = std::string(ModuleCreationMessage) + exception.what();
+        return false;
+    }
+}
+
+Engine::Routine RUVO::InstantiateModules(ErrorCallback onError) {
+    metricsUtil_.BeginStatsCollection(instantiator_);
+    const bool withYield = runtimeConfiguration_->InitializeWithYield();
+    while (!eagerInstantiationQueue_.empty()) {
+        std::string error;
+        if (!InstantiateNext(error)) {
+            // The failed pass ends its measurement, so that its counter does not stay on.
+            metricsUtil_.EndStatsCollection(instantiator_);
+            if (onError) {
+                onError(error);
+            }
+            co_return;
+        }
+        if (withYield) {
+            co_yield nullptr;
+        }
+    }
+    metricsUtil_.EndStatsCollection(instantiator_);
+}
+
+std::optional<std::string> RUVO::InstantiateModulesNow() {
+    metricsUtil_.BeginStatsCollection(instantiator_);
+    std::optional<std::string> result;
+    while (!eagerInstantiationQueue_.empty()) {
+        std::string error;
+        if (!InstantiateNext(error)) {
+            result = std::move(error);
+            break;
+        }
+    }
+    metricsUtil_.EndStatsCollection(instantiator_);
+    return result;
 }
 
 void RUVO::Destroy() {
-    if (destroyed) {
+    if (destroyed_) {
         return;
     }
-    destroyed = true;
-    for (auto it = creationOrder.rbegin(); it != creationOrder.rend(); ++it) {
-        Entry& entry = entries.at(*it);
-        if (!entry.module) {
-            continue;
-        }
-        if (entry.standIn) {
-            entry.module.reset();
-            continue;
-        }
-        // One module failing to let go must not keep the others alive.
-        try {
-            entry.module->Dispose();
-        } catch (const std::exception& error) {
-            Engine::Debug::LogError("RUVO: disposing " + entry.name + " failed: " + error.what());
-        }
-        entry.module.reset();
+    destroyed_ = true;
+    instantiator_.DisposeAll();
+    if (assertNativeAllocationsHandler_) {
+        assertNativeAllocationsHandler_->Dispose();
+        assertNativeAllocationsHandler_.reset();
     }
-    creationOrder.clear();
+    ::Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager::ClearAll();
 }
 
 }  // namespace Vesk::RUVOInitializer

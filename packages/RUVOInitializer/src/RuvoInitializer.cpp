@@ -3,6 +3,7 @@
 #include <exception>
 #include <typeindex>
 
+#include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
 
 #include "Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp"
@@ -23,18 +24,44 @@ Engine::Routine RuvoInitializer::Init() {
         NotifyInitializationError(NoConfigurationMessage);
         co_return;
     }
-    ruvo = std::make_shared<::Vesk::RUVOInitializer::RUVO>(configuration);
-    try {
-        ruvo->InstantiateModules();
-    } catch (const std::exception& error) {
-        NotifyInitializationError(std::string(ModuleCreationMessage) + error.what());
+    ruvo_ = std::make_shared<::Vesk::RUVOInitializer::RUVO>(configuration);
+    co_yield CreateModulesAndLifecycle();
+}
+
+Engine::Routine RuvoInitializer::CreateModulesAndLifecycle() {
+    co_yield ruvo_->InstantiateModules([this](const std::string& error) { NotifyInitializationError(error); });
+    if (!lifecycleProvider_) {
+        lifecycleProvider_ = std::make_unique<RuvoLifecycleProvider>(Engine::Application::version(), ruvo_);
+    }
+    if (!lifecycleProvider_->HasLifecycleObject()) {
+        // The forwarder reads accessors that may create a missing module; a failure there
+        // is the step's failure, not an exception the runner waits on.
+        try {
+            lifecycleProvider_->CreateDefaultLifecycleHandler();
+        } catch (const std::exception& error) {
+            NotifyInitializationError(std::string("RUVO lifecycle could not be created: ") + error.what());
+        }
     }
     co_yield nullptr;
 }
 
+Engine::Routine RuvoInitializer::Retry() {
+    co_yield nullptr;
+    if (!ruvo_ || ruvo_->IsDestroyed()) {
+        ruvo_.reset();
+        lifecycleProvider_.reset();
+        co_yield Init();
+        co_return;
+    }
+    co_yield CreateModulesAndLifecycle();
+}
+
 void RuvoInitializer::Destroy() {
-    if (ruvo) {
-        ruvo->Destroy();
+    if (lifecycleProvider_) {
+        lifecycleProvider_->DestroyDefaultLifecycleHandler();
+    }
+    if (ruvo_) {
+        ruvo_->Destroy();
     }
     Engine::Debug::Log(DestroyedMessage);
 }

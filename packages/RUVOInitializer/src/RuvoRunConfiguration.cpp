@@ -1,17 +1,140 @@
 #include "Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp"
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
+
+#include <Engine/Debug.hpp>
+#include <Runtime/ReaderLimits.hpp>
+
+#include <Runtime/Exceptions.hpp>
 
 #include "Vesk/EnvironmentConfigurator/Core/ConfigFields.hpp"
 #include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
 
 namespace Vesk::RUVOInitializer {
 
+namespace {
+
+using EnvironmentConfigurator::Core::NumberField;
+
+bool BoolField(const nlohmann::json& fields, const char* key, const bool current) {
+    const auto found = fields.find(key);
+    if (found == fields.end()) {
+        return current;
+    }
+    if (!found->is_boolean()) {
+        throw ::Runtime::FormatException(std::string("RuvoRunConfiguration: \"") + key + "\" is not a boolean");
+    }
+    return found->get<bool>();
+}
+
+std::string TextField(const nlohmann::json& fields, const char* key, const std::string& current) {
+    const auto found = fields.find(key);
+    if (found == fields.end()) {
+        return current;
+    }
+    if (!found->is_string()) {
+        throw ::Runtime::FormatException(std::string("RuvoRunConfiguration: \"") + key + "\" is not a text");
+    }
+    return found->get<std::string>();
+}
+
+}  // namespace
+
 void RuvoRunConfiguration::ReadJson(const nlohmann::json& fields) {
     BaseGameConfig::ReadJson(fields);
-    serverUrl = fields.value("serverUrl", serverUrl);
-    veskAppId = EnvironmentConfigurator::Core::NumberField(fields, "veskAppId", veskAppId);
-    useLazyInitialization = fields.value("useLazyInitialization", useLazyInitialization);
+    serverUrl_ = TextField(fields, "serverUrl", serverUrl_);
+    veskAppId_ = NumberField(fields, "veskAppId", veskAppId_);
+    eventSourceUrl_ = TextField(fields, "eventSourceUrl", eventSourceUrl_);
+    monitorBuildVariation_ = NumberField(fields, "monitorBuildVariation", monitorBuildVariation_);
+    helpCenterBuildType_ = NumberField(fields, "helpCenterBuildType", helpCenterBuildType_);
+    ruvoFolder_ = TextField(fields, "ruvoFolder", ruvoFolder_);
+    sslCertificate_ = TextField(fields, "sslCertificate", sslCertificate_);
+    loggerLevel_ = NumberField(fields, "loggerLevel", loggerLevel_);
+    useExperimentalLogger_ = BoolField(fields, "useExperimentalLogger", useExperimentalLogger_);
+    useExperimentalAssert_ = BoolField(fields, "useExperimentalAssert", useExperimentalAssert_);
+    useLazyInitialization_ = BoolField(fields, "useLazyInitialization", useLazyInitialization_);
+    initializeWithYields_ = BoolField(fields, "initializeWithYields", initializeWithYields_);
+    setupNotificationsIos_ = BoolField(fields, "setupNotificationsIos", setupNotificationsIos_);
+    setupNotificationsAndroid_ = BoolField(fields, "setupNotificationsAndroid", setupNotificationsAndroid_);
+    setupNotificationsDesktop_ = BoolField(fields, "setupNotificationsDesktop", setupNotificationsDesktop_);
+    initializeStoreModule_ = BoolField(fields, "initializeStoreModule", initializeStoreModule_);
+    initializeAdsModule_ = BoolField(fields, "initializeAdsModule", initializeAdsModule_);
+    useCloudstorageModule_ = BoolField(fields, "useCloudstorageModule", useCloudstorageModule_);
+    initializeHealthMonitor_ = BoolField(fields, "initializeHealthMonitor", initializeHealthMonitor_);
+    initializeItemDeliverer_ = BoolField(fields, "initializeItemDeliverer", initializeItemDeliverer_);
+    initializeLifecycleTracking_ = BoolField(fields, "initializeLifecycleTracking", initializeLifecycleTracking_);
+    initializeFriendship_ = BoolField(fields, "initializeFriendship", initializeFriendship_);
+    initializeDeeplinks_ = BoolField(fields, "initializeDeeplinks", initializeDeeplinks_);
+    initializeInventory_ = BoolField(fields, "initializeInventory", initializeInventory_);
+    initializeGuilds_ = BoolField(fields, "initializeGuilds", initializeGuilds_);
+    initializeTermsOfUse_ = BoolField(fields, "initializeTermsOfUse", initializeTermsOfUse_);
+    initializeFirebaseAnalytics_ = BoolField(fields, "initializeFirebaseAnalytics", initializeFirebaseAnalytics_);
+    initializeForcedGameUpdate_ = BoolField(fields, "initializeForcedGameUpdate", initializeForcedGameUpdate_);
+    initializeLibzip_ = BoolField(fields, "initializeLibzip", initializeLibzip_);
+    initializePrivacyAgeComplianceOverlord_ = BoolField(fields, "initializePrivacyAgeComplianceOverlord", initializePrivacyAgeComplianceOverlord_);
+    initializeSocialMessaging_ = BoolField(fields, "initializeSocialMessaging", initializeSocialMessaging_);
+    initializeNativeSharing_ = BoolField(fields, "initializeNativeSharing", initializeNativeSharing_);
+    guildsCacheSize_ = NumberField(fields, "guildsCacheSize", guildsCacheSize_);
+    networkMonitorTimeoutInterval_ = NumberField(fields, "networkMonitorTimeoutInterval", networkMonitorTimeoutInterval_);
+    downloadContentTimeoutInterval_ = NumberField(fields, "downloadContentTimeoutInterval", downloadContentTimeoutInterval_);
+    taskQueueProcessTasksTimeLimit_ = NumberField(fields, "taskQueueProcessTasksTimeLimit", taskQueueProcessTasksTimeLimit_);
+    mediationApiKeyIos_ = TextField(fields, "mediationApiKeyIos", mediationApiKeyIos_);
+    mediationApiKeyAndroid_ = TextField(fields, "mediationApiKeyAndroid", mediationApiKeyAndroid_);
+    jsonRpcRequestTimeout_ = NumberField(fields, "jsonRpcRequestTimeout", jsonRpcRequestTimeout_);
+    jsonRpcBatchSize_ = NumberField(fields, "jsonRpcBatchSize", jsonRpcBatchSize_);
+    identityModuleRetriesByDefault_ = BoolField(fields, "identityModuleRetriesByDefault", identityModuleRetriesByDefault_);
+    identityModuleRetryInterval_ = NumberField(fields, "identityModuleRetryInterval", identityModuleRetryInterval_);
+    identityCloudStorageEnabled_ = BoolField(fields, "identityCloudStorageEnabled", identityCloudStorageEnabled_);
+    initializePromotionsBraze_ = BoolField(fields, "initializePromotionsBraze", initializePromotionsBraze_);
+    identityMigrationEnabled_ = BoolField(fields, "identityMigrationEnabled", identityMigrationEnabled_);
+    pACCheckBehaviour_ = NumberField(fields, "PACCheckBehaviour", pACCheckBehaviour_);
+    pACDeliveryRetryIntervalMilliseconds_ = NumberField(fields, "PACDeliveryRetryIntervalMilliseconds", pACDeliveryRetryIntervalMilliseconds_);
+    pACDeliveryRetryCount_ = NumberField(fields, "PACDeliveryRetryCount", pACDeliveryRetryCount_);
+    pACViewsEnvironment_ = NumberField(fields, "PACViewsEnvironment", pACViewsEnvironment_);
+    pACViewsRequestFlowControl_ = NumberField(fields, "PACViewsRequestFlowControl", pACViewsRequestFlowControl_);
+    pACViewsRestrictionType_ = NumberField(fields, "PACViewsRestrictionType", pACViewsRestrictionType_);
+    forcedGameUpdateApplicationVersion_ = TextField(fields, "forcedGameUpdateApplicationVersion", forcedGameUpdateApplicationVersion_);
+    pbMinIgpTriggerInterval_ = NumberField(fields, "pbMinIgpTriggerInterval", pbMinIgpTriggerInterval_);
+    pbIgpOrientation_ = NumberField(fields, "pbIgpOrientation", pbIgpOrientation_);
+    pbEnableAnimation_ = BoolField(fields, "pbEnableAnimation", pbEnableAnimation_);
+    pbTriggerResponseTimeout_ = NumberField(fields, "pbTriggerResponseTimeout", pbTriggerResponseTimeout_);
+    pbIosApiKey_ = TextField(fields, "pbIosApiKey", pbIosApiKey_);
+    pbAndroidApiKey_ = TextField(fields, "pbAndroidApiKey", pbAndroidApiKey_);
+    pbAndroidFirebaseSenderId_ = TextField(fields, "pbAndroidFirebaseSenderId", pbAndroidFirebaseSenderId_);
+    pbAndroidNotificationAccentColor_ = NumberField(fields, "pbAndroidNotificationAccentColor", pbAndroidNotificationAccentColor_);
+    pbAndroidNotificationSmallIconDrawable_ = TextField(fields, "pbAndroidNotificationSmallIconDrawable", pbAndroidNotificationSmallIconDrawable_);
+    pbAndroidNotificationBigIconDrawable_ = TextField(fields, "pbAndroidNotificationBigIconDrawable", pbAndroidNotificationBigIconDrawable_);
+}
+
+std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::filesystem::path& file) {
+    constexpr int MaxDepth = 8;
+    auto configuration = std::make_shared<RuvoRunConfiguration>();
+    try {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            throw ::Runtime::FormatException("not a regular file");
+        }
+        std::ifstream stream(file, std::ios::binary);
+        std::stringstream text;
+        text << stream.rdbuf();
+        if (!stream) {
+            throw ::Runtime::FormatException("cannot be read");
+        }
+        ::Runtime::CheckJsonDepth(text.str(), MaxDepth, file.string());
+        const nlohmann::json fields = nlohmann::json::parse(text.str());
+        if (!fields.is_object()) {
+            throw ::Runtime::FormatException("the asset is not a JSON object");
+        }
+        configuration->ReadJson(fields);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("RuvoRunConfiguration: " + file.string() + ": " + error.what() +
+                                "; the defaults are used");
+        configuration = std::make_shared<RuvoRunConfiguration>();
+    }
+    return configuration;
 }
 
 void RuvoRunConfiguration::RegisterConfigurationType() {

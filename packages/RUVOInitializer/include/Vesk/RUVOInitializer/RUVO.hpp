@@ -1,100 +1,187 @@
 #pragma once
-// The SDK's module registry: one factory per module, each module made on the first
-// request of its accessor (after the modules its factory asks for) and the same object
-// handed out afterwards. An accessor answers null when no factory is registered for the
-// module or after Destroy; a factory that throws makes the accessor throw
-// InvalidOperationException "Unable to instantiate <module>: <reason>", and the next
-// request tries again.
+// The one object through which the system reaches the SDK's modules.
 //
-// The registry of this build registers factories of the shell's mock modules.
+// The constructor records the server URL, installs the SDK's assert handler and registers
+// one factory per module, creating none. InstantiateModules creates the queued (eager)
+// modules at start-up; an accessor creates a lazily registered module, after the modules
+// its constructor takes, on first use and hands out the same object afterwards.
+//
+// An accessor answers null for a module whose registration is switched off (its
+// dependencies that have factories are created all the same) and, after Destroy, for
+// every module. A module whose binding is not part of this build has its registration and
+// dependency list, but its accessor throws NotSupportedException "The <Module> module is
+// not available in this build."; reached as a dependency, or from the start-up queue, it
+// stays null like a switched-off module.
+//
+// The shell's stand-ins answer Tracking, Identity and TermsOfUseViews until those modules
+// are built; Destroy drops them without Dispose.
+#include <bitset>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
+
+#include <Engine/Routine.hpp>
+#include <Runtime/TypeName.hpp>
 
 #include "Vesk/RUVO/Identity/API/IIdentity.hpp"
+#include "Vesk/RUVO/Logger/API/Logger.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
+#include "Vesk/RUVO/TaskQueue/API/ITaskQueue.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/ITermsOfUseViews.hpp"
+#include "Vesk/RUVO/Time/API/Time.hpp"
+#include "Vesk/RUVO/Timer/API/Timer.hpp"
 #include "Vesk/RUVO/Tracking/API/ITracking.hpp"
 #include "Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp"
+#include "Vesk/RUVOInitializer/Instantiation/MetricsUtil.hpp"
+#include "Vesk/RUVOInitializer/Instantiation/ModuleType.hpp"
+#include "Vesk/RUVOInitializer/Instantiation/RuvoInstantiator.hpp"
 
 namespace Vesk::RUVOInitializer {
 
 class RUVO {
 public:
-    template <typename T>
-    using Factory = std::function<std::shared_ptr<T>(RUVO&)>;
+    using Factory = std::function<ModulePtr(RUVO&)>;
+    using ErrorCallback = std::function<void(const std::string&)>;
 
-    // Registers the mock module factories.
-    explicit RUVO(std::shared_ptr<const RuvoRunConfiguration> configuration);
+    static constexpr const char* ModuleCreationMessage = "An exception occured while creating RUVO modules: ";
+
+    explicit RUVO(std::shared_ptr<const RuvoRunConfiguration> runtimeConfiguration);
     ~RUVO();
     RUVO(const RUVO&) = delete;
     RUVO& operator=(const RUVO&) = delete;
 
-    std::shared_ptr<::Vesk::RUVO::Tracking::API::ITracking> Tracking();
-    std::shared_ptr<::Vesk::RUVO::Identity::API::IIdentity> Identity();
-    std::shared_ptr<::Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews> TermsOfUseViews();
+    // Module accessors, in declaration order.
+    ModulePtr AbTest() { return GetModule(ModuleType::AbTest); }
+    ModulePtr ActionCode() { return GetModule(ModuleType::ActionCode); }
+    ModulePtr Ads() { return GetModule(ModuleType::Ads); }
+    ModulePtr AppVersionNotifier() { return GetModule(ModuleType::AppVersionNotifier); }
+    ModulePtr AttConsent() { return GetModule(ModuleType::AttConsent); }
+    ModulePtr AttConsentViews() { return GetModule(ModuleType::AttConsentViews); }
+    ModulePtr Breadcrumb() { return GetModule(ModuleType::Breadcrumb); }
+    ModulePtr Catalog() { return GetModule(ModuleType::Catalog); }
+    ModulePtr Cloudstorage() { return GetModule(ModuleType::Cloudstorage); }
+    ModulePtr CrashReporter() { return GetModule(ModuleType::CrashReporter); }
+    ModulePtr CuidProvider() { return GetModule(ModuleType::CuidProvider); }
+    ModulePtr Deeplinks() { return GetModule(ModuleType::Deeplinks); }
+    ModulePtr DeviceInfo() { return GetModule(ModuleType::DeviceInfo); }
+    ModulePtr DirectMessage() { return GetModule(ModuleType::DirectMessage); }
+    ModulePtr Downloader() { return GetModule(ModuleType::Downloader); }
+    ModulePtr FileSystem() { return GetModule(ModuleType::FileSystem); }
+    ModulePtr FirebaseAnalytics() { return GetModule(ModuleType::FirebaseAnalytics); }
+    ModulePtr ForcedGameUpdate() { return GetModule(ModuleType::ForcedGameUpdate); }
+    ModulePtr Friendship() { return GetModule(ModuleType::Friendship); }
+    ModulePtr Guilds() { return GetModule(ModuleType::Guilds); }
+    ModulePtr HealthMonitor() { return GetModule(ModuleType::HealthMonitor); }
+    ModulePtr HelpCenter() { return GetModule(ModuleType::HelpCenter); }
+    ModulePtr Http() { return GetModule(ModuleType::Http); }
+    std::shared_ptr<::Vesk::RUVO::Identity::API::IIdentity> Identity() { return GetModule<::Vesk::RUVO::Identity::API::IIdentity>(ModuleType::Identity); }
+    ModulePtr IdentityEmailPassword() { return GetModule(ModuleType::IdentityEmailPassword); }
+    ModulePtr IdentityViewsController() { return GetModule(ModuleType::IdentityViewsController); }
+    ModulePtr Inventory() { return GetModule(ModuleType::Inventory); }
+    ModulePtr ItemDeliverer() { return GetModule(ModuleType::ItemDeliverer); }
+    ModulePtr JsonRpc() { return GetModule(ModuleType::JsonRpc); }
+    ModulePtr VeskConstantsEventBus() { return GetModule(ModuleType::VeskConstantsEventBus); }
+    ModulePtr VeskDeviceIdTracker() { return GetModule(ModuleType::VeskDeviceIdTracker); }
+    ModulePtr VeskHttpHeaders() { return GetModule(ModuleType::VeskHttpHeaders); }
+    ModulePtr Libzip() { return GetModule(ModuleType::Libzip); }
+    ModulePtr LifecycleTracking() { return GetModule(ModuleType::LifecycleTracking); }
+    ModulePtr Livetask() { return GetModule(ModuleType::Livetask); }
+    std::shared_ptr<::Vesk::RUVO::Logger::API::Logger> Logger() { return GetModule<::Vesk::RUVO::Logger::API::Logger>(ModuleType::Logger); }
+    ModulePtr Monitor() { return GetModule(ModuleType::Monitor); }
+    ModulePtr NamedEvents() { return GetModule(ModuleType::NamedEvents); }
+    ModulePtr Notification() { return GetModule(ModuleType::Notification); }
+    ModulePtr NativeSharing() { return GetModule(ModuleType::NativeSharing); }
+    ModulePtr PopupWebview() { return GetModule(ModuleType::PopupWebview); }
+    ModulePtr PromotionsBraze() { return GetModule(ModuleType::PromotionsBraze); }
+    ModulePtr AgeCompliance() { return GetModule(ModuleType::PrivacyAgeCompliance); }
+    ModulePtr AgeComplianceOverlord() { return GetModule(ModuleType::PrivacyAgeComplianceOverlord); }
+    ModulePtr AgeComplianceViews() { return GetModule(ModuleType::PrivacyAgeComplianceViews); }
+    ModulePtr PrivacyAndSecurity() { return GetModule(ModuleType::PrivacyAndSecurity); }
+    ModulePtr RightToBeForgotten() { return GetModule(ModuleType::RightToBeForgotten); }
+    ModulePtr RootDirProvider() { return GetModule(ModuleType::RootDirProvider); }
+    ModulePtr SessionKeyProvider() { return GetModule(ModuleType::SessionKeyProvider); }
+    ModulePtr SignInClientProvider() { return GetModule(ModuleType::SignInClientProvider); }
+    ModulePtr SignInSourceProvider() { return GetModule(ModuleType::SignInSourceProvider); }
+    ModulePtr SocialMessaging() { return GetModule(ModuleType::SocialMessaging); }
+    ModulePtr Store() { return GetModule(ModuleType::Store); }
+    ModulePtr StoreBase() { return GetModule(ModuleType::StoreBase); }
+    std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> TaskQueue() { return GetModule<::Vesk::RUVO::TaskQueue::API::ITaskQueue>(ModuleType::TaskQueue); }
+    ModulePtr TermsOfUse() { return GetModule(ModuleType::TermsOfUse); }
+    std::shared_ptr<::Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews> TermsOfUseViews() { return GetModule<::Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews>(ModuleType::TermsOfUseViews); }
+    std::shared_ptr<::Vesk::RUVO::Time::API::Time> Time() { return GetModule<::Vesk::RUVO::Time::API::Time>(ModuleType::Time); }
+    std::shared_ptr<::Vesk::RUVO::Timer::API::Timer> Timer() { return GetModule<::Vesk::RUVO::Timer::API::Timer>(ModuleType::Timer); }
+    std::shared_ptr<::Vesk::RUVO::Tracking::API::ITracking> Tracking() { return GetModule<::Vesk::RUVO::Tracking::API::ITracking>(ModuleType::Tracking); }
+    ModulePtr TrackingIdProvider() { return GetModule(ModuleType::TrackingIdProvider); }
+    ModulePtr UrlLauncher() { return GetModule(ModuleType::UrlLauncher); }
+    ModulePtr UrlProvider() { return GetModule(ModuleType::UrlProvider); }
+    ModulePtr AndroidActivityProvider() { return GetModule(ModuleType::AndroidActivityProvider); }
+    ModulePtr AndroidInfo() { return GetModule(ModuleType::AndroidInfo); }
+    ModulePtr AndroidLifecycle() { return GetModule(ModuleType::AndroidLifecycle); }
 
-    // Replaces the factory of module T (a module type of the SDK), forgetting no made module.
+    // The module of type, created first when it does not exist yet (measured).
+    ModulePtr GetModule(ModuleType type);
     template <typename T>
-    void RegisterFactory(std::string moduleName, Factory<T> factory) {
-        const std::type_index type(typeid(T));
-        if (entries.find(type) == entries.end()) {
-            registrationOrder.push_back(type);
-        }
-        Entry& entry = entries[type];
-        entry.name = std::move(moduleName);
-        entry.standIn = false;
-        entry.make = [factory = std::move(factory)](RUVO& registry) -> std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> {
-            return factory(registry);
-        };
+    std::shared_ptr<T> GetModule(const ModuleType type) {
+        return std::dynamic_pointer_cast<T>(GetModule(type));
+    }
+    // The module as it stands, creating nothing.
+    const ModulePtr& Field(const ModuleType type) const noexcept { return fields_[IndexOf(type)]; }
+
+    // Records a factory; queues type for the start-up pass unless it supports lazy
+    // creation and the configuration asks for it.
+    void RegisterModule(ModuleType type, Factory factory, bool moduleSupportsLazy);
+    // Replaces the factory of type (tests and later bindings); the queue is unchanged.
+    void RegisterFactory(ModuleType type, Factory factory);
+    bool IsModuleInitialized(ModuleType type) const noexcept { return instantiator_.IsModuleInitialized(type); }
+    bool IsAvailableInThisBuild(ModuleType type) const noexcept { return !notAvailable_[IndexOf(type)]; }
+    // Whether the wiring registered type (with a factory, or as not available in this build).
+    bool IsRegistered(ModuleType type) const noexcept {
+        return notAvailable_[IndexOf(type)] || instantiator_.HasFactory(type);
     }
 
-    // The module T, made on first request; null without a factory or after Destroy.
-    template <typename T>
-    std::shared_ptr<T> GetModule() {
-        return std::dynamic_pointer_cast<T>(GetModule(std::type_index(typeid(T))));
-    }
+    // Creates the queued modules, yielding a frame after each when InitializeWithYield.
+    // A failure calls onError with ModuleCreationMessage and the exception's text and ends
+    // the routine; the failed type goes back to the front of the queue, so the next pass
+    // (a retry) tries it again before the others.
+    Engine::Routine InstantiateModules(ErrorCallback onError);
+    // The same pass in one call, never yielding; the error text, or nothing on success.
+    std::optional<std::string> InstantiateModulesNow();
+    std::size_t QueuedModuleCount() const noexcept { return eagerInstantiationQueue_.size(); }
 
-    // Modules made so far, in creation order.
-    std::size_t CreatedModuleCount() const noexcept { return creationOrder.size(); }
-
-    // Makes every registered module that is not made yet, in registration order. The
-    // first failure ends the pass with its exception; the modules made before it stay.
-    void InstantiateModules();
-
-    // Disposes every made module in reverse creation order (a module whose Dispose throws
-    // is logged and dropped all the same); accessors then answer null. Runs again harmlessly.
-    // Stand-in modules are dropped without Dispose: they hold no native instance, and a
-    // stand-in may leave Dispose unimplemented.
+    // Disposes every created module in reverse creation order, nulls every field, removes
+    // the assert handler's registration and clears the native-callback registry. Accessors
+    // then answer null. Runs again harmlessly.
     void Destroy();
+    bool IsDestroyed() const noexcept { return destroyed_; }
 
-    const std::shared_ptr<const RuvoRunConfiguration>& Configuration() const noexcept { return configuration; }
+    const std::string& ServerUrl() const noexcept { return serverUrl_; }
+    bool IsLastSessionCrashed() const noexcept { return isLastSessionCrashed_; }
+    void SetIsLastSessionCrashed(const bool crashed) noexcept { isLastSessionCrashed_ = crashed; }
+    MetricsUtil& Metrics() noexcept { return metricsUtil_; }
+    RuvoInstantiator& Instantiator() noexcept { return instantiator_; }
+    const std::shared_ptr<const RuvoRunConfiguration>& Configuration() const noexcept { return runtimeConfiguration_; }
 
 private:
-    struct Entry {
-        std::string name;
-        std::function<std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule>(RUVO&)> make;
-        std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> module;
-        bool standIn = false;
-    };
+    void InstallAssertHandler();
+    void RegisterModules();
+    void RegisterNotAvailable(ModuleType type, bool moduleSupportsLazy);
+    void RegisterStandIn(ModuleType type, Factory factory);
+    // Dequeues and creates the next queued type; false with error set on failure.
+    bool InstantiateNext(std::string& error);
 
-    template <typename T>
-    void RegisterStandInFactory(std::string moduleName, Factory<T> factory) {
-        RegisterFactory<T>(std::move(moduleName), std::move(factory));
-        entries[std::type_index(typeid(T))].standIn = true;
-    }
-
-    std::shared_ptr<::Vesk::RUVO::ModuleApiBase::IRuvoModule> GetModule(std::type_index type);
-    void RegisterMockFactories();
-
-    std::shared_ptr<const RuvoRunConfiguration> configuration;
-    std::unordered_map<std::type_index, Entry> entries;
-    std::vector<std::type_index> registrationOrder;
-    std::vector<std::type_index> creationOrder;
-    bool destroyed = false;
+    std::shared_ptr<const RuvoRunConfiguration> runtimeConfiguration_;
+    RuvoInstantiator::Slots fields_{};
+    std::string serverUrl_;
+    MetricsUtil metricsUtil_;
+    RuvoInstantiator instantiator_;
+    std::shared_ptr<::Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler> assertNativeAllocationsHandler_;
+    std::deque<ModuleType> eagerInstantiationQueue_;
+    std::bitset<ModuleTypeCount> notAvailable_;
+    bool isLastSessionCrashed_ = false;
+    bool destroyed_ = false;
 };
 
 }  // namespace Vesk::RUVOInitializer

@@ -1,0 +1,85 @@
+#include "Vesk/RUVOInitializer/Lifecycle/RuvoLifecycle.hpp"
+
+#include <Engine/Object.hpp>
+
+#include "Vesk/RUVOInitializer/RUVO.hpp"
+
+namespace Vesk::RUVOInitializer {
+
+namespace {
+
+// The module, or null when it is not part of this build (its accessor would throw).
+ModulePtr ModuleOrNull(RUVO& registry, const ModuleType type) {
+    return registry.IsAvailableInThisBuild(type) ? registry.GetModule(type) : nullptr;
+}
+
+}  // namespace
+
+RuvoLifecycle::RuvoLifecycle(std::string appVersion, std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue,
+                             ModulePtr lifecycleTracking, ModulePtr androidLifecycle)
+    : appVersion_(std::move(appVersion)),
+      taskQueue_(std::move(taskQueue)),
+      lifecycleTracking_(std::move(lifecycleTracking)),
+      androidLifecycle_(std::move(androidLifecycle)) {}
+
+void RuvoLifecycle::Update() {
+    if (taskQueue_ && taskQueue_->IsNativeInstanceAvailable()) {
+        taskQueue_->ProcessTasks();
+    }
+}
+
+void RuvoEngineLifecycle::Awake() { Engine::Object::DontDestroyOnLoad(gameObject()); }
+
+void RuvoEngineLifecycle::Init(std::shared_ptr<IRuvoLifecycle> lifecycle) {
+    lifecycle_ = std::move(lifecycle);
+    if (lifecycle_) {
+        lifecycle_->OnAppStart();
+    }
+}
+
+void RuvoEngineLifecycle::Update() {
+    if (lifecycle_) {
+        lifecycle_->Update();
+    }
+}
+
+void RuvoEngineLifecycle::OnApplicationFocus(const bool hasFocus) {
+    if (lifecycle_) {
+        lifecycle_->OnAppFocus(hasFocus);
+    }
+}
+
+RuvoLifecycleProvider::RuvoLifecycleProvider(std::string appVersion, std::shared_ptr<RUVO> registry)
+    : appVersion_(std::move(appVersion)), registry_(std::move(registry)) {}
+
+const std::shared_ptr<IRuvoLifecycle>& RuvoLifecycleProvider::Lifecycle() {
+    if (!lifecycle_) {
+        auto taskQueue = registry_->TaskQueue();
+        auto lifecycleTracking = ModuleOrNull(*registry_, ModuleType::LifecycleTracking);
+        auto androidLifecycle = ModuleOrNull(*registry_, ModuleType::AndroidLifecycle);
+        lifecycle_ = std::make_shared<RuvoLifecycle>(appVersion_, std::move(taskQueue), std::move(lifecycleTracking),
+                                                     std::move(androidLifecycle));
+    }
+    return lifecycle_;
+}
+
+void RuvoLifecycleProvider::CreateDefaultLifecycleHandler() {
+    Engine::GameObject& object = Engine::GameObject::Create(ObjectName);
+    RuvoEngineLifecycle& component = object.AddComponent<RuvoEngineLifecycle>();
+    object_ = Engine::Ref<Engine::GameObject>(&object);
+    component_ = Engine::Ref<RuvoEngineLifecycle>(&component);
+    component.Init(Lifecycle());
+}
+
+void RuvoLifecycleProvider::DestroyDefaultLifecycleHandler() {
+    if (!component_) {
+        return;
+    }
+    component_ = {};
+    if (object_) {
+        Engine::Object::Destroy(object_.Get());
+    }
+    object_ = {};
+}
+
+}  // namespace Vesk::RUVOInitializer
