@@ -11,6 +11,7 @@
 #include "Vesk/RUVO/Assert/API/Assert.hpp"
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
+#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -142,6 +143,35 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
     }
 }
 
+// The modules compiled out of the SDK: their constructors always throw the exclusion text.
+const char* ExclusionDirective(const ModuleType type) {
+    switch (type) {
+        case Ads: return "EXCLUDE_RUVO_ADS";
+        case FirebaseAnalytics: return "EXCLUDE_RUVO_FIREBASE_ANALYTICS";
+        case ForcedGameUpdate: return "EXCLUDE_RUVO_FORCED_GAME_UPDATE";
+        case Friendship: return "EXCLUDE_RUVO_FRIENDSHIP";
+        case Libzip: return "EXCLUDE_RUVO_LIBZIP";
+        case PromotionsBraze: return "EXCLUDE_RUVO_PROMOTIONS_BRAZE";
+        case NativeSharing: return "EXCLUDE_RUVO_NATIVE_SHARING";
+        case Notification: return "EXCLUDE_RUVO_NOTIFICATION";
+        case PrivacyAgeComplianceOverlord: return "EXCLUDE_RUVO_PRIVACY_AGE_COMPLIANCE_OVERLORD";
+        case SocialMessaging: return "EXCLUDE_RUVO_SOCIAL_MESSAGING";
+        case StoreBase: return "EXCLUDE_RUVO_STORE_BASE";
+        case Store: return "EXCLUDE_RUVO_STORE";
+        default: return nullptr;
+    }
+}
+
+RUVO::Factory ExcludedFactory(const ModuleType type) {
+    const char* const directive = ExclusionDirective(type);
+    if (directive == nullptr) {
+        return nullptr;
+    }
+    return [type, directive](RUVO&) -> ModulePtr {
+        ::Vesk::RUVO::ModuleApiBase::ThrowExcludedFromBuild(ModuleTypeName(type), directive);
+    };
+}
+
 RUVO::Factory StandInFactory(const ModuleType type) {
     switch (type) {
         case Tracking:
@@ -188,6 +218,8 @@ void RUVO::RegisterModules() {
         }
         if (Factory built = BuiltFactory(row.type)) {
             RegisterModule(row.type, std::move(built), row.moduleSupportsLazy);
+        } else if (Factory excluded = ExcludedFactory(row.type)) {
+            RegisterModule(row.type, std::move(excluded), row.moduleSupportsLazy);
         } else if (Factory standIn = StandInFactory(row.type)) {
             RegisterModule(row.type, std::move(standIn), row.moduleSupportsLazy);
             instantiator_.MarkStandIn(row.type, true);

@@ -25,10 +25,12 @@ void DisposingQueue::Dispose() {
         const Entry top = std::move(disposables_.back());
         disposables_.pop_back();
         if (top.standIn) {
+            Engine::Debug::Log("RUVO: dropped " + std::string(ModuleTypeName(top.type)) + " (stand-in)");
             continue;
         }
         try {
             top.module->Dispose();
+            Engine::Debug::Log("RUVO: disposed " + std::string(ModuleTypeName(top.type)));
         } catch (const std::exception& error) {
             Engine::Debug::LogError("RUVO: disposing " + std::string(ModuleTypeName(top.type)) + " failed: " + error.what());
         }
@@ -58,6 +60,7 @@ void RuvoInstantiator::InitializeInstance(const ModuleType type) {
     InitializingTypeCompleted.Invoke(type);
     if (module) {
         instantiated_[IndexOf(type)] = true;
+        Engine::Debug::Log("RUVO: created " + std::string(ModuleTypeName(type)));
     }
     (*slots_)[IndexOf(type)] = std::move(module);
 }
