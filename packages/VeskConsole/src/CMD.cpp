@@ -181,7 +181,7 @@ std::any CMD::InternalExecuteCommand(std::string_view commandLine, const bool lo
         return {};
     }
     if (const auto* const alias = dynamic_cast<const CMDCommandAlias*>(command.get())) {
-        Logs().CreateEntry(Engine::LogType::Log, CMDStrings::Command(alias->AliasName), true);
+        Engine::Debug::Log(CMDStrings::Command(alias->AliasName));
         if (aliasDepth >= MaxAliasDepth) {
             return {};
         }
@@ -200,7 +200,7 @@ std::any CMD::InternalExecuteCommand(std::string_view commandLine, const bool lo
     try {
         const std::vector<std::any> args = CMDHelper::CastParameters(line, *command->GetMethodInfo(), words);
         const std::string name = CMDHelper::GetCommandName(*command);
-        Logs().CreateEntry(Engine::LogType::Log, CMDStrings::Command(name, args), true);
+        // The echo goes to the engine log, which the device panel feeds into the console log.
         std::any result = InternalExecuteCommand(*command, name, args, false);
         if (result.has_value() && !IsRoutine(result) && logResultsInTheConsole) {
             Logs().CreateEntry(Engine::LogType::Log, ValueTypes::ToText(result), false);
