@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "Engine/Input.hpp"
 #include "Engine/ScriptedInput.hpp"
@@ -186,6 +187,11 @@ struct KeyCase {
     int debugEnds;     // OnEndGameDebug raised
     int boostersMade;  // boosters spawned
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << "key " << static_cast<int>(c.key) << (c.developmentSetting ? ", development" : ", player's build")
+         << (c.inputEnabled ? ", input on" : ", input off");
+}
 
 class DevelopmentKeyTest : public InputHandlerTest, public ::testing::WithParamInterface<KeyCase> {};
 
