@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -202,6 +203,7 @@ TEST(Persisted, UnboxingRefusesAnotherTypeAndNoneForAValueType) {
 
 }  // namespace
 
+#include "Vesk/Shared/Common/SettingsProvider/EmptySettingsProvider.hpp"
 #include "Vesk/Shared/Common/SettingsProvider/SchemaSettingsProvider.hpp"
 
 namespace {
@@ -256,6 +258,13 @@ TEST(SchemaSettingsProvider, AnUnknownTypeJoinsTypeAndItsNameWithoutASpace) {
         EXPECT_EQ(error.ParamName(), "T");
         EXPECT_THAT(error.what(), ::testing::StartsWith("Cannot find fields of typeint in GameSchema"));
     }
+}
+
+TEST(EmptySettingsProvider, GivesNoneForEveryType) {
+    EmptySettingsProvider provider;
+    EXPECT_EQ(provider.GetSettings<std::shared_ptr<AudioSettings>>(), nullptr);
+    EXPECT_EQ(provider.GetSettings<std::optional<int>>(), std::nullopt);
+    EXPECT_EQ(provider.GetSettings<int>(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "Vesk/Shared/Common/Async/Async.hpp"
@@ -31,9 +32,16 @@ class ISettingsProvider {
 public:
     virtual ~ISettingsProvider() = default;
 
+    // A provider that answers nothing gives none: an empty pointer, an empty optional.
     template <typename T>
     T GetSettings() {
-        return Detail::AnyAs<T>(GetSettingsOfType(typeid(T)));
+        const std::any value = GetSettingsOfType(typeid(T));
+        if constexpr (std::is_default_constructible_v<T>) {
+            if (!value.has_value()) {
+                return T{};
+            }
+        }
+        return Detail::AnyAs<T>(value);
     }
 
     virtual std::any GetSettingsOfType(const std::type_info& type) = 0;
