@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "Vesk/Stageflow/Data/StateLoadableClass.hpp"
+#include "Vesk/Stageflow/Data/StateLoadableScene.hpp"
+#include "Vesk/Stageflow/Data/StateLoadableTemplate.hpp"
 
 namespace Vesk::Stageflow {
 
@@ -278,6 +280,30 @@ private:
     const StateDescriptionReader::ReferenceResolver& resolve_;
 };
 
+// A text member of a loadable; absent or null gives none.
+std::optional<std::string> LoadableText(const json& object, const std::string_view file, const std::string& field,
+                                        const char* member) {
+    const auto found = object.find(member);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (!found->is_string()) {
+        StateDescriptionReader::Fail(file, field + "." + member, "must be a text");
+    }
+    return found->get<std::string>();
+}
+
+bool LoadableBool(const json& object, const std::string_view file, const std::string& field, const char* member) {
+    const auto found = object.find(member);
+    if (found == object.end() || found->is_null()) {
+        return false;
+    }
+    if (!found->is_boolean()) {
+        StateDescriptionReader::Fail(file, field + "." + member, "must be true or false");
+    }
+    return found->get<bool>();
+}
+
 std::map<std::string, StateDescriptionReader::LoadableReader>& LoadableKinds() {
     static std::map<std::string, StateDescriptionReader::LoadableReader> kinds = [] {
         std::map<std::string, StateDescriptionReader::LoadableReader> builtIn;
@@ -294,6 +320,22 @@ std::map<std::string, StateDescriptionReader::LoadableReader>& LoadableKinds() {
             };
             return std::make_shared<StateLoadableClass>(text("m_className"), text("m_classFullName"),
                                                         text("m_classAssemblyQualifiedName"));
+        };
+        builtIn["Template"] = [](const json& object, const std::string_view file, const std::string& field) {
+            return std::make_shared<StateLoadableTemplate>(LoadableText(object, file, field, "m_templateToInstantiate"));
+        };
+        builtIn["AddressedTemplate"] = [](const json& object, const std::string_view file, const std::string& field) {
+            return std::make_shared<StateLoadableAddressedTemplate>(
+                LoadableText(object, file, field, "m_templateAddress"));
+        };
+        builtIn["Scene"] = [](const json& object, const std::string_view file, const std::string& field) {
+            return std::make_shared<StateLoadableScene>(LoadableText(object, file, field, "m_sceneName"),
+                                                        LoadableBool(object, file, field, "m_sceneActiveOnEnter"));
+        };
+        builtIn["AddressedScene"] = [](const json& object, const std::string_view file, const std::string& field) {
+            return std::make_shared<StateLoadableAddressedScene>(
+                LoadableText(object, file, field, "m_sceneReference"),
+                LoadableBool(object, file, field, "m_sceneActiveOnEnter"));
         };
         return builtIn;
     }();

@@ -47,6 +47,14 @@ public:
         return ref;
     }
 
+    // An engine object and the logic it implements (found by a cast at run time).
+    static StateLogicRef FromObject(Engine::Object& object, IStateLogic& logic) {
+        StateLogicRef ref;
+        ref.object_ = Engine::Ref<Engine::Object>(object);
+        ref.objectLogic_ = &logic;
+        return ref;
+    }
+
     IStateLogic* Get() const noexcept {
         if (owned_) {
             return owned_.get();

@@ -1,0 +1,38 @@
+#pragma once
+// Shared by the template and scene loadables: existing data as a scene object, and the
+// first logic found on or under an object.
+#include <Engine/GameObject.hpp>
+#include <Engine/Ref.hpp>
+
+#include <any>
+
+#include "Vesk/Stageflow/Core/IStateLogic.hpp"
+#include "Vesk/Stageflow/Logic/StateLogicBehaviour.hpp"
+
+namespace Vesk::Stageflow::Detail {
+
+// The scene object held by existing data (a Ref or a pointer); none otherwise.
+inline Engine::Ref<Engine::GameObject> ExistingObject(const std::any& existingData) {
+    if (const auto* ref = std::any_cast<Engine::Ref<Engine::GameObject>>(&existingData)) {
+        return *ref;
+    }
+    if (const auto* pointer = std::any_cast<Engine::GameObject*>(&existingData)) {
+        return Engine::Ref<Engine::GameObject>(*pointer);
+    }
+    return {};
+}
+
+// The first enabled StateLogicBehaviour on an active object at or under the object.
+inline StateLogicRef FirstEnabledLogicUnder(const Engine::GameObject& root) {
+    for (StateLogicBehaviour* const logic : root.GetComponentsInChildren<StateLogicBehaviour>(false)) {
+        if (logic->enabled()) {
+            return logic->AsLogic();
+        }
+    }
+    return nullptr;
+}
+
+// The first component of the object itself (not its children) that implements IStateLogic.
+StateLogicRef FirstOwnLogic(const Engine::GameObject& object);
+
+}  // namespace Vesk::Stageflow::Detail
