@@ -12,7 +12,9 @@
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
+#include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
 
 namespace Vesk::RUVOInitializer {
 
@@ -137,6 +139,20 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<TimerApi::Timer>(FieldAs<TimeApi::Time>(r, Time),
                                                          FieldAs<LoggerApi::Logger>(r, Logger),
                                                          FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
+            };
+        case SessionKeyProvider:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider>(
+                    FieldAs<LoggerApi::Logger>(r, Logger));
+            };
+        case UrlProvider:
+            return [](RUVO& r) -> ModulePtr {
+                // The run configuration's server URL is all three base endpoints, read now.
+                const std::string& serverUrl = r.Configuration()->ServerUrl();
+                return std::make_shared<::Vesk::RUVO::UrlProvider::API::UrlProvider>(
+                    FieldAs<LoggerApi::Logger>(r, Logger),
+                    FieldAs<::Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider>(r, SessionKeyProvider), serverUrl,
+                    serverUrl, serverUrl);
             };
         default:
             return nullptr;

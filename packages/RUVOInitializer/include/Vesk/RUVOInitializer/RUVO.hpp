@@ -29,11 +29,13 @@
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
+#include "Vesk/RUVO/SessionKeyProvider/API/ISessionKeyProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/ITaskQueue.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/ITermsOfUseViews.hpp"
 #include "Vesk/RUVO/Time/API/Time.hpp"
 #include "Vesk/RUVO/Timer/API/Timer.hpp"
 #include "Vesk/RUVO/Tracking/API/ITracking.hpp"
+#include "Vesk/RUVO/UrlProvider/API/IUrlProvider.hpp"
 #include "Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp"
 #include "Vesk/RUVOInitializer/Instantiation/MetricsUtil.hpp"
 #include "Vesk/RUVOInitializer/Instantiation/ModuleType.hpp"
@@ -102,7 +104,9 @@ public:
     ModulePtr PrivacyAndSecurity() { return GetModule(ModuleType::PrivacyAndSecurity); }
     ModulePtr RightToBeForgotten() { return GetModule(ModuleType::RightToBeForgotten); }
     ModulePtr RootDirProvider() { return GetModule(ModuleType::RootDirProvider); }
-    ModulePtr SessionKeyProvider() { return GetModule(ModuleType::SessionKeyProvider); }
+    std::shared_ptr<::Vesk::RUVO::SessionKeyProvider::API::ISessionKeyProvider> SessionKeyProvider() {
+        return GetModule<::Vesk::RUVO::SessionKeyProvider::API::ISessionKeyProvider>(ModuleType::SessionKeyProvider);
+    }
     ModulePtr SignInClientProvider() { return GetModule(ModuleType::SignInClientProvider); }
     ModulePtr SignInSourceProvider() { return GetModule(ModuleType::SignInSourceProvider); }
     ModulePtr SocialMessaging() { return GetModule(ModuleType::SocialMessaging); }
@@ -116,7 +120,9 @@ public:
     std::shared_ptr<::Vesk::RUVO::Tracking::API::ITracking> Tracking() { return GetModule<::Vesk::RUVO::Tracking::API::ITracking>(ModuleType::Tracking); }
     ModulePtr TrackingIdProvider() { return GetModule(ModuleType::TrackingIdProvider); }
     ModulePtr UrlLauncher() { return GetModule(ModuleType::UrlLauncher); }
-    ModulePtr UrlProvider() { return GetModule(ModuleType::UrlProvider); }
+    std::shared_ptr<::Vesk::RUVO::UrlProvider::API::IUrlProvider> UrlProvider() {
+        return GetModule<::Vesk::RUVO::UrlProvider::API::IUrlProvider>(ModuleType::UrlProvider);
+    }
     ModulePtr AndroidActivityProvider() { return GetModule(ModuleType::AndroidActivityProvider); }
     ModulePtr AndroidInfo() { return GetModule(ModuleType::AndroidInfo); }
     ModulePtr AndroidLifecycle() { return GetModule(ModuleType::AndroidLifecycle); }
