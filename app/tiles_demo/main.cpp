@@ -23,6 +23,7 @@
 #include "Engine/UI/UiSystem.hpp"
 #include "Engine/GlesRenderBackend.hpp"
 #include "Engine/Window.hpp"
+#include "Pemble/Tiles/Boosters/BoosterTemplates.hpp"
 #include "Pemble/Tiles/Gameplay/Board.hpp"
 #include "Pemble/Tiles/Gameplay/GameSystem.hpp"
 #include "Pemble/Tiles/Gameplay/LevelManager.hpp"
@@ -128,9 +129,12 @@ struct Session {
 std::unique_ptr<Session> StartSession(const std::shared_ptr<const LevelConfig>& level) {
     auto session = std::make_unique<Session>();
     PieceLooks::Reset();
-    const PieceModelCollectionPtr models = PieceTemplates::RegisterAll();
+    const PieceModelCollectionPtr models = BoosterTemplates::RegisterAll(*PieceTemplates::RegisterAll());
     session->scene = BuildLevelScene();
-    const auto streak = std::make_shared<const StreakConfig>(StreakConfig::Load(Assets + "/tuning/streak.json"));
+    StreakConfig streakConfig = StreakConfig::Load(Assets + "/tuning/streak.json");
+    const GoalSpriteCollectionPtr pictures = session->scene.hud->goalSpriteCollection;
+    streakConfig.AssignRewardSprites([&pictures](const Tag kind) { return pictures->Sprites.Item(kind).sprite; });
+    const auto streak = std::make_shared<const StreakConfig>(std::move(streakConfig));
     const auto sounds =
         std::make_shared<const PieceSoundCollection>(PieceSoundCollection::Load(Assets + "/tuning/piece_sounds.json"));
     session->game = std::make_unique<GameSystem>(models, streak, nullptr, sounds);

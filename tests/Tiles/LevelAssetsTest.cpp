@@ -78,6 +78,10 @@ TEST(LevelAssetsTest, TuningAssetsRead) {
     EXPECT_GT(gameplay.pickupFailedForce, 0.0f);
     const StreakConfig streak = StreakConfig::Load(Assets + "/tuning/streak.json");
     EXPECT_FALSE(streak.streakTiers.empty());
+    // Every reward is a booster the game can spawn.
+    for (const StreakTier& tier : streak.streakTiers) {
+        EXPECT_TRUE(tier.reward == Tag::None || IsBooster(tier.reward));
+    }
     const PieceSoundCollection sounds = PieceSoundCollection::Load(Assets + "/tuning/piece_sounds.json");
     EXPECT_GT(sounds.Sounds.Count(), 0);
     const BoosterVoiceOverSoundCollection voice =

@@ -26,6 +26,16 @@ struct StreakConfig {
     // (the HUD's icons), not by the file.
     static StreakConfig FromJson(std::string_view text, std::string_view assetName);
     static StreakConfig Load(const std::string& path);
+
+    // Gives each rewarding tier the picture of its reward kind (the HUD's goal pictures).
+    template <typename PictureOf>
+    void AssignRewardSprites(PictureOf&& pictureOf) {
+        for (StreakTier& tier : streakTiers) {
+            if (tier.reward != Tag::None) {
+                tier.RewardSprite = pictureOf(tier.reward);
+            }
+        }
+    }
 };
 
 using StreakConfigPtr = std::shared_ptr<const StreakConfig>;
