@@ -22,6 +22,7 @@
 #include "Pemble/Shared/Root/GameRoundIdGenerator.hpp"
 #include "Pemble/Shared/Root/PembleConfig.hpp"
 #include "Pemble/Shared/Root/Root.hpp"
+#include "TestSupport/LoggedInPlayer.hpp"
 #include "ShellFixture.hpp"
 
 namespace {
@@ -259,29 +260,8 @@ public:
     Runtime::TimeSpan GetTimeSinceStartup() const override { return {}; }
 };
 
-class LoggedInPlayer final : public Sdk::IIdentityManager {
-public:
-    const Action& LoginErrorAction() const override { return action; }
-    void SetLoginErrorAction(Action) override {}
-    const Action& LoginSuccessAction() const override { return action; }
-    void SetLoginSuccessAction(Action) override {}
-    const Action& LogoutAction() const override { return action; }
-    void SetLogoutAction(Action) override {}
-    std::int64_t GetCoreUserId() const override { return coreUserId; }
-    std::int64_t GetSignInSource() const override { return 1; }
-    bool IsPlayerLoggedIn() const override { return true; }
-    void LogRuntimeIdentity() override {}
-    std::optional<std::string> GetSessionKey() const override { return std::nullopt; }
-    void LoginPlayer() override {}
-    void Dispose() override {}
-    std::int64_t coreUserId = 0;
-
-private:
-    Action action;
-};
-
 TEST(GameRoundIdGeneratorTest, IdIsEpochSecondsPlusTheCurrentCoreUserId) {
-    const auto player = std::make_shared<LoggedInPlayer>();
+    const auto player = std::make_shared<TestSupport::LoggedInPlayer>();
     const Sdk::GameRoundIdGenerator generator(std::make_shared<FixedTime>(), player);
     EXPECT_EQ(generator.NewGameRoundId(), 1700000000);
     player->coreUserId = 4200000000123;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Pemble/Shared/RUVO/Identity/IIdentityManager.hpp"
+#include "TestSupport/LoggedInPlayer.hpp"
 #include "Pemble/Shared/RUVO/Tracking/TrackingTimeUtil.hpp"
 #include "Pemble/Shared/Root/GameRoundIdGenerator.hpp"
 #include "Pemble/Shared/Services/Currency/CurrencyConsoleCommands.hpp"
@@ -128,36 +129,10 @@ TEST(CurrencyConsoleCommandsTest, TheButtonsAreInTheCurrencyGroupInTableOrder) {
     EXPECT_THAT(captions, ElementsAre("Add 1000 Cash", "Add 5000 Cash", "Remove 1000 Cash", "Remove 5000 Cash"));
 }
 
-namespace {
-
-class KnownPlayer final : public Vesk::Pemble::Shared::IIdentityManager {
-public:
-    const Action& LoginErrorAction() const override { return none_; }
-    void SetLoginErrorAction(Action) override {}
-    const Action& LoginSuccessAction() const override { return none_; }
-    void SetLoginSuccessAction(Action) override {}
-    const Action& LogoutAction() const override { return none_; }
-    void SetLogoutAction(Action) override {}
-    std::int64_t GetCoreUserId() const override { return coreUserId; }
-    std::int64_t GetSignInSource() const override { return 0; }
-    bool IsPlayerLoggedIn() const override { return true; }
-    void LogRuntimeIdentity() override {}
-    std::optional<std::string> GetSessionKey() const override { return std::nullopt; }
-    void LoginPlayer() override {}
-    void Dispose() override {}
-
-    std::int64_t coreUserId = 0;
-
-private:
-    Action none_;
-};
-
-}  // namespace
-
 TEST(GameRoundIdGeneratorTest, ARoundIdIsTheUtcSecondCountPlusTheCoreUserId) {
     const auto clock = std::make_shared<Runtime::ManualClock>(Runtime::DateTime::FromUnixTimeSeconds(1'700'000'000));
     Runtime::SetClock(clock);
-    const auto player = std::make_shared<KnownPlayer>();
+    const auto player = std::make_shared<TestSupport::LoggedInPlayer>(0, 0);
     player->coreUserId = 1000;
     const Vesk::Pemble::Shared::GameRoundIdGenerator generator(
         std::make_shared<Vesk::Pemble::Shared::TrackingTimeUtil>(), player);

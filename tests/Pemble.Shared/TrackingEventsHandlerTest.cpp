@@ -17,6 +17,7 @@
 #include "Pemble/Shared/RUVO/Tracking/TrackingEventsHandler.hpp"
 #include "Pemble/Shared/RUVO/Tracking/TrackingTimeUtil.hpp"
 #include "Pemble/Shared/Services/EventService.hpp"
+#include "TestSupport/LoggedInPlayer.hpp"
 
 using namespace Vesk::Pemble::Shared;
 namespace Events = Pemble::Shared::RUVO::Events;
@@ -42,28 +43,6 @@ public:
 };
 
 // An identity manager that is logged in with a fixed core user id.
-class LoggedInIdentityManager final : public IIdentityManager {
-public:
-    explicit LoggedInIdentityManager(std::int64_t cuid) : cuid_(cuid) {}
-    const Action& LoginErrorAction() const override { return none_; }
-    void SetLoginErrorAction(Action) override {}
-    const Action& LoginSuccessAction() const override { return none_; }
-    void SetLoginSuccessAction(Action) override {}
-    const Action& LogoutAction() const override { return none_; }
-    void SetLogoutAction(Action) override {}
-    std::int64_t GetCoreUserId() const override { return cuid_; }
-    std::int64_t GetSignInSource() const override { return 1; }
-    bool IsPlayerLoggedIn() const override { return true; }
-    void LogRuntimeIdentity() override {}
-    std::optional<std::string> GetSessionKey() const override { return "secret"; }
-    void LoginPlayer() override {}
-    void Dispose() override {}
-
-private:
-    std::int64_t cuid_;
-    Action none_;
-};
-
 class TrackingEventsHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +70,7 @@ struct MappingCase {
 class TrackingEventsMapping : public TrackingEventsHandlerTest, public ::testing::WithParamInterface<MappingCase> {};
 
 TEST_P(TrackingEventsMapping, BuildsOneCatalogueEventPerRecord) {
-    MakeHandler(std::make_shared<LoggedInIdentityManager>(4242));
+    MakeHandler(std::make_shared<TestSupport::LoggedInPlayer>(4242, 1, "secret"));
     GetParam().trigger(*events);
     ASSERT_EQ(tracking->events.size(), 1u);
     EXPECT_EQ(tracking->events[0], GetParam().expectedJson);
@@ -140,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Records, TrackingEventsMapping, ::testing::ValuesIn(map
                          [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TrackingEventsHandlerTest, LivesChangeSendsTheFullItemTransaction) {
-    MakeHandler(std::make_shared<LoggedInIdentityManager>(4242));
+    MakeHandler(std::make_shared<TestSupport::LoggedInPlayer>(4242, 1, "secret"));
     events->Trigger(Events::LivesUpdatedEvent(-1, 4, 77, "level_3", "txn-1", "play"));
     ASSERT_EQ(tracking->events.size(), 1u);
     const std::string expected =
@@ -160,13 +139,13 @@ TEST_F(TrackingEventsHandlerTest, LivesChangeBeforeTheFirstLoginCarriesCoreUserI
 }
 
 TEST_F(TrackingEventsHandlerTest, HiddenScreensAreNotTracked) {
-    MakeHandler(std::make_shared<LoggedInIdentityManager>(1));
+    MakeHandler(std::make_shared<TestSupport::LoggedInPlayer>(1, 1, "secret"));
     events->Trigger(Events::GuiHideEvent("Meta", "det"));
     EXPECT_TRUE(tracking->events.empty());
 }
 
 TEST_F(TrackingEventsHandlerTest, ShutdownRemovesEveryListener) {
-    MakeHandler(std::make_shared<LoggedInIdentityManager>(1));
+    MakeHandler(std::make_shared<TestSupport::LoggedInPlayer>(1, 1, "secret"));
     handler->Shutdown();
     EXPECT_EQ(events->SubscribedTypeCount(), 0u);
     events->Trigger(Events::GameStartEvent(1, 2, 3, 4, std::nullopt));
@@ -195,7 +174,7 @@ TEST_F(TrackingEventsHandlerTest, TrackingServiceLogsTheEventWithTheCoreUserIdAn
                                                            Engine::LogType) { lines.push_back(condition); };
     Engine::Debug::logMessageReceived.Add(capture);
     auto sdkTracking = std::make_shared<RecordingTracking>();
-    RuvoTrackingService service(sdkTracking, std::make_shared<LoggedInIdentityManager>(99),
+    RuvoTrackingService service(sdkTracking, std::make_shared<TestSupport::LoggedInPlayer>(99, 1, "secret"),
                                 std::make_shared<FixedTimeProvider>());
 
     service.TrackEvent(R"({"ver":2})");
