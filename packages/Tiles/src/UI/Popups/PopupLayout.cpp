@@ -72,7 +72,7 @@ Shared::ValdryButton& Button(const std::string& name, RectTransform& parent, con
 }
 
 Text* Caption(const Shared::ValdryButton& button) {
-    return button.gameObject().GetComponentInChildren<Text>();
+    return button.gameObject().GetComponentInChildren<Text>(true);
 }
 
 }  // namespace Pemble::Tiles::PopupLayout

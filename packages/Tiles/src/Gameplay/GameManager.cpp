@@ -1,0 +1,538 @@
+#include "Pemble/Tiles/Gameplay/GameManager.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "Di/Container.hpp"
+#include "Engine/Application.hpp"
+#include "Engine/GameObject.hpp"
+#include "Engine/PlayerPrefs.hpp"
+#include "Engine/Random.hpp"
+#include "Engine/Screen.hpp"
+#include "Engine/Transform.hpp"
+#include "Pemble/Shared/Audio/IAudioService.hpp"
+#include "Pemble/Shared/RUVO/Events/GameEndEvent.hpp"
+#include "Pemble/Shared/RUVO/Events/GameStartEvent.hpp"
+#include "Pemble/Shared/RUVO/Events/GenericEvent.hpp"
+#include "Pemble/Shared/RUVO/Events/GuiInteractionEvent.hpp"
+#include "Pemble/Shared/Services/Rng.hpp"
+#include "Pemble/Tiles/Gameplay/EgpConstants.hpp"
+#include "Pemble/Tiles/UI/Popups/EgpPopup.hpp"
+#include "Pemble/Tiles/UI/Popups/LosePopup.hpp"
+#include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
+#include "Pemble/Tiles/UI/Popups/WinPopup.hpp"
+#include "Runtime/EnumTraits.hpp"
+#include "Runtime/Task.hpp"
+#include "Vaula/Common/Events/VaulaEventsEnums.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDCommand.hpp"
+
+namespace Pemble::Tiles {
+
+namespace {
+
+using Vaula::Common::VaulaEventsEnums;
+using Shared::RUVO::Events::GameEndEvent;
+using Shared::RUVO::Events::GameStartEvent;
+using Shared::RUVO::Events::GenericEvent;
+using Shared::RUVO::Events::GuiInteractionEvent;
+using Action = Runtime::Delegate<void()>;
+using Json = nlohmann::ordered_json;
+
+constexpr int Id(const VaulaEventsEnums id) noexcept { return static_cast<int>(id); }
+constexpr int UiShow = Id(VaulaEventsEnums::Ui_Show);
+constexpr int UiClick = Id(VaulaEventsEnums::Ui_Click);
+constexpr int PopupOpen = Id(VaulaEventsEnums::Ui_Popup_Open);
+constexpr int LevelLost = Id(VaulaEventsEnums::Level_Lost);
+constexpr int LevelWon = Id(VaulaEventsEnums::Level_Won);
+
+// The level's Pieces as the kit's dictionaries are serialized: parallel key and value lists.
+std::string PiecesJson(const LevelConfig& level) {
+    Json keys = Json::array();
+    Json values = Json::array();
+    for (const auto& [kind, amount] : level.Pieces) {
+        keys.push_back(Json{{"value", ToInt(kind)}});
+        values.push_back(Json{{"value", amount}});
+    }
+    return Json{{"keys", std::move(keys)}, {"values", std::move(values)}}.dump();
+}
+
+}  // namespace
+
+std::string GameStartEventExtraInfo::ToJson() const {
+    return Json{{"timeInit", timeInit}, {"totalInitialGoals", totalInitialGoals}, {"distinctGoals", distinctGoals}}.dump();
+}
+
+std::string GameStartEventGoals::ToJson() const {
+    Json goals = Json::array();
+    for (const LevelGoal& goal : Goals) {
+        goals.push_back(Json{{"Tag", ToInt(goal.Tag)}, {"Amount", goal.Amount}, {"CustomAmount", goal.CustomAmount}});
+    }
+    return Json{{"Goals", std::move(goals)}}.dump();
+}
+
+std::string GameEndEventExtraInfo::ToJson() const {
+    return Json{{"timeLeft", timeLeft},
+                {"piecesLeftOnBoard", piecesLeftOnBoard},
+                {"piecesLeftOnQueue", piecesLeftOnQueue},
+                {"totalGoalsLeft", totalGoalsLeft},
+                {"maxStreak", maxStreak},
+                {"colorBombs", colorBombs},
+                {"miniColorBombs", miniColorBombs},
+                {"midColorBombs", midColorBombs},
+                {"egpUsed", egpUsed},
+                {"coinsUsed", coinsUsed},
+                {"rewardCoins", rewardCoins},
+                {"endCoins", endCoins},
+                {"feverCollectCount", feverCollectCount}}
+        .dump();
+}
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+// --- Creation ---
+
+void GameManager::Inject(Services services) {
+    services_ = std::move(services);
+    gameSystem_ = std::make_unique<GameSystem>(services_.pieceModelCollection, services_.streakConfig,
+                                               services_.timeProvider, services_.pieceSoundCollection);
+    if (board) {
+        gameSystem_->SetBoard(board.Get());
+        board->SetGameSystem(gameSystem_.get());
+        board->SetAudioServiceForSlots(services_.audioService.get());
+    }
+    AdjustCameraHeight();
+}
+
+void GameManager::Inject(Di::Container& container) {
+    Services services;
+    services.levelProgressionService = container.Resolve<Shared::ILevelProgressionService>();
+    services.consoleCommandService = container.TryResolve<Shared::IConsoleCommandService>();
+    if (const auto levels = container.TryResolve<LevelManager>()) {
+        services.levelManager = Engine::Ref<LevelManager>(levels.get());
+    }
+    services.gameplayConfig = container.TryResolve<GameplayConfig>();
+    services.eventService = container.Resolve<Shared::IEventService>();
+    services.popupManager = container.Resolve<PopupManager>();
+    services.timeProvider = container.Resolve<Vesk::Pemble::Shared::ITimeProvider>();
+    services.identityManager = container.Resolve<Vesk::Pemble::Shared::IIdentityManager>();
+    services.gameRoundIdGenerator = container.Resolve<Vesk::Pemble::Shared::GameRoundIdGenerator>();
+    services.stateMachine = container.Resolve<Shared::IAppStateMachine>();
+    services.lifeService = container.Resolve<Shared::ILifeService>();
+    services.inventoryUpdater = container.Resolve<Shared::IInventoryUpdater<ItemType>>();
+    services.inventoryProvider = container.Resolve<Shared::IInventoryProvider<ItemType>>();
+    if (const auto camera = container.TryResolve<Engine::Camera>()) {
+        services.camera = Engine::Ref<Engine::Camera>(camera.get());
+    }
+    services.audioService = container.Resolve<Vesk::Pemble::Shared::IAudioService>();
+    services.pieceModelCollection = container.TryResolve<PieceModelCollection>();
+    services.streakConfig = container.TryResolve<StreakConfig>();
+    services.pieceSoundCollection = container.TryResolve<PieceSoundCollection>();
+    if (const auto links = container.TryResolve<GameLinks>()) {
+        services.links = *links;
+    }
+    Inject(std::move(services));
+}
+
+// The camera was placed for the reference screen shape; a taller or wider safe area moves
+// it up or down so the board and tray keep filling the width.
+void GameManager::AdjustCameraHeight() {
+    Engine::Camera* const camera = services_.camera.Get();
+    const Engine::Rect safe = Engine::Screen::safeArea();
+    if (camera == nullptr || safe.width <= 0.0f || safe.height <= 0.0f || referenceResolution.x <= 0.0f) {
+        return;
+    }
+    const float factor = (referenceResolution.y / referenceResolution.x) / (safe.height / safe.width);
+    Engine::Transform& transform = camera->transform();
+    Engine::Vector3 position = transform.position();
+    position.y *= factor;
+    transform.SetPosition(position);
+}
+
+// --- Level choice and set-up ---
+
+void GameManager::FirstSetup() {
+    egpUsed_ = 0;
+    ChooseLevel();
+    Setup();
+    if (services_.consoleCommandService) {
+        services_.consoleCommandService->AddCommand(*this);
+    }
+}
+
+void GameManager::ChooseLevel() {
+    const std::vector<LevelConfigPtr>& levels = services_.levelManager->GetLevelConfigs();
+    const int configured = static_cast<int>(levels.size());
+    levelId_ = services_.levelProgressionService->GetCurrentLevel();
+    int index = levelId_;
+    if (levelId_ >= configured) {
+        // Past the last configured level: one random configuration per progression level,
+        // the same on every retry until the level is completed.
+        index = services_.levelProgressionService->GetLastPlayedId();
+        if (index == -1) {
+            index = Engine::Random::Range(0, configured);
+            services_.levelProgressionService->SetLastPlayedId(index);
+        }
+    }
+    levelDefinitionId_ = index;
+    levelConfig_ = services_.levelManager->GetLevelConfig(index);
+}
+
+void GameManager::Setup() {
+    gameSystem_->Init(services_.gameplayConfig, uiManager.Get(), services_.audioService.get(), boosterSoundCollection);
+    SubscribeGameSystem();
+    LoadLevel();
+    inputHandler_ = std::make_unique<InputHandler>();
+    inputHandler_->Init(services_.camera.Get(), gameSystem_.get(), services_.gameplayConfig, services_.audioService.get(),
+                        gameSystem_->GetPieceSoundCollection(), inputLayerMask);
+    inputHandler_->SetInputEnabled(true);
+    inputHandler_->OnEndGameDebug += Runtime::Delegate<void(EndGameCondition)>::Bind<&GameManager::EndGame>(this);
+    state_ = State::Setup;
+}
+
+void GameManager::SubscribeGameSystem() {
+    gameSystem_->OnGameEnd += Runtime::Delegate<void(EndGameCondition)>::Bind<&GameManager::EndGame>(this);
+    if (UIManager* const hud = uiManager.Get()) {
+        gameSystem_->OnPieceAdded += Runtime::Delegate<void(Tag)>::Bind<&UIManager::AddToGoal>(hud);
+        gameSystem_->OnPieceRemoved += Runtime::Delegate<void(Tag)>::Bind<&UIManager::RemoveFromGoal>(hud);
+    }
+}
+
+void GameManager::LoadLevel() {
+    levelStartTime_ = services_.timeProvider->GetCurrentTimeInSeconds();
+    gameSystem_->LoadLevel(levelConfig_);
+    if (UIManager* const hud = uiManager.Get()) {
+        hud->SetLevel(std::to_string(levelId_ + 1));
+        hud->SetupGoals(*levelConfig_);
+    }
+    gameRoundId_ = services_.gameRoundIdGenerator->NewGameRoundId();
+    // The callers that start a level (meta screen, lose popup) check for a life first.
+    services_.lifeService->UseLife(gameRoundId_, levelId_);
+    TrackGameStart();
+}
+
+void GameManager::TrackGameStart() {
+    GameStartEventExtraInfo extraInfo;
+    extraInfo.timeInit = levelConfig_->Time;
+    for (const LevelGoal& goal : levelConfig_->Goals) {
+        extraInfo.totalInitialGoals += goal.Amount;
+    }
+    extraInfo.distinctGoals = static_cast<std::int32_t>(levelConfig_->Goals.size());
+    const auto seed = static_cast<std::int64_t>(Shared::Rng::Seed());
+    services_.eventService->Trigger(GameStartEvent(levelId_, gameRoundId_, seed, levelDefinitionId_, extraInfo.ToJson()));
+    services_.eventService->Trigger(GenericEvent("LevelConfig", "StartGame", "1", PiecesJson(*levelConfig_),
+                                                 fmt::format("{}", levelConfig_->Time),
+                                                 GameStartEventGoals{levelConfig_->Goals}.ToJson(),
+                                                 levelConfig_->EnableStreak ? "True" : "False",
+                                                 std::to_string(gameRoundId_)));
+}
+
+void GameManager::Teardown() {
+    if (services_.consoleCommandService) {
+        services_.consoleCommandService->RemoveCommand(*this);
+    }
+    StopAllCoroutines();
+    if (board) {
+        board->Teardown();
+    }
+    if (gameSystem_) {
+        gameSystem_->Teardown();
+    }
+}
+
+void GameManager::Update() {
+    if (!gameSystem_ || !levelConfig_) {
+        return;  // no level set up yet
+    }
+    switch (state_) {
+        case State::Setup:
+            // The level was just loaded: nothing runs before the next frame.
+            state_ = State::Playing;
+            break;
+        case State::Playing:
+            if (inputHandler_) {
+                inputHandler_->Update();
+            }
+            gameSystem_->UpdateTimer();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- The end of the level ---
+
+void GameManager::EndGame(const EndGameCondition condition) {
+    // Once per level: a late second signal (a win raised again by a removal after the
+    // last match, a development key after the end) must not pay or track twice.
+    if (state_ != State::Playing) {
+        return;
+    }
+    switch (condition) {
+        case EndGameCondition::Win:
+            Win();
+            break;
+        case EndGameCondition::LoseOutOfTime:
+        case EndGameCondition::LoseOutOfSpace:
+            Lose(condition);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::Win() {
+    SetHudActive(false);
+    Trigger(PopupOpen);
+    Trigger(UiShow);
+    Trigger(LevelWon);
+    Show(PopupId::WinPopup,
+         std::any(WinPopup::Args{Shared::TwoButtonPopup::Args(Action::Bind<&GameManager::OnWinContinue>(this), Action()),
+                                 services_.levelProgressionService}));
+    // The life used at the start comes back.
+    services_.lifeService->RegenLife(gameRoundId_, levelId_, true, std::string(), false);
+    AddWinCoins();
+    state_ = State::Won;
+    TrackGameEnd(ReasonWon);
+}
+
+void GameManager::AddWinCoins() {
+    const auto coins = services_.inventoryProvider->GetItem(ItemType::QuorrelCurrency);
+    std::int64_t amount = EgpConstants::WinCoin;
+    if (coins.has_value()) {
+        const std::int64_t balance = coins->Amount();
+        if (balance + EgpConstants::WinCoin <= EgpConstants::CoinCap) {
+            amount = EgpConstants::WinCoin;
+        } else if (balance < EgpConstants::CoinCap) {
+            amount = EgpConstants::CoinCap - balance;
+        } else {
+            return;
+        }
+    }
+    services_.inventoryUpdater->ApplyDelta(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, amount), nullptr);
+}
+
+void GameManager::OnWinContinue() {
+    if (levelId_ == SurveyLevelId && Engine::PlayerPrefs::GetInt(ShowedSurveyPopupKey, 0) == 0) {
+        Engine::PlayerPrefs::SetInt(ShowedSurveyPopupKey, 1);
+        Engine::PlayerPrefs::Save();
+        Hide(PopupId::WinPopup, false);
+        ShowSurveyPopup();
+        return;
+    }
+    GoToMetaAfterWin();
+}
+
+void GameManager::GoToMetaAfterWin() {
+    gameSystem_->Teardown();
+    services_.levelProgressionService->CompleteCurrentLevel();
+    Trigger(UiClick);
+    Hide(PopupId::WinPopup, false);
+    SetHudActive(true);
+    FireMeta();
+}
+
+void GameManager::ShowSurveyPopup() {
+    Show(PopupId::SurveyPopup, std::any(Shared::TwoButtonPopup::Args(Action::Bind<&GameManager::OnSurveyLater>(this),
+                                                                     Action::Bind<&GameManager::OnSurveyOpen>(this))));
+}
+
+void GameManager::OnSurveyLater() {
+    Trigger(UiClick);
+    Hide(PopupId::SurveyPopup, true);
+    gameSystem_->Teardown();
+    services_.levelProgressionService->CompleteCurrentLevel();
+    Trigger(UiClick);
+    SetHudActive(true);
+    FireMeta();
+}
+
+void GameManager::OnSurveyOpen() {
+    services_.eventService->Trigger(
+        GuiInteractionEvent(Runtime::EnumName(PopupId::SurveyPopup), std::string("OpenSurvey"), std::nullopt, std::nullopt));
+    StartCoroutine(OpenSurveyRoutine());
+}
+
+Engine::Routine GameManager::OpenSurveyRoutine() {
+    co_yield Engine::WaitForSeconds{0.5f};
+    Engine::Application::OpenURL(services_.links.SurveyLink(CoreUserId()));
+    OnSurveyLater();
+}
+
+void GameManager::Lose(const EndGameCondition condition) {
+    SetHudActive(false);
+    SetInputEnabled(false);
+    gameSystem_->Pause(true);
+    EgpPopup::Args args;
+    args.buyEgp = [this, condition](std::int64_t /*price*/) { StartCoroutine(GrantEgpRoutine(condition)); };
+    args.leave = [this, condition]() { ShowLosePopup(condition); };
+    args.loseCondition = condition;
+    // The state stays Playing: the level is paused behind the offer.
+    Show(PopupId::EgpPopup, std::any(std::move(args)));
+}
+
+Engine::Routine GameManager::GrantEgpRoutine(const EndGameCondition condition) {
+    ++egpUsed_;
+    SetHudActive(true);
+    co_yield Engine::WaitForSeconds{0.1f};
+    if (condition == EndGameCondition::LoseOutOfSpace) {
+        gameSystem_->ClearBoardAndRespawn();
+    } else {
+        gameSystem_->AddTime(60.0f);  // capped at the level's time
+    }
+    co_yield Engine::WaitForSeconds{1.0f};
+    // The same level, round and state go on, and may end again.
+    gameSystem_->ResumeAfterLoss();
+    gameSystem_->Pause(false);
+    SetInputEnabled(true);
+}
+
+void GameManager::ShowLosePopup(const EndGameCondition condition) {
+    const PopupId popupId =
+        condition == EndGameCondition::LoseOutOfSpace ? PopupId::LoseOutOfSpacePopup : PopupId::LoseOutOfTimePopup;
+    Trigger(PopupOpen);
+    Trigger(UiShow);
+    Trigger(LevelLost);
+    Show(popupId, std::any(LosePopup::Args([this, popupId]() { OnLoseTryAgain(popupId); },
+                                           [this, popupId]() { OnLoseLeave(popupId); }, popupId, levelId_ + 1)));
+    state_ = State::Lose;
+    TrackGameEnd(condition == EndGameCondition::LoseOutOfSpace ? ReasonOutOfSpace : ReasonOutOfTime);
+}
+
+void GameManager::OnLoseLeave(const PopupId popupId) {
+    Trigger(UiClick);
+    Hide(popupId, false);
+    SetHudActive(true);
+    FireMeta();
+}
+
+void GameManager::OnLoseTryAgain(const PopupId popupId) {
+    Trigger(UiClick);
+    Hide(popupId, true);
+    SetHudActive(true);
+    gameSystem_->Teardown();
+    Setup();
+    gameSystem_->Pause(false);
+    SetInputEnabled(true);
+}
+
+// --- Settings during a level ---
+
+void GameManager::OnSettingsClicked() {
+    Trigger(UiClick);
+    SetInputEnabled(false);
+    gameSystem_->Pause(true);
+    SetHudActive(false);
+    Trigger(PopupOpen);
+    Trigger(UiShow);
+    Clicker::SettingsPopup::Args args;
+    args.Source = Clicker::SettingsPopup::SettingSource::Game;
+    args.OnClose = [this]() {
+        Trigger(UiClick);
+        SetInputEnabled(true);
+        gameSystem_->Pause(false);
+        SetHudActive(true);
+        Hide(PopupId::SettingsPopup, true);
+    };
+    args.OnQuit = [this]() {
+        TrackGameEnd(ReasonQuit);
+        Trigger(UiClick);
+        SetInputEnabled(true);
+        gameSystem_->Pause(false);
+        SetHudActive(true);
+        Hide(PopupId::SettingsPopup, false);
+        // Left without completion: the life stays used.
+        FireMeta();
+    };
+    args.OnSupport = [this]() {
+        Trigger(UiClick);
+        Engine::Application::OpenURL(services_.links.SupportMailLink(CoreUserId()));
+    };
+    args.OnQuitConfirm = [this]() {
+        Trigger(UiClick);
+        Trigger(PopupOpen);
+        Trigger(UiShow);
+    };
+    args.OnQuitCancel = [this]() { Trigger(UiClick); };
+    Show(PopupId::SettingsPopup, std::any(std::move(args)));
+}
+
+// --- Tracking ---
+
+void GameManager::TrackGameEnd(const std::int32_t reason) {
+    const std::int64_t now = services_.timeProvider->GetCurrentTimeInSeconds();
+    const std::int64_t duration = now - levelStartTime_;
+    const bool ended = reason != ReasonWon;
+    const std::int32_t inTray = board ? board->FullSlotCount() : 0;
+    GameEndEventExtraInfo info;
+    info.timeLeft = levelConfig_->Time - static_cast<float>(duration);
+    info.piecesLeftOnBoard = ended ? gameSystem_->ViewsCount() - inTray : 0;
+    info.piecesLeftOnQueue = ended ? inTray : 0;
+    info.totalGoalsLeft = static_cast<std::int32_t>(levelConfig_->Goals.size());
+    info.maxStreak = gameSystem_->MaxTier();
+    info.colorBombs = gameSystem_->GetDestroyedCount(Tag::ColorBomb);
+    info.miniColorBombs = gameSystem_->GetDestroyedCount(Tag::MiniColorBomb);
+    info.midColorBombs = gameSystem_->GetDestroyedCount(Tag::MidColorBomb);
+    info.egpUsed = egpUsed_;
+    info.coinsUsed = egpUsed_ * EgpConstants::EgpCost;
+    info.rewardCoins = reason == ReasonWon ? EgpConstants::WinCoin : 0;
+    info.endCoins = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(CoinBalance())));
+    info.feverCollectCount = gameSystem_->FeverCollectCount();
+    const auto seed = static_cast<std::int64_t>(Shared::Rng::Seed());
+    services_.eventService->Trigger(GameEndEvent(levelId_, gameRoundId_, seed, levelDefinitionId_, reason, 0,
+                                                 static_cast<std::int32_t>(duration), info.ToJson()));
+}
+
+// --- Helpers ---
+
+std::int64_t GameManager::CoinBalance() const {
+    const auto coins = services_.inventoryProvider->GetItem(ItemType::QuorrelCurrency);
+    return coins.has_value() ? coins->Amount() : 0;
+}
+
+std::int64_t GameManager::CoreUserId() const {
+    return services_.identityManager ? services_.identityManager->GetCoreUserId() : 0;
+}
+
+void GameManager::FireMeta() {
+    services_.stateMachine->Transition(Shared::AppStateEvents::Meta, nullptr, false);
+}
+
+void GameManager::SetInputEnabled(const bool enabled) {
+    if (inputHandler_) {
+        inputHandler_->SetInputEnabled(enabled);
+    }
+}
+
+void GameManager::SetHudActive(const bool active) {
+    if (UIManager* const hud = uiManager.Get()) {
+        hud->SetMainCanvasActive(active);
+    }
+}
+
+void GameManager::Trigger(const int id) const {
+    if (services_.audioService) {
+        services_.audioService->TriggerEvent(id);
+    }
+}
+
+// Popup calls are not awaited; a failure is logged by the task.
+void GameManager::Show(const PopupId id, std::any args) {
+    Runtime::FireAndForget(services_.popupManager->ShowAsync(id, false, true, std::move(args)));
+}
+
+void GameManager::Hide(const PopupId id, const bool animate) {
+    Runtime::FireAndForget(services_.popupManager->HideAsync(id, animate));
+}
+
+void GameManager::DescribeConsole(Vesk::VeskConsole::TypeBuilder<GameManager>& type) {
+    type.Method("ShowSurveyPopup", &GameManager::ShowSurveyPopup)
+        .With(Vesk::VeskConsole::CMDCommand("Show Survey Popup", false, Engine::KeyCode::None))
+        .With(Vesk::VeskConsole::CMDButton("Show Survey Popup", 446, std::string("Debug"), false));
+}
+
+}  // namespace Pemble::Tiles
