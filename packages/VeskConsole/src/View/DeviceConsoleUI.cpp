@@ -15,8 +15,18 @@
 #include "Engine/UI/UiObjects.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
+#include "Vesk/VeskConsole/View/Scripts/SuggestionsUI.hpp"
 
 namespace Vesk::VeskConsole {
+
+std::string SuggestionsUI::GetEntryText(const std::string& command, const MatchRanges& ranges) {
+    std::string entry = command;
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+        entry.insert(static_cast<std::size_t>(range->second), "</u>");
+        entry.insert(static_cast<std::size_t>(range->first), "<u>");
+    }
+    return entry;
+}
 
 namespace {
 
@@ -289,14 +299,8 @@ void DeviceConsoleUI::OnInputChanged(const std::string& text) {
                                        : std::vector<AutoCompleteResult>{};
     std::string shown;
     for (std::size_t i = 0; i < suggestions_.size() && i < 6; ++i) {
-        std::string entry = suggestions_[i].command;
-        // Underline the matched ranges, from the last to the first.
-        for (auto range = suggestions_[i].matchPositions.rbegin(); range != suggestions_[i].matchPositions.rend();
-             ++range) {
-            entry.insert(static_cast<std::size_t>(range->second), "</u>");
-            entry.insert(static_cast<std::size_t>(range->first), "<u>");
-        }
-        shown += (i == 0 ? "" : "   ") + entry;
+        shown += (i == 0 ? "" : "   ") +
+                 SuggestionsUI::GetEntryText(suggestions_[i].command, suggestions_[i].matchPositions);
     }
     if (suggestionsText_) {
         suggestionsText_->SetText(shown);

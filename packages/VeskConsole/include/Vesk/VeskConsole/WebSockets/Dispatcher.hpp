@@ -1,0 +1,31 @@
+#pragma once
+// Where the HTTP layer hands its requests: plain requests, WebSocket upgrade requests,
+// and the open and close of sockets. Handlers are set up before the listener starts.
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Vesk::VeskConsole {
+
+class HttpRequest;
+class WebSocket;
+
+class Dispatcher {
+public:
+    using RequestHandler = std::function<void(const std::shared_ptr<HttpRequest>&)>;
+    using SocketHandler = std::function<void(const std::shared_ptr<WebSocket>&)>;
+
+    std::vector<RequestHandler> OnWebRequest;
+    std::vector<SocketHandler> OnSocketRequest;
+    std::vector<SocketHandler> OnSocketOpen;
+    std::vector<SocketHandler> OnSocketClose;
+
+    void SocketOpen(const std::shared_ptr<WebSocket>& ws) const {
+        for (const SocketHandler& handler : OnSocketOpen) handler(ws);
+    }
+    void SocketClose(const std::shared_ptr<WebSocket>& ws) const {
+        for (const SocketHandler& handler : OnSocketClose) handler(ws);
+    }
+};
+
+}  // namespace Vesk::VeskConsole
