@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include <Vesk/Json/JsonMember.hpp>
+
+#include <tuple>
+
 #include "Vesk/Stageflow/Core/StateTypes.hpp"
 
 namespace Vesk::Stageflow {
@@ -33,6 +37,18 @@ struct LogEventDirective : LogEvent {
                       const StateDirective directive, const std::int32_t point, std::string pointName)
         : LogEvent(std::move(stateName), std::move(stateId), timeStamp, frameStamp), m_directive(directive),
           m_pointName(std::move(pointName)), m_point(point) {}
+
+    // The members a session file stores, by name.
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(Json::Field("m_stateId", &LogEventDirective::m_stateId),
+                               Json::Field("m_stateName", &LogEventDirective::m_stateName),
+                               Json::Field("m_timeStamp", &LogEventDirective::m_timeStamp),
+                               Json::Field("m_frameStamp", &LogEventDirective::m_frameStamp),
+                               Json::Field("EventId", &LogEventDirective::EventId),
+                               Json::Field("m_directive", &LogEventDirective::m_directive),
+                               Json::Field("m_pointName", &LogEventDirective::m_pointName),
+                               Json::Field("m_point", &LogEventDirective::m_point));
+    }
 };
 
 struct LogEventTransition : LogEvent {
@@ -44,6 +60,16 @@ struct LogEventTransition : LogEvent {
                        std::string oldState, std::string newState)
         : LogEvent(std::move(stateName), std::move(stateId), timeStamp, frameStamp), m_oldState(std::move(oldState)),
           m_newState(std::move(newState)) {}
+
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(Json::Field("m_stateId", &LogEventTransition::m_stateId),
+                               Json::Field("m_stateName", &LogEventTransition::m_stateName),
+                               Json::Field("m_timeStamp", &LogEventTransition::m_timeStamp),
+                               Json::Field("m_frameStamp", &LogEventTransition::m_frameStamp),
+                               Json::Field("EventId", &LogEventTransition::EventId),
+                               Json::Field("m_oldState", &LogEventTransition::m_oldState),
+                               Json::Field("m_newState", &LogEventTransition::m_newState));
+    }
 };
 
 class IStateMachineLogSink {

@@ -1,0 +1,59 @@
+#pragma once
+// Session files. SaveLog takes a path relative to the persistent-data folder (it must
+// have a folder part, else InvalidOperationException; the folder is created); LoadLog
+// takes a full path and gives false, with none for both outputs, when no file is there.
+//
+// ".stageflow": the JSON facade's indented text of one SessionData.
+// ".stageflowbin": N (signed 32-bit little-endian), then one bzip2 stream (900 k blocks)
+// of exactly N bytes: the encoded SessionData followed by zero bytes up to N.
+//
+// The binary reader caps N at kMaxSessionBytes, reads until N bytes arrive or the stream
+// ends, and refuses a truncated, oversized or malformed file with a FormatException
+// naming the file; it never reads outside its buffer.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Vesk/Stageflow/Debugger/SessionData.hpp"
+
+namespace Vesk::Stageflow {
+
+using OptionalTree = std::optional<std::vector<HierarchyElement>>;
+using OptionalLog = std::optional<LogRecord>;
+
+class IStorageManager {
+public:
+    virtual ~IStorageManager() = default;
+    virtual void SaveLog(const std::vector<HierarchyElement>& elements, const LogRecord& log,
+                         const std::string& path) = 0;
+    virtual bool LoadLog(const std::string& path, OptionalTree& elements, OptionalLog& log) = 0;
+};
+
+class JsonStorageManager final : public IStorageManager {
+public:
+    void SaveLog(const std::vector<HierarchyElement>& elements, const LogRecord& log, const std::string& path) override;
+    bool LoadLog(const std::string& path, OptionalTree& elements, OptionalLog& log) override;
+};
+
+class BinaryStorageManager final : public IStorageManager {
+public:
+    static constexpr std::int32_t kMaxSessionBytes = 64 * 1024 * 1024;
+    static constexpr std::uint32_t kMaxItems = 1u << 20;
+
+    void SaveLog(const std::vector<HierarchyElement>& elements, const LogRecord& log, const std::string& path) override;
+    bool LoadLog(const std::string& path, OptionalTree& elements, OptionalLog& log) override;
+
+    // The payload codec. Encode gives the bytes of the session; Decode reads them back
+    // from the start of a buffer (trailing zero bytes are ignored) and gives none when the
+    // bytes hold something other than a session. Malformed bytes: FormatException.
+    static std::vector<std::uint8_t> Encode(const SessionData& session);
+    static std::optional<SessionData> Decode(std::span<const std::uint8_t> bytes, std::string_view file);
+    // A whole file's bytes (N and the bzip2 stream) to its session; errors as LoadLog's.
+    static std::optional<SessionData> ReadFileBytes(std::span<const std::uint8_t> file, std::string_view fileName);
+};
+
+}  // namespace Vesk::Stageflow
