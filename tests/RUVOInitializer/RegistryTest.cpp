@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
 #include <Engine/Engine.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVOInitializer/RUVO.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -307,6 +309,27 @@ TEST_F(RegistryTest, DestroyDropsStandInsAndLogsAFailingDispose) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
         return line.second == "RUVO: disposing Tracking failed: The method or operation is not implemented.";
     }));
+}
+
+// The root-directory factory makes the SDK folders inside the asset's folder of the
+// persistent-data path; an empty folder puts them directly under it.
+TEST_F(RegistryTest, RootDirectoryFactoryCreatesTheSdkFolders) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "ruvo_registry_folders";
+    for (const std::string folder : {"", "sdk"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove_all(data);
+        Engine::Application::SetPersistentDataPathForTests(data.string());
+        {
+            RUVO registry(Configuration({{"useLazyInitialization", true}, {"ruvoFolder", folder}}));
+            ASSERT_NE(registry.RootDirProvider(), nullptr);
+            registry.Destroy();
+        }
+        for (const char* name : {"cache", "synced", "nonSynced", "shared"}) {
+            EXPECT_TRUE(std::filesystem::is_directory(data / folder / name)) << name;
+        }
+    }
+    Engine::Application::SetPersistentDataPathForTests(std::nullopt);
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(RegistryTest, DefaultAssetRegistersNoSwitchedModule) {

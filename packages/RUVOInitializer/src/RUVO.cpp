@@ -1,6 +1,10 @@
 #include "Vesk/RUVOInitializer/RUVO.hpp"
 
 #include <exception>
+#include <filesystem>
+
+#include <Android/CurrentActivity.hpp>
+#include <Engine/Application.hpp>
 
 #include <Engine/Debug.hpp>
 #include <Runtime/Exceptions.hpp>
@@ -12,6 +16,7 @@
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/AndroidActivityProvider/API/AndroidActivityProvider.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 #include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
@@ -109,6 +114,15 @@ const T* FieldAs(const RUVO& registry, const ModuleType type) {
     return dynamic_cast<const T*>(registry.Field(type).get());
 }
 
+// <persistent data>/<folder>/<name>, created when missing (a failure is ignored: the path
+// is passed on as computed).
+std::string EnsureDirectoryExistsAndReturnAbsolutePath(const std::string& folder, const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(Engine::Application::persistentDataPath()) / folder / name;
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path.string();
+}
+
 // The factories of the modules whose bindings this build has.
 RUVO::Factory BuiltFactory(const ModuleType type) {
     namespace LoggerApi = ::Vesk::RUVO::Logger::API;
@@ -139,6 +153,40 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<TimerApi::Timer>(FieldAs<TimeApi::Time>(r, Time),
                                                          FieldAs<LoggerApi::Logger>(r, Logger),
                                                          FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
+            };
+        case AndroidActivityProvider:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(
+                    FieldAs<LoggerApi::Logger>(r, Logger), ::Android::CurrentActivity::Handle());
+            };
+        case AndroidInfo:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::AndroidInfo::API::AndroidInfo>(
+                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
+                    FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
+            };
+        case FileSystem:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::FileSystem::API::FileSystem>(
+                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
+                    FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
+            };
+        case UrlLauncher:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::UrlLauncher::API::UrlLauncher>(
+                    FieldAs<LoggerApi::Logger>(r, Logger),
+                    FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
+            };
+        case RootDirProvider:
+            return [](RUVO& r) -> ModulePtr {
+                const std::string& folder = r.RuvoFolder();
+                const std::string cache = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "cache");
+                const std::string synced = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "synced");
+                const std::string nonSynced = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "nonSynced");
+                const std::string gameAssets = Engine::Application::streamingAssetsPath();
+                const std::string shared = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "shared");
+                return std::make_shared<::Vesk::RUVO::RootDirProvider::API::RootDirProvider>(
+                    FieldAs<LoggerApi::Logger>(r, Logger), cache, synced, nonSynced, gameAssets, shared);
             };
         case SessionKeyProvider:
             return [](RUVO& r) -> ModulePtr {
@@ -228,6 +276,7 @@ void RUVO::InstallAssertHandler() {
 void RUVO::RegisterModules() {
     metricsUtil_.BeginStatsCollection(instantiator_);
     serverUrl_ = runtimeConfiguration_->ServerUrl();
+    ruvoFolder_ = runtimeConfiguration_->RuvoFolder();
     for (const Registration& row : Registrations) {
         if (row.registeredWhen != nullptr && !row.registeredWhen(*runtimeConfiguration_)) {
             continue;

@@ -25,16 +25,21 @@
 #include <Engine/Routine.hpp>
 #include <Runtime/TypeName.hpp>
 
+#include "Vesk/RUVO/AndroidActivityProvider/API/IAndroidActivityProvider.hpp"
+#include "Vesk/RUVO/AndroidInfo/API/AndroidInfo.hpp"
+#include "Vesk/RUVO/FileSystem/API/FileSystem.hpp"
 #include "Vesk/RUVO/Identity/API/IIdentity.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
+#include "Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/ISessionKeyProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/ITaskQueue.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/ITermsOfUseViews.hpp"
 #include "Vesk/RUVO/Time/API/Time.hpp"
 #include "Vesk/RUVO/Timer/API/Timer.hpp"
 #include "Vesk/RUVO/Tracking/API/ITracking.hpp"
+#include "Vesk/RUVO/UrlLauncher/API/UrlLauncher.hpp"
 #include "Vesk/RUVO/UrlProvider/API/IUrlProvider.hpp"
 #include "Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp"
 #include "Vesk/RUVOInitializer/Instantiation/MetricsUtil.hpp"
@@ -71,7 +76,9 @@ public:
     ModulePtr DeviceInfo() { return GetModule(ModuleType::DeviceInfo); }
     ModulePtr DirectMessage() { return GetModule(ModuleType::DirectMessage); }
     ModulePtr Downloader() { return GetModule(ModuleType::Downloader); }
-    ModulePtr FileSystem() { return GetModule(ModuleType::FileSystem); }
+    std::shared_ptr<::Vesk::RUVO::FileSystem::API::FileSystem> FileSystem() {
+        return GetModule<::Vesk::RUVO::FileSystem::API::FileSystem>(ModuleType::FileSystem);
+    }
     ModulePtr FirebaseAnalytics() { return GetModule(ModuleType::FirebaseAnalytics); }
     ModulePtr ForcedGameUpdate() { return GetModule(ModuleType::ForcedGameUpdate); }
     ModulePtr Friendship() { return GetModule(ModuleType::Friendship); }
@@ -103,7 +110,9 @@ public:
     ModulePtr AgeComplianceViews() { return GetModule(ModuleType::PrivacyAgeComplianceViews); }
     ModulePtr PrivacyAndSecurity() { return GetModule(ModuleType::PrivacyAndSecurity); }
     ModulePtr RightToBeForgotten() { return GetModule(ModuleType::RightToBeForgotten); }
-    ModulePtr RootDirProvider() { return GetModule(ModuleType::RootDirProvider); }
+    std::shared_ptr<::Vesk::RUVO::RootDirProvider::API::RootDirProvider> RootDirProvider() {
+        return GetModule<::Vesk::RUVO::RootDirProvider::API::RootDirProvider>(ModuleType::RootDirProvider);
+    }
     std::shared_ptr<::Vesk::RUVO::SessionKeyProvider::API::ISessionKeyProvider> SessionKeyProvider() {
         return GetModule<::Vesk::RUVO::SessionKeyProvider::API::ISessionKeyProvider>(ModuleType::SessionKeyProvider);
     }
@@ -119,12 +128,19 @@ public:
     std::shared_ptr<::Vesk::RUVO::Timer::API::Timer> Timer() { return GetModule<::Vesk::RUVO::Timer::API::Timer>(ModuleType::Timer); }
     std::shared_ptr<::Vesk::RUVO::Tracking::API::ITracking> Tracking() { return GetModule<::Vesk::RUVO::Tracking::API::ITracking>(ModuleType::Tracking); }
     ModulePtr TrackingIdProvider() { return GetModule(ModuleType::TrackingIdProvider); }
-    ModulePtr UrlLauncher() { return GetModule(ModuleType::UrlLauncher); }
+    std::shared_ptr<::Vesk::RUVO::UrlLauncher::API::UrlLauncher> UrlLauncher() {
+        return GetModule<::Vesk::RUVO::UrlLauncher::API::UrlLauncher>(ModuleType::UrlLauncher);
+    }
     std::shared_ptr<::Vesk::RUVO::UrlProvider::API::IUrlProvider> UrlProvider() {
         return GetModule<::Vesk::RUVO::UrlProvider::API::IUrlProvider>(ModuleType::UrlProvider);
     }
-    ModulePtr AndroidActivityProvider() { return GetModule(ModuleType::AndroidActivityProvider); }
-    ModulePtr AndroidInfo() { return GetModule(ModuleType::AndroidInfo); }
+    std::shared_ptr<::Vesk::RUVO::AndroidActivityProvider::API::IAndroidActivityProvider> AndroidActivityProvider() {
+        return GetModule<::Vesk::RUVO::AndroidActivityProvider::API::IAndroidActivityProvider>(
+            ModuleType::AndroidActivityProvider);
+    }
+    std::shared_ptr<::Vesk::RUVO::AndroidInfo::API::AndroidInfo> AndroidInfo() {
+        return GetModule<::Vesk::RUVO::AndroidInfo::API::AndroidInfo>(ModuleType::AndroidInfo);
+    }
     ModulePtr AndroidLifecycle() { return GetModule(ModuleType::AndroidLifecycle); }
 
     // The module of type, created first when it does not exist yet (measured).
@@ -169,6 +185,7 @@ public:
     MetricsUtil& Metrics() noexcept { return metricsUtil_; }
     RuvoInstantiator& Instantiator() noexcept { return instantiator_; }
     const std::shared_ptr<const RuvoRunConfiguration>& Configuration() const noexcept { return runtimeConfiguration_; }
+    const std::string& RuvoFolder() const noexcept { return ruvoFolder_; }
 
 private:
     void InstallAssertHandler();
@@ -179,6 +196,8 @@ private:
     bool InstantiateNext(std::string& error);
 
     std::shared_ptr<const RuvoRunConfiguration> runtimeConfiguration_;
+    // The SDK folder, captured at registration for the root-directory factory.
+    std::string ruvoFolder_;
     RuvoInstantiator::Slots fields_{};
     std::string serverUrl_;
     MetricsUtil metricsUtil_;
