@@ -260,11 +260,11 @@ TEST(SchemaSettingsProvider, AnUnknownTypeJoinsTypeAndItsNameWithoutASpace) {
     }
 }
 
-TEST(EmptySettingsProvider, GivesNoneForEveryType) {
+TEST(EmptySettingsProvider, GivesNoneForEveryTypeThatCanBeNone) {
     EmptySettingsProvider provider;
     EXPECT_EQ(provider.GetSettings<std::shared_ptr<AudioSettings>>(), nullptr);
     EXPECT_EQ(provider.GetSettings<std::optional<int>>(), std::nullopt);
-    EXPECT_EQ(provider.GetSettings<int>(), 0);
+    EXPECT_THROW(provider.GetSettings<int>(), Runtime::InvalidCastException);
 }
 
 }  // namespace

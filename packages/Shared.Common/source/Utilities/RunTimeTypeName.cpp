@@ -1,5 +1,6 @@
 #include "Vesk/Shared/Common/Utilities/RunTimeTypeName.hpp"
 
+#include <Runtime/TypeName.hpp>
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -28,17 +29,7 @@ std::string Demangled(const std::type_info& type) {
     const std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
     const std::string_view qualified = (status == 0 && raw) ? std::string_view(raw.get()) : type.name();
-    std::string name;
-    name.reserve(qualified.size());
-    for (std::size_t pos = 0; pos < qualified.size(); ++pos) {
-        if (qualified.compare(pos, 2, "::") == 0) {
-            name.push_back('.');
-            ++pos;
-        } else {
-            name.push_back(qualified[pos]);
-        }
-    }
-    return name;
+    return Runtime::DottedName(qualified);
 }
 
 }  // namespace

@@ -10,15 +10,31 @@
 
 namespace Runtime {
 
+// "ns::Class" as "ns.Class".
+inline std::string DottedName(const std::string_view qualified) {
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on string::replace at -O3.
+    std::string name;
+    name.reserve(qualified.size());
+    for (std::size_t pos = 0; pos < qualified.size(); ++pos) {
+        if (qualified.compare(pos, 2, "::") == 0) {
+            name.push_back('.');
+            ++pos;
+        } else {
+            name.push_back(qualified[pos]);
+        }
+    }
+    return name;
+}
+
 template <typename T>
 struct TypeNameTraits {
     static std::string_view Full() {
-        static const std::string name = Detail_DemangleFromSignature();
+        static const std::string name = FromSignature();
         return name;
     }
 
 private:
-    static std::string Detail_DemangleFromSignature() {
+    static std::string FromSignature() {
         std::string_view sig = __PRETTY_FUNCTION__;
         // "... [with T = ns::Class; ...]"
         const auto start = sig.find("T = ");
@@ -28,18 +44,7 @@ private:
         sig.remove_prefix(start + 4);
         const auto end = sig.find_first_of(";]");
         const std::string_view qualified = sig.substr(0, end);
-        // Built by appending: g++ 12 warns falsely (-Wrestrict) on string::replace at -O3.
-        std::string name;
-        name.reserve(qualified.size());
-        for (std::size_t pos = 0; pos < qualified.size(); ++pos) {
-            if (qualified.compare(pos, 2, "::") == 0) {
-                name.push_back('.');
-                ++pos;
-            } else {
-                name.push_back(qualified[pos]);
-            }
-        }
-        return name;
+        return DottedName(qualified);
     }
 };
 

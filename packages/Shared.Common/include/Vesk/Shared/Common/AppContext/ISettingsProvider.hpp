@@ -6,6 +6,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -16,6 +17,14 @@
 namespace Vesk::Shared::Common {
 
 namespace Detail {
+
+// Types that can be none: pointers, shared pointers and optionals.
+template <typename T>
+struct CanBeNone : std::is_pointer<T> {};
+template <typename T>
+struct CanBeNone<std::shared_ptr<T>> : std::true_type {};
+template <typename T>
+struct CanBeNone<std::optional<T>> : std::true_type {};
 
 template <typename T>
 T AnyAs(const std::any& value) {
@@ -32,11 +41,12 @@ class ISettingsProvider {
 public:
     virtual ~ISettingsProvider() = default;
 
-    // A provider that answers nothing gives none: an empty pointer, an empty optional.
+    // A provider that answers nothing gives none for a type that can be none (an empty
+    // pointer or optional); for a plain value that is an invalid cast.
     template <typename T>
     T GetSettings() {
         const std::any value = GetSettingsOfType(typeid(T));
-        if constexpr (std::is_default_constructible_v<T>) {
+        if constexpr (Detail::CanBeNone<T>::value) {
             if (!value.has_value()) {
                 return T{};
             }
