@@ -1,0 +1,187 @@
+// The session recorder and its files: reports, the tree, JSON and binary round trips,
+// the binary frame, files the reader refuses, and trimming old sessions.
+#include <Engine/Application.hpp>
+#include <Engine/EngineLoop.hpp>
+#include <Runtime/Exceptions.hpp>
+#include <Vesk/Stageflow/Debugger/DebuggerController.hpp>
+#include <Vesk/Stageflow/Debugger/StorageManagers.hpp>
+
+#include <bzlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "FlowTestSupport.hpp"
+
+using namespace FlowTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DebugSessionTest : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        folder = fs::temp_directory_path() / ("stageflow-sessions-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Engine::Application::SetPersistentDataPathForTests(folder.string());
+    }
+    void TearDown() override {
+        Engine::Application::SetPersistentDataPathForTests(std::nullopt);
+        fs::remove_all(folder);
+        FlowFixture::TearDown();
+    }
+
+    static std::vector<std::uint8_t> Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // A recorder holding a two-state tree and one event of each kind.
+    DebuggerController& Recorded() {
+        top = MakeState("Top", 1, 1);
+        top->AddChild(MakeState("Child", 1, 1, top.get()));
+        DebuggerController& recorder = DebuggerController::Instance();
+        recorder.BuildTree(*top);
+        recorder.UpdateLogDirective(LogEventDirective("Top", top->StateGuid(), 0.25f, 3, StateDirective::SignalIn, 0, "Input 0"));
+        recorder.UpdateLogTransition(LogEventTransition("Top", top->StateGuid(), 0.25f, 3, "Inactive", "Active"));
+        return recorder;
+    }
+
+    fs::path folder;
+    std::unique_ptr<State> top;
+};
+
+TEST_F(DebugSessionTest, TwoEventsInOneFrameReachAListenerInOneReport) {
+    DebuggerController& recorder = DebuggerController::Instance();
+    std::vector<std::pair<std::size_t, bool>> reports;
+    recorder.OnLogChanged += [&reports](const LogRecord& log, const bool reset) {
+        reports.emplace_back(log.GetDirectives().size() + log.GetTransitionsCount(), reset);
+    };
+    recorder.UpdateLogDirective(LogEventDirective("A", "a", 0.0f, 1, StateDirective::SignalIn, 0, "Input 0"));
+    recorder.UpdateLogTransition(LogEventTransition("A", "a", 0.0f, 1, "Inactive", "Active"));
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    EXPECT_THAT(reports, ::testing::ElementsAre(std::pair<std::size_t, bool>{2, false}));
+    EXPECT_EQ(recorder.FullLogRecord().GetTransitionsCount(), 1u);
+}
+
+TEST_F(DebugSessionTest, BuildingTheTreeTwiceAddsNothingButReportsTheFullRecordAgain) {
+    DebuggerController& recorder = Recorded();
+    Engine::StepFrames(1, 1.0f / 60.0f);
+    std::vector<bool> resets;
+    recorder.OnLogChanged += [&resets](const LogRecord&, const bool reset) { resets.push_back(reset); };
+    recorder.BuildTree(*top);
+    Engine::StepFrames(1, 1.0f / 60.0f);
+    EXPECT_EQ(recorder.HierarchyElements().size(), 2u);
+    EXPECT_THAT(resets, ::testing::ElementsAre(true));
+    EXPECT_EQ(recorder.HierarchyElements()[1].parent, top->StateGuid());
+    EXPECT_THAT(recorder.HierarchyElements()[0].children, ::testing::ElementsAre(top->Children()[0]->StateGuid()));
+}
+
+TEST_F(DebugSessionTest, AJsonSessionIsSavedUnderThePersistentFolderAndReadsBack) {
+    Recorded().SaveLog("Logs/a.stageflow");
+    const fs::path file = folder / "Logs" / "a.stageflow";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"m_tree\": ["), std::string::npos);
+    EXPECT_NE(text.find("\"m_directive\": \"SignalIn\""), std::string::npos);
+    EXPECT_EQ(text.find("\"aid\""), std::string::npos);     // states without a description
+    EXPECT_EQ(text.find("\"parent\": null"), std::string::npos);
+
+    OptionalTree tree;
+    OptionalLog log;
+    EXPECT_FALSE(DebuggerController::LoadLog("Logs/a.stageflow", tree, log));  // needs the full path
+    ASSERT_TRUE(DebuggerController::LoadLog(file.string(), tree, log));
+    EXPECT_EQ(*tree, DebuggerController::Instance().HierarchyElements());
+    ASSERT_EQ(log->GetDirectives().size(), 1u);
+    EXPECT_EQ(log->GetDirectives()[0].m_pointName, "Input 0");
+}
+
+TEST_F(DebugSessionTest, ABinarySessionStartsWithItsDecompressedLengthAndReadsBack) {
+    Recorded().SaveLog("Logs/b.stageflowbin");
+    const fs::path file = folder / "Logs" / "b.stageflowbin";
+    const std::vector<std::uint8_t> bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 4u);
+    const std::uint32_t n = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    std::vector<char> out(n + 64);
+    unsigned int outLength = static_cast<unsigned int>(out.size());
+    ASSERT_EQ(BZ2_bzBuffToBuffDecompress(out.data(), &outLength, const_cast<char*>(reinterpret_cast<const char*>(bytes.data() + 4)),
+                                         static_cast<unsigned int>(bytes.size() - 4), 0, 0),
+              BZ_OK);
+    EXPECT_EQ(outLength, n);
+
+    OptionalTree tree;
+    OptionalLog log;
+    ASSERT_TRUE(DebuggerController::LoadLog(file.string(), tree, log));
+    ASSERT_TRUE(tree && log);
+    EXPECT_EQ(*tree, DebuggerController::Instance().HierarchyElements());
+    ASSERT_EQ(log->GetTransitions().size(), 1u);
+    EXPECT_EQ(log->GetTransitions()[0].m_newState, "Active");
+    EXPECT_FLOAT_EQ(log->GetTransitions()[0].m_timeStamp, 0.25f);
+}
+
+TEST_F(DebugSessionTest, TheBinaryReaderRefusesTruncatedAndOversizedFiles) {
+    Recorded().SaveLog("Logs/c.stageflowbin");
+    const fs::path file = folder / "Logs" / "c.stageflowbin";
+    const std::vector<std::uint8_t> whole = Bytes(file);
+    OptionalTree tree;
+    OptionalLog log;
+
+    Write(file, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+    EXPECT_THROW(DebuggerController::LoadLog(file.string(), tree, log), Runtime::FormatException);
+
+    std::vector<std::uint8_t> oversized = whole;
+    oversized[3] = 0x7F;  // N of about 2 GB
+    Write(file, oversized);
+    EXPECT_THROW(DebuggerController::LoadLog(file.string(), tree, log), Runtime::FormatException);
+
+    std::vector<std::uint8_t> longer = whole;
+    longer[2] = static_cast<std::uint8_t>(longer[2] + 1);  // N past what the stream holds
+    Write(file, longer);
+    EXPECT_THROW(DebuggerController::LoadLog(file.string(), tree, log), Runtime::FormatException);
+}
+
+TEST_F(DebugSessionTest, SavingWithoutAFolderPartIsAnInvalidOperationAndOtherEndingsSaveNothing) {
+    DebuggerController& recorder = Recorded();
+    EXPECT_THROW(recorder.SaveLog("a.stageflow"), Runtime::InvalidOperationException);
+    recorder.SaveLog("Logs/a.txt");
+    EXPECT_FALSE(fs::exists(folder / "Logs" / "a.txt"));
+    OptionalTree tree;
+    OptionalLog log;
+    EXPECT_FALSE(DebuggerController::LoadLog((folder / "missing.stageflow").string(), tree, log));
+    EXPECT_FALSE(tree || log);
+}
+
+TEST_F(DebugSessionTest, KeepingTwoOfThreeDeletesTheOldestWithItsMetaFile) {
+    const fs::path logs = folder / "Logs";
+    fs::create_directories(logs);
+    const auto now = fs::file_time_type::clock::now();
+    const std::vector<std::string> names{"old.stageflow", "mid.stageflowbin", "new.stageflow"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Write(logs / names[i], {1});
+        fs::last_write_time(logs / names[i], now - std::chrono::hours(3 - static_cast<int>(i)));
+    }
+    Write(logs / "old.stageflow.meta", {1});
+    Write(logs / "notes.txt", {1});
+    fs::last_write_time(logs / "notes.txt", now - std::chrono::hours(9));
+
+    DebuggerController::DeleteOldLogs(logs.string(), 2);
+    EXPECT_FALSE(fs::exists(logs / "old.stageflow"));
+    EXPECT_FALSE(fs::exists(logs / "old.stageflow.meta"));
+    EXPECT_TRUE(fs::exists(logs / "mid.stageflowbin"));
+    EXPECT_TRUE(fs::exists(logs / "new.stageflow"));
+    EXPECT_TRUE(fs::exists(logs / "notes.txt"));
+
+    DebuggerController::DeleteOldLogs(logs.string(), 0);
+    EXPECT_FALSE(fs::exists(logs / "new.stageflow"));
+    EXPECT_TRUE(fs::exists(logs / "notes.txt"));
+}
+
+}  // namespace
