@@ -18,6 +18,8 @@
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/AndroidActivityProvider/API/AndroidActivityProvider.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
+#include "Vesk/RUVO/SignInClientProvider/API/SignInClientProvider.hpp"
+#include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 #include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
 
@@ -187,6 +189,16 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 const std::string shared = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "shared");
                 return std::make_shared<::Vesk::RUVO::RootDirProvider::API::RootDirProvider>(
                     FieldAs<LoggerApi::Logger>(r, Logger), cache, synced, nonSynced, gameAssets, shared);
+            };
+        case SignInClientProvider:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::SignInClientProvider::API::SignInClientProvider>(
+                    FieldAs<LoggerApi::Logger>(r, Logger));
+            };
+        case SignInSourceProvider:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::SignInSourceProvider::API::SignInSourceProvider>(
+                    FieldAs<LoggerApi::Logger>(r, Logger));
             };
         case SessionKeyProvider:
             return [](RUVO& r) -> ModulePtr {

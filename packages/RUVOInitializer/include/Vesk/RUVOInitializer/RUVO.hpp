@@ -34,6 +34,8 @@
 #include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
 #include "Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/ISessionKeyProvider.hpp"
+#include "Vesk/RUVO/SignInClientProvider/API/ISignInClientProvider.hpp"
+#include "Vesk/RUVO/SignInSourceProvider/API/ISignInSourceProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/ITaskQueue.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/ITermsOfUseViews.hpp"
 #include "Vesk/RUVO/Time/API/Time.hpp"
@@ -116,8 +118,12 @@ public:
     std::shared_ptr<::Vesk::RUVO::SessionKeyProvider::API::ISessionKeyProvider> SessionKeyProvider() {
         return GetModule<::Vesk::RUVO::SessionKeyProvider::API::ISessionKeyProvider>(ModuleType::SessionKeyProvider);
     }
-    ModulePtr SignInClientProvider() { return GetModule(ModuleType::SignInClientProvider); }
-    ModulePtr SignInSourceProvider() { return GetModule(ModuleType::SignInSourceProvider); }
+    std::shared_ptr<::Vesk::RUVO::SignInClientProvider::API::ISignInClientProvider> SignInClientProvider() {
+        return GetModule<::Vesk::RUVO::SignInClientProvider::API::ISignInClientProvider>(ModuleType::SignInClientProvider);
+    }
+    std::shared_ptr<::Vesk::RUVO::SignInSourceProvider::API::ISignInSourceProvider> SignInSourceProvider() {
+        return GetModule<::Vesk::RUVO::SignInSourceProvider::API::ISignInSourceProvider>(ModuleType::SignInSourceProvider);
+    }
     ModulePtr SocialMessaging() { return GetModule(ModuleType::SocialMessaging); }
     ModulePtr Store() { return GetModule(ModuleType::Store); }
     ModulePtr StoreBase() { return GetModule(ModuleType::StoreBase); }
