@@ -14,6 +14,7 @@
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/CMDDefaultCommands.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
+#include "Vesk/VeskConsole/Console/Helpers/ReflectionUtils.hpp"
 
 using namespace Vesk::VeskConsole;
 using ::testing::ElementsAre;
@@ -332,4 +333,40 @@ TEST_F(WidgetRegistryTest, RemoveAllCommandWidgetsBringsBackTheBuiltIns) {
     console.RemoveAllCommandWidgets();
     EXPECT_THAT(Paths(console.Widgets()->RootWidgets()), ElementsAre("VeskConsole"));
     EXPECT_EQ(console.Widgets()->Widgets().size(), 5u);
+}
+
+TEST_F(WidgetRegistryTest, ExecutionEchoesTheCommandAndLogsOnlyValues) {
+    std::vector<std::string> lines;
+    Engine::Debug::logMessageReceivedThreaded +=
+        [&lines](const std::string& line, const std::string&, Engine::LogType) { lines.push_back(line); };
+    console.AddStaticCommands<CMDDefaultCommands>();
+    console.ExecuteCMDCommand(*console.Commands()->FindCommand("AutomationPing"), true);
+    EXPECT_THAT(lines, ElementsAre("<color=#00ff00> ~ AutomationPing</color>"));
+    lines.clear();
+    console.ExecuteCMDCommand(*console.Commands()->FindCommand("HealthCheck"), true);
+    EXPECT_THAT(lines, ElementsAre("<color=#00ff00> ~ HealthCheck</color>", "True"));
+}
+
+TEST_F(WidgetRegistryTest, ButtonPressIsToldWithItsPathAndCaption) {
+    CurrencyCheats currency;
+    console.AddCommandsFromObject(&currency);
+    const auto button = std::dynamic_pointer_cast<CMDButton>(console.Widgets()->Widgets()[0]);
+    std::string told;
+    button->OnPressed += [&told](const std::string& line) { told = line; };
+    button->Execute();
+    EXPECT_EQ(told, "Button pressed [/Cheats/Currency/Remove]");
+}
+
+TEST_F(WidgetRegistryTest, FunctionFromAFieldAnswersItsValueWhateverTheArguments) {
+    Settings settings;
+    settings.godMode = true;
+    const auto function = ReflectionUtils::GetFunctionFromObject("godMode", ConsoleTypes::Of<Settings>(),
+                                                                 MakeObjectRef(&settings), typeid(bool));
+    const std::vector<std::any> args{1, 2};
+    EXPECT_TRUE(std::any_cast<bool>(function(args)));
+    EXPECT_EQ(ErrorOf([&] {
+                  ReflectionUtils::GetFunctionFromObject("nothing", ConsoleTypes::Of<Settings>(),
+                                                         MakeObjectRef(&settings), typeid(bool));
+              }),
+              "No valid method/field/property nothing in class " + ConsoleTypes::Of<Settings>().Name());
 }
