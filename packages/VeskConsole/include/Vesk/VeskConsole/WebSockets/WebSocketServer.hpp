@@ -1,0 +1,60 @@
+#pragma once
+// The console's WebSocket listener: accepts connections, reads each one's HTTP request on a
+// pool thread (HttpRequest), keeps the open sockets and ticks them from the main thread.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
+#include "Vesk/VeskConsole/WebSockets/TcpListener.hpp"
+
+namespace Vesk::VeskConsole {
+
+class WebSocket;
+
+class WebSocketServer {
+public:
+    struct Settings {
+        // Loopback by default: a listener reachable from the network must be asked for.
+        std::string Address = "127.0.0.1";
+        std::uint32_t Port = 8342;
+        // Longest wait of each read while a connection's HTTP request is read.
+        std::int32_t Timeout = 3000;
+        std::int32_t PostLimit = 1'048'576;
+    };
+
+    explicit WebSocketServer(std::optional<Settings> settings = std::nullopt,
+                             std::shared_ptr<Dispatcher> dispatcher = nullptr);
+    WebSocketServer(std::uint32_t port, std::optional<std::string> address, std::shared_ptr<Dispatcher> dispatcher);
+    ~WebSocketServer();
+
+    Settings settings;
+    const std::shared_ptr<Dispatcher>& GetDispatcher() const noexcept { return dispatcher_; }
+
+    // False when already listening; throws boost::system::system_error when the port
+    // cannot be bound (see IsAddressInUse).
+    bool Start();
+    // Closes every open socket with GoingAway.
+    void Stop();
+    // Heartbeats and close time-outs of every open socket, last to first.
+    void Tick();
+    bool IsListening() const noexcept { return listener_ != nullptr && listener_->IsListening(); }
+    // The bound port (useful with port 0), 0 when not listening.
+    std::uint32_t BoundPort() const;
+    std::size_t SocketCount() const;
+
+private:
+    void OnSocketOpen(const std::shared_ptr<WebSocket>& ws);
+    void OnSocketClose(const std::shared_ptr<WebSocket>& ws);
+
+    std::shared_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<TcpListener> listener_;
+    mutable std::mutex socketsMutex_;
+    std::vector<std::shared_ptr<WebSocket>> webSockets_;
+};
+
+}  // namespace Vesk::VeskConsole

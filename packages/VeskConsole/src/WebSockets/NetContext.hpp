@@ -1,0 +1,24 @@
+#pragma once
+// The process's I/O threads (asynchronous socket completions) and work threads (each
+// connection's blocking HTTP exchange).
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace Vesk::VeskConsole::Detail {
+
+struct NetContext {
+    NetContext();
+    ~NetContext();
+    static NetContext& Instance();
+
+    boost::asio::io_context io;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard;
+    std::vector<std::thread> ioThreads;
+    boost::asio::thread_pool work;
+};
+
+}  // namespace Vesk::VeskConsole::Detail
