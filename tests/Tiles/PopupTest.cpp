@@ -69,7 +69,9 @@ TEST_F(PopupTest, ASecondSetUpListensOnceAndLeavingEndsIt) {
     args.loseCondition = EndGameCondition::LoseOutOfTime;
     ShowPopup(PopupId::EgpPopup, std::any(args));
     auto& offer = *Popup<EgpPopup>(PopupId::EgpPopup);
-    offer.Setup(std::any(args));
+    Press(*offer.buyButton);
+    ASSERT_FALSE(Shown(PopupId::EgpPopup));
+    ShowPopup(PopupId::EgpPopup, std::any(args));
     Press(*offer.button2);
     ASSERT_FALSE(Shown(PopupId::EgpPopup));
     SetCoins(10);
