@@ -16,6 +16,10 @@
 #include "Vesk/VeskConsole/View/Scripts/DeviceConsoleUI.hpp"
 #include "Vesk/VeskConsole/View/Scripts/HistoryCompletionUI.hpp"
 #include "Vesk/VeskConsole/View/Scripts/KeyHandler.hpp"
+#include "Vesk/VeskConsole/View/Scripts/VirtualKeyboard.hpp"
+#include "Engine/Screen.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Engine/UI/TouchScreenKeyboard.hpp"
 
 using namespace Vesk::VeskConsole;
 
@@ -106,4 +110,27 @@ TEST_F(DevicePanelTest, HistoryCompletionProposesTheRestAndCycles) {
     EXPECT_EQ(completion.SelectNext(-1), "restart");
     completion.SetText("");
     EXPECT_FALSE(completion.Visible());
+}
+
+TEST_F(DevicePanelTest, LiftedPanelFollowsTheKeyboardTopAndRestsAtZeroWhenItHides) {
+    Engine::Screen::SetResolution(800, 600);
+    Engine::UI::TouchScreenKeyboard::SetSupported(true);
+    Engine::UI::TouchScreenKeyboard::SetKeyboardHeight(240.0f);
+    Engine::GameObject& canvas = Engine::UI::CreateUiObject("Canvas");
+    Engine::UI::RectTransform& canvasRect = *Engine::UI::GetRectTransform(canvas);
+    canvasRect.SetRectDrivenBy(Engine::Vector2(0.5f), Engine::Vector2(0.5f), Engine::Vector2(0.0f),
+                               Engine::Vector2(400.0f, 300.0f));
+    Engine::GameObject& panel = Engine::UI::CreateUiObject("Panel", &canvasRect);
+    VirtualKeyboardSizeAdjusted& lift = panel.AddComponent<VirtualKeyboardSizeAdjusted>();
+    lift.canvasTransform = Engine::Ref<Engine::UI::RectTransform>(&canvasRect);
+    lift.rectTransform = Engine::Ref<Engine::UI::RectTransform>(Engine::UI::GetRectTransform(panel));
+
+    Engine::UI::TouchScreenKeyboard::Open("");
+    Engine::StepFrames(1, Frame);
+    // 240 screen pixels of a 600-pixel screen on a 300-unit canvas.
+    EXPECT_FLOAT_EQ(lift.rectTransform->offsetMin().y, 120.0f);
+    Engine::UI::TouchScreenKeyboard::Hide();
+    Engine::StepFrames(1, Frame);
+    EXPECT_EQ(lift.rectTransform->offsetMin(), Engine::Vector2(0.0f, 0.0f));
+    Engine::UI::TouchScreenKeyboard::Reset();
 }
