@@ -7,6 +7,7 @@
 #include <Vesk/Bootstrapping/Bootstrapper.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProviderInitializer.hpp>
+#include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
 
 #include <memory>
@@ -139,6 +140,29 @@ TEST_F(StartupTest, DestroyTwiceDestroysTheLifecycleOnceAndLogsTwice) {
     step->Destroy();
     EXPECT_EQ(CountLogs(RuvoInitializer::DestroyedMessage), 2);
     EXPECT_EQ(CountLogs("RUVO: disposed Logger"), 1);
+}
+
+// With its switch on, lifecycle tracking is created at start-up and told of the app start
+// once by the lifecycle object, and of each regain of focus.
+TEST_F(StartupTest, LifecycleTrackingHearsTheAppStartOnceAndEachFocusGain) {
+    const auto step = RunStartup({Configuration({{"useLazyInitialization", true}, {"initializeLifecycleTracking", true}})});
+    ASSERT_TRUE(errors.empty());
+    const auto tracking = step->RUVO()->LifecycleTracking();
+    ASSERT_NE(tracking, nullptr);
+    const TestSupport::StandinLibrary library("libruvo-lifecycle-tracking");
+    const auto* const block = reinterpret_cast<const LifecycleTrackingModule*>(tracking->NativeInstancePtr());
+    EXPECT_EQ(library.Get<decltype(&ruvo_lifecycle_tracking_standin_app_starts)>(
+                  "ruvo_lifecycle_tracking_standin_app_starts")(block),
+              1);
+    Engine::GameObject* const object = Engine::GameObject::Find(RuvoLifecycleProvider::ObjectName);
+    ASSERT_NE(object, nullptr);
+    RuvoEngineLifecycle* const component = object->GetComponent<RuvoEngineLifecycle>();
+    ASSERT_NE(component, nullptr);
+    component->OnApplicationFocus(false);
+    component->OnApplicationFocus(true);
+    EXPECT_EQ(library.Get<decltype(&ruvo_lifecycle_tracking_standin_focus_gains)>(
+                  "ruvo_lifecycle_tracking_standin_focus_gains")(block),
+              1);
 }
 
 class Recorder final : public IRuvoLifecycle {

@@ -17,6 +17,7 @@
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/AndroidActivityProvider/API/AndroidActivityProvider.hpp"
+#include "Vesk/RUVO/LifecycleTracking/API/LifecycleTracking.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
 #include "Vesk/RUVO/SignInClientProvider/API/SignInClientProvider.hpp"
 #include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
@@ -189,6 +190,14 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 const std::string shared = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "shared");
                 return std::make_shared<::Vesk::RUVO::RootDirProvider::API::RootDirProvider>(
                     FieldAs<LoggerApi::Logger>(r, Logger), cache, synced, nonSynced, gameAssets, shared);
+            };
+        case LifecycleTracking:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::LifecycleTracking::API::LifecycleTracking>(
+                    dep(Logger), dep(TrackingIdProvider), dep(SignInSourceProvider), dep(CuidProvider), dep(DeviceInfo),
+                    dep(Time), dep(Timer), dep(FileSystem), dep(RootDirProvider), dep(Tracking), dep(JsonRpc),
+                    dep(UrlProvider), dep(AndroidInfo), dep(AndroidActivityProvider), r.Configuration()->VeskAppId());
             };
         case SignInClientProvider:
             return [](RUVO& r) -> ModulePtr {

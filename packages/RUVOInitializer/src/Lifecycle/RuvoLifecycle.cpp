@@ -16,11 +16,26 @@ ModulePtr ModuleOrNull(RUVO& registry, const ModuleType type) {
 }  // namespace
 
 RuvoLifecycle::RuvoLifecycle(std::string appVersion, std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue,
-                             ModulePtr lifecycleTracking, ModulePtr androidLifecycle)
+                             std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> lifecycleTracking,
+                             ModulePtr androidLifecycle)
     : appVersion_(std::move(appVersion)),
       taskQueue_(std::move(taskQueue)),
       lifecycleTracking_(std::move(lifecycleTracking)),
       androidLifecycle_(std::move(androidLifecycle)) {}
+
+void RuvoLifecycle::OnAppStart() {
+    if (lifecycleTracking_ && lifecycleTracking_->IsNativeInstanceAvailable()) {
+        auto versions = std::make_shared<::Vesk::RUVO::LifecycleTracking::Data::AppClientModuleVersion>(
+            ::Vesk::RUVO::LifecycleTracking::Data::AppClientModuleVersion{std::string(), std::string()});
+        lifecycleTracking_->OnAppStart(appVersion_, "", "", versions, 0);
+    }
+}
+
+void RuvoLifecycle::OnAppFocus(const bool hasFocus) {
+    if (hasFocus && lifecycleTracking_ && lifecycleTracking_->IsNativeInstanceAvailable()) {
+        lifecycleTracking_->OnAppGotFocus();
+    }
+}
 
 void RuvoLifecycle::Update() {
     if (taskQueue_ && taskQueue_->IsNativeInstanceAvailable()) {
@@ -55,7 +70,7 @@ RuvoLifecycleProvider::RuvoLifecycleProvider(std::string appVersion, std::shared
 const std::shared_ptr<IRuvoLifecycle>& RuvoLifecycleProvider::Lifecycle() {
     if (!lifecycle_) {
         auto taskQueue = registry_->TaskQueue();
-        auto lifecycleTracking = ModuleOrNull(*registry_, ModuleType::LifecycleTracking);
+        auto lifecycleTracking = registry_->LifecycleTracking();
         auto androidLifecycle = ModuleOrNull(*registry_, ModuleType::AndroidLifecycle);
         lifecycle_ = std::make_shared<RuvoLifecycle>(appVersion_, std::move(taskQueue), std::move(lifecycleTracking),
                                                      std::move(androidLifecycle));

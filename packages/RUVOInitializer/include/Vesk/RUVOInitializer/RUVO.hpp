@@ -29,6 +29,7 @@
 #include "Vesk/RUVO/AndroidInfo/API/AndroidInfo.hpp"
 #include "Vesk/RUVO/FileSystem/API/FileSystem.hpp"
 #include "Vesk/RUVO/Identity/API/IIdentity.hpp"
+#include "Vesk/RUVO/LifecycleTracking/API/ILifecycleTracking.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
@@ -98,7 +99,9 @@ public:
     ModulePtr VeskDeviceIdTracker() { return GetModule(ModuleType::VeskDeviceIdTracker); }
     ModulePtr VeskHttpHeaders() { return GetModule(ModuleType::VeskHttpHeaders); }
     ModulePtr Libzip() { return GetModule(ModuleType::Libzip); }
-    ModulePtr LifecycleTracking() { return GetModule(ModuleType::LifecycleTracking); }
+    std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> LifecycleTracking() {
+        return GetModule<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking>(ModuleType::LifecycleTracking);
+    }
     ModulePtr Livetask() { return GetModule(ModuleType::Livetask); }
     std::shared_ptr<::Vesk::RUVO::Logger::API::Logger> Logger() { return GetModule<::Vesk::RUVO::Logger::API::Logger>(ModuleType::Logger); }
     ModulePtr Monitor() { return GetModule(ModuleType::Monitor); }

@@ -12,6 +12,7 @@
 #include <Engine/GameObject.hpp>
 #include <Engine/Ref.hpp>
 
+#include "Vesk/RUVO/LifecycleTracking/API/ILifecycleTracking.hpp"
 #include "Vesk/RUVO/TaskQueue/API/ITaskQueue.hpp"
 #include "Vesk/RUVOInitializer/Instantiation/RuvoInstantiator.hpp"
 
@@ -30,12 +31,14 @@ public:
 class RuvoLifecycle final : public IRuvoLifecycle {
 public:
     RuvoLifecycle(std::string appVersion, std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue,
-                  ModulePtr lifecycleTracking, ModulePtr androidLifecycle);
+                  std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> lifecycleTracking,
+                  ModulePtr androidLifecycle);
 
-    // Lifecycle tracking and the Android lifecycle are not bound in this build: their
-    // start and focus reports wait for those modules.
-    void OnAppStart() override {}
-    void OnAppFocus(bool) override {}
+    // Reports the app start to a usable lifecycle tracking (the Android lifecycle's cached
+    // events are not bound in this build, so there is nothing to flush first).
+    void OnAppStart() override;
+    // Only a gain of focus is reported.
+    void OnAppFocus(bool hasFocus) override;
     // ProcessTasks of a usable task queue.
     void Update() override;
 
@@ -44,7 +47,7 @@ public:
 private:
     std::string appVersion_;
     std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue_;
-    ModulePtr lifecycleTracking_;
+    std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> lifecycleTracking_;
     ModulePtr androidLifecycle_;
 };
 
