@@ -17,6 +17,7 @@
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/AndroidActivityProvider/API/AndroidActivityProvider.hpp"
+#include "Vesk/RUVO/AndroidLifecycle/API/AndroidLifecycle.hpp"
 #include "Vesk/RUVO/LifecycleTracking/API/LifecycleTracking.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
 #include "Vesk/RUVO/SignInClientProvider/API/SignInClientProvider.hpp"
@@ -167,6 +168,11 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::AndroidInfo::API::AndroidInfo>(
                     FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
                     FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
+            };
+        case AndroidLifecycle:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle>(
+                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
             };
         case FileSystem:
             return [](RUVO& r) -> ModulePtr {

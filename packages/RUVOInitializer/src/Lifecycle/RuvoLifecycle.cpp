@@ -6,24 +6,18 @@
 
 namespace Vesk::RUVOInitializer {
 
-namespace {
-
-// The module, or null when it is not part of this build (its accessor would throw).
-ModulePtr ModuleOrNull(RUVO& registry, const ModuleType type) {
-    return registry.IsAvailableInThisBuild(type) ? registry.GetModule(type) : nullptr;
-}
-
-}  // namespace
-
 RuvoLifecycle::RuvoLifecycle(std::string appVersion, std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue,
                              std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> lifecycleTracking,
-                             ModulePtr androidLifecycle)
+                             std::shared_ptr<::Vesk::RUVO::AndroidLifecycle::API::IAndroidLifecycle> androidLifecycle)
     : appVersion_(std::move(appVersion)),
       taskQueue_(std::move(taskQueue)),
       lifecycleTracking_(std::move(lifecycleTracking)),
       androidLifecycle_(std::move(androidLifecycle)) {}
 
 void RuvoLifecycle::OnAppStart() {
+    if (androidLifecycle_) {
+        androidLifecycle_->FlushCachedEvents();
+    }
     if (lifecycleTracking_ && lifecycleTracking_->IsNativeInstanceAvailable()) {
         auto versions = std::make_shared<::Vesk::RUVO::LifecycleTracking::Data::AppClientModuleVersion>(
             ::Vesk::RUVO::LifecycleTracking::Data::AppClientModuleVersion{std::string(), std::string()});
@@ -71,7 +65,7 @@ const std::shared_ptr<IRuvoLifecycle>& RuvoLifecycleProvider::Lifecycle() {
     if (!lifecycle_) {
         auto taskQueue = registry_->TaskQueue();
         auto lifecycleTracking = registry_->LifecycleTracking();
-        auto androidLifecycle = ModuleOrNull(*registry_, ModuleType::AndroidLifecycle);
+        auto androidLifecycle = registry_->AndroidLifecycle();
         lifecycle_ = std::make_shared<RuvoLifecycle>(appVersion_, std::move(taskQueue), std::move(lifecycleTracking),
                                                      std::move(androidLifecycle));
     }

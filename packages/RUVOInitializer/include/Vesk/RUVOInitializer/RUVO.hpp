@@ -27,6 +27,7 @@
 
 #include "Vesk/RUVO/AndroidActivityProvider/API/IAndroidActivityProvider.hpp"
 #include "Vesk/RUVO/AndroidInfo/API/AndroidInfo.hpp"
+#include "Vesk/RUVO/AndroidLifecycle/API/IAndroidLifecycle.hpp"
 #include "Vesk/RUVO/FileSystem/API/FileSystem.hpp"
 #include "Vesk/RUVO/Identity/API/IIdentity.hpp"
 #include "Vesk/RUVO/LifecycleTracking/API/ILifecycleTracking.hpp"
@@ -150,7 +151,9 @@ public:
     std::shared_ptr<::Vesk::RUVO::AndroidInfo::API::AndroidInfo> AndroidInfo() {
         return GetModule<::Vesk::RUVO::AndroidInfo::API::AndroidInfo>(ModuleType::AndroidInfo);
     }
-    ModulePtr AndroidLifecycle() { return GetModule(ModuleType::AndroidLifecycle); }
+    std::shared_ptr<::Vesk::RUVO::AndroidLifecycle::API::IAndroidLifecycle> AndroidLifecycle() {
+        return GetModule<::Vesk::RUVO::AndroidLifecycle::API::IAndroidLifecycle>(ModuleType::AndroidLifecycle);
+    }
 
     // The module of type, created first when it does not exist yet (measured).
     ModulePtr GetModule(ModuleType type);

@@ -12,6 +12,7 @@
 #include <Engine/GameObject.hpp>
 #include <Engine/Ref.hpp>
 
+#include "Vesk/RUVO/AndroidLifecycle/API/IAndroidLifecycle.hpp"
 #include "Vesk/RUVO/LifecycleTracking/API/ILifecycleTracking.hpp"
 #include "Vesk/RUVO/TaskQueue/API/ITaskQueue.hpp"
 #include "Vesk/RUVOInitializer/Instantiation/RuvoInstantiator.hpp"
@@ -32,10 +33,10 @@ class RuvoLifecycle final : public IRuvoLifecycle {
 public:
     RuvoLifecycle(std::string appVersion, std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue,
                   std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> lifecycleTracking,
-                  ModulePtr androidLifecycle);
+                  std::shared_ptr<::Vesk::RUVO::AndroidLifecycle::API::IAndroidLifecycle> androidLifecycle);
 
-    // Reports the app start to a usable lifecycle tracking (the Android lifecycle's cached
-    // events are not bound in this build, so there is nothing to flush first).
+    // Flushes the Android lifecycle's cached events, then reports the app start to a usable
+    // lifecycle tracking.
     void OnAppStart() override;
     // Only a gain of focus is reported.
     void OnAppFocus(bool hasFocus) override;
@@ -48,7 +49,7 @@ private:
     std::string appVersion_;
     std::shared_ptr<::Vesk::RUVO::TaskQueue::API::ITaskQueue> taskQueue_;
     std::shared_ptr<::Vesk::RUVO::LifecycleTracking::API::ILifecycleTracking> lifecycleTracking_;
-    ModulePtr androidLifecycle_;
+    std::shared_ptr<::Vesk::RUVO::AndroidLifecycle::API::IAndroidLifecycle> androidLifecycle_;
 };
 
 // The engine component of "[RUVO] Lifecycle": survives scene loads and forwards the frame
