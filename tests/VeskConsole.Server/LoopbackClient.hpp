@@ -4,6 +4,7 @@
 // the test instead of hanging it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,6 +56,18 @@ public:
 
     // Tells the server the request is complete: a server still reading sees the end.
     void ShutdownWrite() { ::shutdown(fd_, SHUT_WR); }
+
+    // Reads what has arrived within timeoutMs; true once the server has closed.
+    bool Poll(int timeoutMs) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return false;
+        char buffer[65536];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) return true;
+        pending_.insert(pending_.end(), buffer, buffer + n);
+        return false;
+    }
+    std::string Received() const { return {pending_.begin(), pending_.end()}; }
 
     // Everything until the server closes the connection.
     std::string ReadToEnd() {

@@ -54,7 +54,9 @@ void TcpListener::Start(const std::string& address, std::uint32_t port) {
     const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address(address),
                                                   static_cast<unsigned short>(port));
     impl->acceptor.open(endpoint.protocol());
-    // No SO_REUSEADDR: a port another process holds must read as taken.
+    // On Linux SO_REUSEADDR only lets the port be bound over connections in TIME_WAIT; a
+    // port another listener holds still reads as taken.
+    impl->acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true));
     impl->acceptor.bind(endpoint);
     impl->acceptor.listen();
     port_ = impl->acceptor.local_endpoint().port();

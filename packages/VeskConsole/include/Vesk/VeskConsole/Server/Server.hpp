@@ -1,0 +1,133 @@
+#pragma once
+// The remote console server: an HTTP listener for the page, its style sheet and the
+// command and file routes, and the console's WebSocket listener for the live streams.
+//
+// HTTP requests are read on pool threads; routes marked for the main thread are queued
+// and served by a routine on the main thread every frame. Sockets are accepted on pool
+// threads and ticked every frame.
+//
+// Safe to run on a development machine:
+//   - it starts only in development builds and binds 127.0.0.1 unless told otherwise;
+//   - every start makes a random token that each HTTP request ("token" query parameter)
+//     and each WebSocket upgrade must carry: none answers 401, a wrong one 403;
+//   - an upgrade's Origin must be this server's own page;
+//   - files are listed and served only from an allow-listed folder, and a path is
+//     normalised and checked component by component (".." and absolute paths: 404);
+//   - failures answer a fixed reason phrase, the details go to the log;
+//   - the climb to the next free port stops after MaxPortAttempts ports.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <Engine/Routine.hpp>
+
+#include "Vesk/StaticBehaviourUtil/IStaticBehaviour.hpp"
+#include "Vesk/VeskConsole/Server/RequestContext.hpp"
+#include "Vesk/VeskConsole/Server/ServerRoute.hpp"
+#include "Vesk/VeskConsole/WebSockets/WebSocketRoute.hpp"
+
+namespace Vesk::VeskConsole {
+
+class TcpListener;
+class WebSocketServer;
+class Dispatcher;
+
+struct ServerOptions {
+    // 127.0.0.1 by default; "0.0.0.0" (or a LAN address) opens the console to the local
+    // network and must be set on purpose.
+    std::string bindAddress = "127.0.0.1";
+    // The only folder whose files are listed and served; absent: no file is.
+    std::optional<std::string> fileRoot;
+};
+
+class Server {
+public:
+    static constexpr std::int32_t PORT_IN_USE_ERROR_CODE = 10048;
+    static constexpr std::uint32_t MaxPortAttempts = 20;
+
+    using Options = ServerOptions;
+
+    Server(std::uint32_t port, std::uint32_t websocketPort,
+           std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> staticBehaviour, bool autoIncrementPort,
+           ServerOptions options = ServerOptions());
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Both listeners, the serving routine and the frame and pause subscriptions. False on
+    // any failure (logged), with nothing left listening or subscribed.
+    bool StartServer();
+    void StopServer();
+
+    bool RegisterRoute(const std::shared_ptr<ServerRoute>& route);
+    bool UnregisterRoute(const std::shared_ptr<ServerRoute>& route);
+    bool RegisterWebSocketRoute(const std::shared_ptr<WebSocketRoute>& route);
+
+    std::uint32_t Port() const noexcept { return port_; }
+    std::uint32_t WebSocketPort() const noexcept { return websocketPort_; }
+    bool Started() const noexcept { return serverStarted_; }
+    // This start's token; empty while stopped.
+    const std::string& Token() const noexcept { return token_; }
+    // "http://127.0.0.1:55055/?token=..." for the page.
+    std::string PageAddress() const;
+    const std::optional<std::string>& FileRoot() const noexcept { return options_.fileRoot; }
+
+    // The content type of a file extension (with its dot, lower case).
+    static std::string ContentType(const std::string& extension);
+    // Escapes & < > " ' for HTML text and attribute values.
+    static std::string HtmlEscape(const std::string& text);
+
+    // Routing of one request; public for the main-thread hand-over and for tests.
+    void HandleRequest(const std::shared_ptr<RequestContext>& context);
+
+private:
+    void internalStartServer();
+    void InternalStopServer();
+    void StartHttpListener();
+    void StartWebSocketListener();
+    void OnApplicationPauseSignal(bool paused);
+    void TickWebSocketServer();
+    void ListenerCallback(const std::shared_ptr<HttpRequest>& request);
+    Engine::Routine HandleRequests();
+    void WebSocketAccept(const std::shared_ptr<WebSocket>& socket);
+    void WebSocketClose(const std::shared_ptr<WebSocket>& socket);
+    void RegisterFileHandlers();
+    // The served file of a download or listing path, or none when outside the folder.
+    std::optional<std::string> ResolveServedPath(const std::string& relative) const;
+    void FileHandler(RequestContext& context, bool download);
+    void ListFiles(RequestContext& context);
+    bool TokenMatches(const std::string& given) const;
+
+    std::mutex routesMutex_;
+    std::vector<std::shared_ptr<ServerRoute>> routes_;
+    std::vector<std::shared_ptr<WebSocketRoute>> webSocketRoutes_;
+    const std::thread::id mainThread_;
+    Options options_;
+
+    std::shared_ptr<Dispatcher> httpDispatcher_;
+    std::unique_ptr<TcpListener> listener_;
+    std::mutex mainRequestsMutex_;
+    std::deque<std::shared_ptr<RequestContext>> mainRequests_;
+    std::unique_ptr<WebSocketServer> webSocketServer_;
+    std::mutex activeWebSocketsMutex_;
+    std::vector<WebSocketRequest> activeWebSockets_;
+
+    bool autoIncrementPort_;
+    std::uint32_t port_;
+    std::uint32_t websocketPort_;
+    std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> staticBehaviour_;
+    bool serverStarted_ = false;
+    bool subscribed_ = false;
+    std::string token_;
+    Engine::Coroutine handleRequestsRoutine_;
+    // Bound once, so that the same delegates can be removed again.
+    StaticBehaviourUtil::Listener tickListener_;
+    StaticBehaviourUtil::BoolListener pauseListener_;
+};
+
+}  // namespace Vesk::VeskConsole

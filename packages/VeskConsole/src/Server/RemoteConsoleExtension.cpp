@@ -1,0 +1,197 @@
+#include "Vesk/VeskConsole/Server/RemoteConsoleExtension.hpp"
+
+#include <charconv>
+#include <regex>
+
+#include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
+#include "Vesk/VeskConsole/Console/CMD.hpp"
+#include "Vesk/VeskConsole/Console/CommandWidgetsManager.hpp"
+#include "Vesk/VeskConsole/Console/LogManager.hpp"
+#include "Vesk/VeskConsole/Console/Objects/LogEntry.hpp"
+#include "Vesk/VeskConsole/Server/HttpFiles.hpp"
+
+namespace Vesk::VeskConsole {
+
+namespace {
+
+std::int32_t ParseIndex(const std::optional<std::string>& text) {
+    std::int32_t value = 0;
+    if (!text || text->empty()) throw std::invalid_argument("missing index");
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc{} || end != text->data() + text->size()) throw std::invalid_argument("malformed index");
+    return value;
+}
+
+Engine::Routine NestedRoutine(std::shared_ptr<RequestContext> context, Engine::Routine routine) {
+    co_yield std::move(routine);
+    ResponseExtension::WriteString(context->Response(), " ", "text/html");
+    context->Dispose();
+}
+
+}  // namespace
+
+RemoteConsoleExtension::RemoteConsoleExtension(Server& server,
+                                               std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> staticBehaviour)
+    : server_(server), staticBehaviour_(std::move(staticBehaviour)) {
+    auto route = [this](const std::string& pattern, ServerRoute::Callback callback) {
+        server_.RegisterRoute(std::make_shared<ServerRoute>(pattern, std::move(callback), "(GET|HEAD)", true));
+    };
+    route("^/console/run$", [this](RequestContext& context) { Run(context); });
+    route("^/console/runCommandButton$", [this](RequestContext& context) { RunCommandButton(context); });
+    route("^/console/executeRemoteRequest$", [this](RequestContext& context) { ExecuteRemoteRequest(context); });
+    route("^/console/previousCommandHistory$", [](RequestContext& context) {
+        ResponseExtension::WriteString(context.Response(), CMD::Instance().GetCommandHistory().GetCommand(-1),
+                                       "text/html");
+    });
+    route("^/console/nextCommandHistory$", [](RequestContext& context) {
+        ResponseExtension::WriteString(context.Response(), CMD::Instance().GetCommandHistory().GetCommand(+1),
+                                       "text/html");
+    });
+    route("^/console/complete$", [](RequestContext& context) {
+        const std::optional<std::string> completed =
+            CMD::Instance().AutoCompleteCommand(context.Query("command").value_or(""));
+        ResponseExtension::WriteString(context.Response(), completed.value_or(""), "text/html");
+    });
+    route("^/index.html$", [this](RequestContext& context) { ServeMainPage(context); });
+    route("^/console.css$", [](RequestContext& context) {
+        ResponseExtension::WriteString(context.Response(), HttpFiles::console_css, "text/css");
+    });
+    server_.RegisterWebSocketRoute(
+        std::make_shared<WebSocketRoute>("^/console/out$", [](const std::shared_ptr<WebSocket>& ws) {
+            return std::make_shared<OutputSocketHandler>(ws, CMD::Instance().Logs());
+        }));
+    server_.RegisterWebSocketRoute(
+        std::make_shared<WebSocketRoute>("^/console/buttons", [](const std::shared_ptr<WebSocket>& ws) {
+            return std::make_shared<CommandButtonsSocketHandler>(ws);
+        }));
+}
+
+std::string RemoteConsoleExtension::ColorTagsToHtml(const std::string& escaped) {
+    static const std::regex open("&lt;color=#([0-9a-fA-F]{6})&gt;");
+    static const std::regex close("&lt;/color&gt;");
+    static const std::regex lineBreak("\\r\\n?|\\n");
+    std::string html = std::regex_replace(escaped, open, "<span style=\"color:#$1\">");
+    html = std::regex_replace(html, close, "</span>");
+    return std::regex_replace(html, lineBreak, "<br>");
+}
+
+std::string RemoteConsoleExtension::LogEntryHtml(const LogEntry& entry) {
+    std::string text = entry.ColoredMessageWithTimeStamp();
+    if ((entry.Type() == Engine::LogType::Error || entry.Type() == Engine::LogType::Exception) && entry.StackTrace())
+        text += "\n" + *entry.StackTrace();
+    return ColorTagsToHtml(Server::HtmlEscape(text)) + "<br>";
+}
+
+void RemoteConsoleExtension::ReplyToResult(RequestContext& context, std::any result) {
+    if (auto* routine = std::any_cast<Engine::Routine>(&result)) {
+        StartNestedRoutine(context, std::move(*routine));
+        return;
+    }
+    ResponseExtension::WriteString(context.Response(), " ", "text/html");
+}
+
+void RemoteConsoleExtension::Run(RequestContext& context) {
+    // The page encodes the command twice: Query undid the first.
+    const std::string command = RequestContext::UrlDecode(context.Query("command").value_or(""));
+    ReplyToResult(context, CMD::Instance().ExecuteCommand(command));
+}
+
+void RemoteConsoleExtension::RunCommandButton(RequestContext& context) {
+    const std::int32_t index = ParseIndex(context.Query("index"));
+    CommandWidgetsManager* widgets = CMD::Instance().Widgets();
+    if (widgets == nullptr || index < 0 || static_cast<std::size_t>(index) >= widgets->Widgets().size())
+        throw std::out_of_range("widget index outside the list");
+    const auto button = std::dynamic_pointer_cast<CMDButton>(widgets->Widgets()[static_cast<std::size_t>(index)]);
+    if (!button) {
+        ResponseExtension::WriteString(context.Response(), "Button (" + std::to_string(index) + ") not found",
+                                       "text/html");
+        return;
+    }
+    ReplyToResult(context, button->Execute());
+}
+
+void RemoteConsoleExtension::ExecuteRemoteRequest(RequestContext& context) {
+    const std::int32_t index = ParseIndex(context.Query("index"));
+    CommandWidgetsManager* widgets = CMD::Instance().Widgets();
+    if (widgets == nullptr || index < 0 || static_cast<std::size_t>(index) >= widgets->Widgets().size())
+        throw std::out_of_range("widget index outside the list");
+    const std::string answer =
+        widgets->Widgets()[static_cast<std::size_t>(index)]->ExecuteRemoteRequest(context.Query("value").value_or(""));
+    ResponseExtension::WriteString(context.Response(), answer, "text/html");
+}
+
+void RemoteConsoleExtension::ServeMainPage(RequestContext& context) {
+    ResponseExtension::WriteString(
+        context.Response(), HttpFiles::index_html + std::to_string(server_.WebSocketPort()) + HttpFiles::index_html2,
+        "text/html");
+}
+
+void RemoteConsoleExtension::StartNestedRoutine(RequestContext& context, Engine::Routine routine) {
+    context.disposeAutomaticaly = false;
+    staticBehaviour_->StartCoroutine(NestedRoutine(context.shared_from_this(), std::move(routine)));
+}
+
+RemoteConsoleExtension::OutputSocketHandler::OutputSocketHandler(std::shared_ptr<WebSocket> socket,
+                                                                 LogManager& logManager)
+    : WebSocketHandler(std::move(socket)), logManager_(logManager) {
+    logManager_.LogEntryCreatedEvent.Add(
+        Runtime::Delegate<void(const std::shared_ptr<LogEntry>&)>::Bind<&OutputSocketHandler::OnLogEntryCreated>(this));
+    std::string all;
+    for (const auto& entry : logManager_.Entries()) all += LogEntryHtml(*entry);
+    websocket()->SendAsync(all);
+}
+
+void RemoteConsoleExtension::OutputSocketHandler::OnLogEntryCreated(const std::shared_ptr<LogEntry>& entry) {
+    const std::lock_guard lock(mutex_);
+    if (!disposed_) websocket()->SendAsync(LogEntryHtml(*entry));
+}
+
+void RemoteConsoleExtension::OutputSocketHandler::Dispose() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (disposed_) return;
+        disposed_ = true;
+    }
+    logManager_.LogEntryCreatedEvent.Remove(
+        Runtime::Delegate<void(const std::shared_ptr<LogEntry>&)>::Bind<&OutputSocketHandler::OnLogEntryCreated>(this));
+}
+
+RemoteConsoleExtension::CommandButtonsSocketHandler::CommandButtonsSocketHandler(std::shared_ptr<WebSocket> socket)
+    : WebSocketHandler(std::move(socket)) {
+    if (CommandWidgetsManager* widgets = CMD::Instance().Widgets()) {
+        widgets->WidgetListChangedEvent.Add(
+            Runtime::Delegate<void()>::Bind<&CommandButtonsSocketHandler::SendWidgets>(this));
+        widgets->WidgetUpdatedEvent.Add(Runtime::Delegate<void()>::Bind<&CommandButtonsSocketHandler::SendWidgets>(this));
+    }
+    SendWidgets();
+}
+
+void RemoteConsoleExtension::CommandButtonsSocketHandler::SendWidgets() {
+    const std::lock_guard lock(mutex_);
+    sendUpdate_ = true;
+}
+
+void RemoteConsoleExtension::CommandButtonsSocketHandler::OnServerTick() {
+    const std::lock_guard lock(mutex_);
+    if (!sendUpdate_ || disposed_) return;
+    sendUpdate_ = false;
+    CommandWidgetsManager* widgets = CMD::Instance().Widgets();
+    const std::string view = widgets ? widgets->BuildHTMLView() : std::string{};
+    if (!view.empty()) websocket()->SendAsync(view);
+}
+
+void RemoteConsoleExtension::CommandButtonsSocketHandler::Dispose() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (disposed_) return;
+        disposed_ = true;
+    }
+    if (CommandWidgetsManager* widgets = CMD::Instance().Widgets()) {
+        widgets->WidgetListChangedEvent.Remove(
+            Runtime::Delegate<void()>::Bind<&CommandButtonsSocketHandler::SendWidgets>(this));
+        widgets->WidgetUpdatedEvent.Remove(
+            Runtime::Delegate<void()>::Bind<&CommandButtonsSocketHandler::SendWidgets>(this));
+    }
+}
+
+}  // namespace Vesk::VeskConsole

@@ -1,0 +1,339 @@
+// The console server and its browser routes over loopback, served by stepping frames.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <Engine/Application.hpp>
+#include <Engine/Debug.hpp>
+#include <Engine/EngineLoop.hpp>
+#include <Engine/PlayerPrefs.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LoopbackClient.hpp"
+#include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
+#include "Vesk/VeskConsole/Console/CMD.hpp"
+#include "Vesk/VeskConsole/Console/LogManager.hpp"
+#include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
+#include "Vesk/VeskConsole/Server/HttpFiles.hpp"
+#include "Vesk/VeskConsole/Server/RemoteConsoleExtension.hpp"
+#include "Vesk/VeskConsole/Server/Server.hpp"
+#include "Vesk/VeskConsole/WebSockets/TcpListener.hpp"
+
+namespace Vesk::VeskConsole {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using VeskTest::Frame;
+using VeskTest::LoopbackClient;
+
+constexpr float Dt = 1.0f / 60.0f;
+namespace fs = std::filesystem;
+
+class Panel {
+public:
+    bool god = false;
+    void Press() {}
+    static void DescribeConsole(TypeBuilder<Panel>& type) {
+        type.Field("god", &Panel::god).With(CMDToggle("God", 0));
+        type.Method("Press", &Panel::Press).With(CMDButton("Press", 1));
+    }
+};
+
+class RemoteConsoleServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Engine::Debug::SetConsoleOutput(false);
+        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        root_ = fs::temp_directory_path() / ("vesk-remote-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "files" / "logs");
+        fs::create_directories(root_ / "files2");
+        std::ofstream(root_ / "files" / "logs" / "run.log") << "hello log";
+        std::ofstream(root_ / "files2" / "secret.txt") << "secret";
+        std::ofstream(root_ / "outside.txt") << "outside";
+        hub_ = StaticBehaviourUtil::StaticBehaviour::GetInstance();
+        ServerOptions options;
+        options.fileRoot = (root_ / "files").string();
+        server_ = std::make_unique<Server>(0, 0, hub_, true, options);
+        extension_ = std::make_unique<RemoteConsoleExtension>(*server_, hub_);
+        ASSERT_TRUE(server_->StartServer());
+    }
+    void TearDown() override {
+        extension_.reset();
+        server_.reset();
+        hub_.reset();
+        CMD::ResetForTests();
+        ConsoleTypes::ResetForTests();
+        Engine::PlayerPrefs::DeleteAll();
+        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        Engine::Reset();
+        fs::remove_all(root_);
+    }
+
+    std::string WithToken(const std::string& target) const {
+        return target + (target.find('?') == std::string::npos ? "?" : "&") + "token=" + server_->Token();
+    }
+
+    // Sends the raw request and steps frames until the server closes the connection.
+    std::string Exchange(const std::string& request) {
+        LoopbackClient client(server_->Port());
+        client.Send(request);
+        for (int frame = 0; frame < 500; ++frame) {
+            if (client.Poll(10)) break;
+            Engine::StepFrames(1, Dt);
+        }
+        return client.Received();
+    }
+    std::string Get(const std::string& target) { return Exchange("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); }
+    static std::string Body(const std::string& answer) {
+        const auto end = answer.find("\r\n\r\n");
+        return end == std::string::npos ? std::string{} : answer.substr(end + 4);
+    }
+
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
+
+    fs::path root_;
+    std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> hub_;
+    std::unique_ptr<Server> server_;
+    std::unique_ptr<RemoteConsoleExtension> extension_;
+};
+
+TEST_F(RemoteConsoleServerTest, ARequestWithoutTheTokenAnswers401AndAWrongOne403) {
+    EXPECT_THAT(Get("/index.html"), StartsWith("HTTP/1.1 401 Unauthorized\r\n"));
+    EXPECT_THAT(Get("/index.html?token=0123"), StartsWith("HTTP/1.1 403 Forbidden\r\n"));
+    EXPECT_THAT(Get("/index.html?token=" + std::string(32, 'a')), StartsWith("HTTP/1.1 403 Forbidden\r\n"));
+}
+
+TEST_F(RemoteConsoleServerTest, TheRootServesThePageNamingTheWebSocketPortInUse) {
+    const std::string answer = Get(WithToken("/"));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-Type: text/html\r\n"));
+    EXPECT_EQ(Body(answer), HttpFiles::index_html + std::to_string(server_->WebSocketPort()) + HttpFiles::index_html2);
+    EXPECT_NE(server_->WebSocketPort(), 0u);
+}
+
+TEST_F(RemoteConsoleServerTest, ThePageLoadsNoScriptFromOutside) {
+    const std::string page = HttpFiles::index_html + HttpFiles::index_html2;
+    EXPECT_THAT(page, Not(HasSubstr("<script src")));
+    EXPECT_THAT(page, Not(HasSubstr("https://")));
+}
+
+TEST_F(RemoteConsoleServerTest, TheStyleSheetIsServedAsCss) {
+    const std::string answer = Get(WithToken("/console.css"));
+    EXPECT_THAT(answer, HasSubstr("Content-Type: text/css\r\n"));
+    EXPECT_EQ(Body(answer), HttpFiles::console_css);
+}
+
+TEST_F(RemoteConsoleServerTest, RunAnswersASpace) {
+    EXPECT_EQ(Body(Get(WithToken("/console/run?command=help%2520me"))), " ");
+}
+
+TEST_F(RemoteConsoleServerTest, AButtonRequestNamingAToggleAnswersButtonNotFound) {
+    Panel panel;
+    CMD::Instance().AddCommandsFromObject(&panel);
+    const auto& widgets = CMD::Instance().Widgets()->Widgets();
+    int toggle = -1;
+    for (std::size_t i = 0; i < widgets.size(); ++i)
+        if (std::dynamic_pointer_cast<CMDToggle>(widgets[i])) toggle = static_cast<int>(i);
+    ASSERT_GE(toggle, 0);
+    EXPECT_EQ(Body(Get(WithToken("/console/runCommandButton?index=" + std::to_string(toggle)))),
+              "Button (" + std::to_string(toggle) + ") not found");
+}
+
+TEST_F(RemoteConsoleServerTest, AFailingRouteAnswers500WithAFixedReasonAndNoDetails) {
+    const std::string answer = Get(WithToken("/console/runCommandButton?index=x<script>"));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 500 Fatal error\r\n"));
+    EXPECT_THAT(answer, Not(HasSubstr("index")));
+}
+
+TEST_F(RemoteConsoleServerTest, ARouteThatPassesWithNoLaterRouteAnswers404) {
+    server_->RegisterRoute(std::make_shared<ServerRoute>("^/declines$", [](RequestContext& context) {
+        context.pass = true;
+    }));
+    EXPECT_THAT(Get(WithToken("/declines")), StartsWith("HTTP/1.1 404 Not Found\r\n"));
+}
+
+TEST_F(RemoteConsoleServerTest, ADownloadAnswersTheFileAsAnAttachmentWithItsLength) {
+    const std::string answer = Get(WithToken("/download/logs/run.log"));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-Length: 9\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-Type: application/octet-stream\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=run.log\r\n"));
+    EXPECT_EQ(Body(answer), "hello log");
+}
+
+class DownloadOutsideTest : public RemoteConsoleServerTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DownloadOutsideTest, IsNotServed) {
+    std::string target = GetParam();
+    const auto at = target.find("ROOT");
+    if (at != std::string::npos) target.replace(at, 4, root_.string());
+    const std::string answer = Get(WithToken(target));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_THAT(answer, Not(HasSubstr("outside")));
+    EXPECT_THAT(answer, Not(HasSubstr("secret")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DownloadOutsideTest,
+                         ::testing::Values("/download/../outside.txt", "/download/logs/../../outside.txt",
+                                           "/download/%2e%2e/outside.txt", "/download/..%2Ffiles2/secret.txt",
+                                           "/download/ROOT/outside.txt", "/download//etc/hostname",
+                                           "/download/missing.txt", "/download/logs"));
+
+TEST_F(RemoteConsoleServerTest, TheFileListEscapesNamesAndTheHostHeader) {
+    std::ofstream(root_ / "files" / "<b>x.txt") << "x";
+    const std::string answer =
+        Exchange("GET " + WithToken("/utils/listFiles") + " HTTP/1.1\r\nHost: <script>evil</script>\r\n\r\n");
+    EXPECT_THAT(answer, HasSubstr("/download/logs/run.log?token="));
+    EXPECT_THAT(answer, HasSubstr("&lt;b&gt;x.txt"));
+    EXPECT_THAT(answer, HasSubstr("http://&lt;script&gt;evil&lt;/script&gt;/download"));
+    EXPECT_THAT(answer, Not(HasSubstr("<script>")));
+    EXPECT_THAT(answer, Not(HasSubstr("secret")));
+}
+
+TEST_F(RemoteConsoleServerTest, AnUpgradeWithoutTheTokenOrFromAForeignOriginIsRefused) {
+    {
+        LoopbackClient client(server_->WebSocketPort());
+        client.Send(LoopbackClient::Upgrade("/console/out", "Origin: " + Origin() + "\r\n"));
+        EXPECT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 401 "));
+    }
+    {
+        LoopbackClient client(server_->WebSocketPort());
+        client.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: http://evil.example\r\n"));
+        EXPECT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 403 "));
+    }
+    {
+        LoopbackClient client(server_->WebSocketPort());
+        client.Send(LoopbackClient::Upgrade(WithToken("/console/out")));
+        EXPECT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 403 "));
+    }
+}
+
+TEST_F(RemoteConsoleServerTest, AnUpgradeForNoRouteIsRefusedWith404) {
+    LoopbackClient client(server_->WebSocketPort());
+    client.Send(LoopbackClient::Upgrade(WithToken("/console/nothing"), "Origin: " + Origin() + "\r\n"));
+    EXPECT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 404 "));
+}
+
+TEST_F(RemoteConsoleServerTest, ALogLineWithMarkupReachesThePageAsTextWithItsColour) {
+    LoopbackClient client(server_->WebSocketPort());
+    client.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+    ASSERT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 101 "));
+    const std::optional<Frame> initial = client.ReadFrame();  // the (empty) log so far
+    ASSERT_TRUE(initial);
+    CMD::Instance().Logs().CreateEntry(Engine::LogType::Log, "<script>alert(1)</script> & <color=#ff0000>red</color>",
+                                       false);
+    const std::optional<Frame> line = client.ReadFrame();
+    ASSERT_TRUE(line);
+    EXPECT_THAT(line->Text(), HasSubstr("&lt;script&gt;alert(1)&lt;/script&gt; &amp; "
+                                        "<span style=\"color:#ff0000\">red</span>"));
+    EXPECT_THAT(line->Text(), Not(HasSubstr("<script>")));
+}
+
+TEST_F(RemoteConsoleServerTest, APauseOnANonMobilePlatformLeavesTheServerRunning) {
+    ASSERT_FALSE(Engine::Application::isMobilePlatform());
+    Engine::Application::NotifyPauseChanged(true);
+    Engine::StepFrames(1, Dt);
+    EXPECT_TRUE(server_->Started());
+    EXPECT_THAT(Get(WithToken("/console.css")), StartsWith("HTTP/1.1 200 OK\r\n"));
+}
+
+TEST_F(RemoteConsoleServerTest, TheTokenChangesWithEveryStart) {
+    const std::string first = server_->Token();
+    server_->StopServer();
+    EXPECT_EQ(server_->Token(), "");
+    ASSERT_TRUE(server_->StartServer());
+    EXPECT_EQ(server_->Token().size(), 32u);
+    EXPECT_NE(server_->Token(), first);
+}
+
+// Holds ports the way another program would.
+class PortHolder {
+public:
+    explicit PortHolder(std::uint32_t first, std::uint32_t count = 1) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            listeners_.push_back(std::make_unique<TcpListener>(nullptr, 100));
+            listeners_.back()->Start("127.0.0.1", first + i);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<TcpListener>> listeners_;
+};
+
+class ServerPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Engine::Debug::SetConsoleOutput(false);
+        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        hub_ = StaticBehaviourUtil::StaticBehaviour::GetInstance();
+    }
+    void TearDown() override {
+        hub_.reset();
+        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        Engine::Reset();
+    }
+    std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> hub_;
+};
+
+// The first port from `from` whose next port is free too (other programs on the machine
+// may hold a port of the default range, or have a connection on it).
+std::uint32_t FreePair(std::uint32_t from) {
+    for (std::uint32_t port = from;; ++port) {
+        try {
+            const PortHolder probe(port, 2);
+            return port;
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+TEST_F(ServerPortTest, ATakenPortMovesToTheNextAndThePageNamesIt) {
+    const std::uint32_t httpPort = FreePair(55055);  // 55055 where it is free
+    const PortHolder holder(httpPort);
+    const std::uint32_t socketPort = FreePair(55155);
+    const PortHolder socketHolder(socketPort);
+    Server server(httpPort, socketPort, hub_, true);
+    RemoteConsoleExtension extension(server, hub_);
+    ASSERT_TRUE(server.StartServer());
+    EXPECT_EQ(server.Port(), httpPort + 1);
+    EXPECT_EQ(server.WebSocketPort(), socketPort + 1);
+    LoopbackClient client(server.Port());
+    client.Send("GET /?token=" + server.Token() + " HTTP/1.1\r\n\r\n");
+    for (int frame = 0; frame < 500 && !client.Poll(10); ++frame) Engine::StepFrames(1, Dt);
+    EXPECT_THAT(client.Received(), HasSubstr("var socketPort = " + std::to_string(socketPort + 1) + ";"));
+}
+
+TEST_F(ServerPortTest, TheClimbStopsAfterTwentyPortsWithAClearError) {
+    std::uint32_t first = 55200;
+    for (;; ++first) {
+        try {
+            const PortHolder probe(first, Server::MaxPortAttempts + 1);
+            break;
+        } catch (const std::exception&) {
+        }
+    }
+    const PortHolder holder(first, Server::MaxPortAttempts);
+    Server server(first, 0, hub_, true);
+    EXPECT_FALSE(server.StartServer());
+    EXPECT_FALSE(server.Started());
+}
+
+TEST_F(ServerPortTest, AWebSocketStartFailureLeavesNoHttpListenerRunning) {
+    const std::uint32_t port = FreePair(55300);
+    const PortHolder socketHolder(port);
+    Server server(port + 1, port, hub_, false);
+    EXPECT_FALSE(server.StartServer());
+    EXPECT_THROW(LoopbackClient client(port + 1), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace Vesk::VeskConsole
