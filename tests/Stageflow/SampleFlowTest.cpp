@@ -6,68 +6,14 @@
 #include <Vesk/Stageflow/Data/Attributes.hpp>
 #include <Vesk/Stageflow/Data/StateDescriptionLibrary.hpp>
 
+#include <Vesk/Stageflow/Core/StateMachineLoader.hpp>
+#include <Vesk/Stageflow/Debugger/DebuggerController.hpp>
+#include <Vesk/Stageflow/Sample/SampleLogic.hpp>
+
 #include "FlowTestSupport.hpp"
 
 using namespace FlowTest;
 using ::testing::ElementsAre;
-
-namespace Vesk::Stageflow::Sample {
-
-enum class Difficulty : std::int32_t { Easy = 0, Hard = 1 };
-
-// Plays the first time, quits on the second visit.
-class MenuLogic : public StateLogic {
-public:
-    void StateEnter(std::int32_t) override {
-        visit_ = Owner()->GetContextDynamicData<int>().value_or(0) + 1;
-        Owner()->SetContextDynamicData<int>(visit_);
-    }
-    void StateUpdate() override { StateSendSignal(visit_ == 1 ? "Play" : "Quit"); }
-
-private:
-    int visit_ = 0;
-};
-
-// Scores a point a frame and wins at the target score of its configuration.
-class LevelLogic : public StateLogic {
-public:
-    std::int32_t targetScore = 0;
-    Difficulty difficulty = Difficulty::Easy;
-
-    void StateEnter(std::int32_t) override { Owner()->SetContextDynamicData("Difficulty", std::any(difficulty)); }
-    void StateUpdate() override {
-        if (++score_ >= targetScore) {
-            StateSendSignal("Won", {std::any(score_)});
-        }
-    }
-
-private:
-    std::int32_t score_ = 0;
-};
-
-// Shows the score it was woken with, then continues.
-class ResultLogic : public StateLogic {
-public:
-    void StateEnter(std::int32_t) override {
-        const SignalParameters& parameters = Owner()->GetStateInputParameters();
-        if (!parameters.empty()) {
-            Owner()->SetContextDynamicData("LastScore", parameters[0]);
-        }
-    }
-    void StateUpdate() override { StateSendSignal("Continue"); }
-};
-
-}  // namespace Vesk::Stageflow::Sample
-
-RUNTIME_ENUM_NAMES(Vesk::Stageflow::Sample::Difficulty, {Vesk::Stageflow::Sample::Difficulty::Easy, "Easy"},
-                   {Vesk::Stageflow::Sample::Difficulty::Hard, "Hard"});
-STAGEFLOW_REGISTER_CLASS(Vesk::Stageflow::Sample::MenuLogic, "Vesk.Stageflow.Sample.MenuLogic");
-STAGEFLOW_REGISTER_CLASS(Vesk::Stageflow::Sample::LevelLogic, "Vesk.Stageflow.Sample.LevelLogic");
-STAGEFLOW_REGISTER_CLASS(Vesk::Stageflow::Sample::ResultLogic, "Vesk.Stageflow.Sample.ResultLogic");
-STAGEFLOW_STATE_CONFIG(Vesk::Stageflow::Sample::LevelLogic, "TargetScore",
-                       &Vesk::Stageflow::Sample::LevelLogic::targetScore);
-STAGEFLOW_STATE_CONFIG(Vesk::Stageflow::Sample::LevelLogic, "Difficulty",
-                       &Vesk::Stageflow::Sample::LevelLogic::difficulty);
 
 namespace {
 
@@ -89,7 +35,7 @@ class SampleFlowTest : public FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        FlowTypes::RegisterEnum<Difficulty>("Vesk.Stageflow.Sample.Difficulty");
+        Vesk::Stageflow::Sample::RegisterSampleTypes();
     }
 };
 
@@ -126,6 +72,47 @@ TEST_F(SampleFlowTest, TheGamesDescriptionNamesItsPortsAndLinksItsChildren) {
     EXPECT_EQ(menu.InnerStateId(), "0b6f3d1e-8a2c-4f57-b1d9-2e4c6a8f0101");
     EXPECT_EQ(menu.GetOutputDirective(1), State::Directive::Exit);
     EXPECT_EQ(game->Children()[1]->GetStateConfigTyped<std::int32_t>("TargetScore", 0), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleFlowTest, TheLoaderRunsTheSampleFlowToItsEndAndItsSessionReadsBack) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("stageflow-sample-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    Engine::Application::SetPersistentDataPathForTests(folder.string());
+    const StateDescriptionLibrary library =
+        StateDescriptionLibrary::LoadFolder(std::filesystem::path(Engine::Application::streamingAssetsPath()) / "flows");
+    auto settings = std::make_shared<StageflowSettings>();
+    settings->SetEnableLogging(true);
+    settings->SetLogsPath("Logs");
+    Engine::GameObject& flow = Engine::GameObject::Create("Flow");
+    StateMachineLoader& loader = flow.AddComponent<StateMachineLoader>();
+    loader.SetSettings(settings);
+    loader.SetRootStateReference(StateDescriptionReference(library.Find("Game")));
+    Engine::StepFrames(20, 1.0f / 60.0f);
+    EXPECT_TRUE(loader.HasFinished());
+    Engine::Object::DestroyImmediate(&flow);
+
+    std::vector<std::filesystem::path> sessions;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Logs")) {
+        sessions.push_back(entry.path());
+    }
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].extension(), ".stageflowbin");
+    OptionalTree tree;
+    OptionalLog log;
+    ASSERT_TRUE(DebuggerController::LoadLog(sessions[0].string(), tree, log));
+    std::vector<std::string> names;
+    for (const HierarchyElement& element : *tree) {
+        names.push_back(element.name);
+    }
+    EXPECT_THAT(names, ElementsAre("Root", "Game", "Menu", "Level", "Result"));
+    EXPECT_FALSE(log->GetDirectives().empty());
+    Engine::Application::SetPersistentDataPathForTests(std::nullopt);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
