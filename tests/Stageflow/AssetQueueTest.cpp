@@ -124,6 +124,7 @@ struct FailureCase {
     const char* name;
     std::function<std::shared_ptr<AssetRequest>()> make;
     const char* message;
+    friend void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 };
 
 class AssetQueueFailureTest : public AssetQueueTest, public ::testing::WithParamInterface<FailureCase> {};

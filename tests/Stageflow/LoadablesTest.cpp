@@ -6,6 +6,9 @@
 #include <Engine/SceneManager.hpp>
 #include <Engine/Templates.hpp>
 #include <Vesk/Stageflow/Core/StateAssetLoader.hpp>
+#include <Runtime/Exceptions.hpp>
+#include <Vesk/Stageflow/Data/StateDescription.hpp>
+#include <Vesk/Stageflow/Data/StateDescriptionReader.hpp>
 #include <Vesk/Stageflow/Data/StateLoadableScene.hpp>
 #include <Vesk/Stageflow/Data/StateLoadableTemplate.hpp>
 #include <Vesk/Stageflow/Logic/StateLogicBehaviour.hpp>
@@ -174,6 +177,28 @@ TEST(LoadableTextTest, TextFormsNameTheirTargetOrUnknown) {
     EXPECT_EQ(StateLoadableAddressedTemplate().ToString(), "Loadable Addressed Template 'unknown'");
     EXPECT_EQ(StateLoadableScene("Scenes/Level").ToString(), "Loadable Scene 'Scenes/Level'");
     EXPECT_EQ(StateLoadableAddressedScene("abc").ToString(), "Loadable Addressed Scene 'abc'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadablesTest, DescriptionFilesNameTheTemplateAndSceneKinds) {
+    const auto resolve = [](const std::string&) { return std::shared_ptr<StateDescription>(); };
+    const auto scene = StateDescriptionReader::ReadText(
+        R"({"Loadable": {"kind": "Scene", "m_sceneName": "Level", "m_sceneActiveOnEnter": true}})", "Level.json",
+        resolve);
+    const auto* const sceneLoadable = dynamic_cast<const StateLoadableScene*>(scene->Loadable.get());
+    ASSERT_NE(sceneLoadable, nullptr);
+    EXPECT_EQ(sceneLoadable->ToString(), "Loadable Scene 'Level'");
+    EXPECT_TRUE(sceneLoadable->SceneActiveOnEnter());
+    const auto door = StateDescriptionReader::ReadText(
+        R"({"Loadable": {"kind": "AddressedTemplate", "m_templateAddress": "Door"}})", "Door.json", resolve);
+    ASSERT_NE(door->Loadable, nullptr);
+    EXPECT_EQ(door->Loadable->ToString(), "Loadable Addressed Template 'Door'");
+    EXPECT_THROW(StateDescriptionReader::ReadText(R"({"Loadable": {"kind": "Scene", "m_sceneName": 3}})", "Bad.json",
+                                                  resolve),
+                 Runtime::FormatException);
 }
 
 }  // namespace

@@ -163,3 +163,17 @@ TEST_F(LoaderTest, WithLoggingOnTheSessionIsSavedAndOldSessionsTrimmedWhenTheLoa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, ATopStateWithoutInputsIsNotLinkedAndNeverWakes) {
+    top->inputPorts.clear();
+    StateMachineLoader& loader = MakeLoader();
+    Engine::StepFrames(4, kDt);
+    ASSERT_NE(loader.RootState(), nullptr);
+    EXPECT_EQ(loader.RootState()->InLinks().Find(0), nullptr);
+    EXPECT_EQ(loader.RootState()->CurrentStatus(), StateStatus::Active);
+    EXPECT_THAT(Journal(), ::testing::IsEmpty());
+}
+
+}  // namespace
