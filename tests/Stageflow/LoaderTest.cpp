@@ -177,3 +177,22 @@ TEST_F(LoaderTest, ATopStateWithoutInputsIsNotLinkedAndNeverWakes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, ALoggingLoaderStillRunningWhenTheEngineResetsEndsQuietly) {
+    const fs::path folder = fs::temp_directory_path() / ("stageflow-reset-" + std::to_string(::getpid()));
+    Engine::Application::SetPersistentDataPathForTests(folder.string());
+    auto settings = std::make_shared<StageflowSettings>();
+    settings->SetEnableLogging(true);
+    settings->SetLogsPath("Logs");
+    LeavingLogic::ExitPort() = -1;
+    MakeLoader(settings);
+    Engine::StepFrames(4, kDt);
+    Engine::Reset();
+    EXPECT_EQ(Engine::GameObject::Find("DebuggerController"), nullptr);
+    Engine::Application::SetPersistentDataPathForTests(std::nullopt);
+    fs::remove_all(folder);
+}
+
+}  // namespace
