@@ -161,3 +161,28 @@ TEST_F(UiBridgesTest, DestroyingAConnectorMarksTheRegistryForARefresh) {
 }
 
 }  // namespace
+
+namespace {
+
+class VolumeConnector : public FlowSliderConnector {};
+
+TEST_F(UiBridgesTest, ASliderRegistersIntoTheParentHoldingSlidersAndAButtonIntoItsOwnState) {
+    auto parent = MakeState("Parent", 1, 1);
+    parent->AddKeyedDynamicData("FlowSliders", "Other", std::any(), false);
+    auto child = MakeState("Child", 1, 1, parent.get());
+    Engine::GameObject& volume = Engine::GameObject::Create("Volume");
+    volume.AddComponent<Engine::UI::Slider>();
+    volume.AddComponent<VolumeConnector>().RegisterDynamicData(*child);
+    Engine::GameObject& play = Engine::GameObject::Create("Play");
+    play.AddComponent<Engine::UI::Button>();
+    play.AddComponent<FlowButtonConnector>().RegisterDynamicData(*child);
+
+    const DynamicDataKeyedPtr sliders = parent->GetDynamicDataKeyed("FlowSliders");
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(sliders->count("Volume"), 1u);
+    EXPECT_EQ(parent->GetDynamicDataKeyed("FlowButtons"), nullptr);
+    ASSERT_NE(child->GetDynamicDataKeyed("FlowButtons"), nullptr);
+    EXPECT_EQ(child->GetDynamicDataKeyed("FlowButtons")->count("Play"), 1u);
+}
+
+}  // namespace
