@@ -224,6 +224,31 @@ TEST_F(GameManagerTest, OpeningTheSurveyTracksTheTapAndOpensThePageWithTheEncode
     Engine::Application::SetUrlOpener(nullptr);
 }
 
+// What the game root's container binds is enough to play; before the injection and the
+// first set-up the component's frames do nothing.
+TEST_F(GameManagerTest, TheControllerCanBeInjectedFromTheContainerAndPlays) {
+    Frames(2);
+    levels_->levelConfigs = {Level()};
+    container_->Bind<LevelManager>().FromHandle(levels_);
+    container_->Bind<Engine::Camera>().FromHandle(scene_.camera);
+    container_->Bind<Vesk::Pemble::Shared::ITimeProvider>().FromInstance(
+        std::static_pointer_cast<Vesk::Pemble::Shared::ITimeProvider>(clock_));
+    container_->Bind<Vesk::Pemble::Shared::GameRoundIdGenerator>().FromInstance(roundIds_);
+    container_->Bind<Pemble::Shared::IAppStateMachine>().FromInstance(
+        std::static_pointer_cast<Pemble::Shared::IAppStateMachine>(stateMachine_));
+    container_->Bind<PieceModelCollection>().FromInstance(std::const_pointer_cast<PieceModelCollection>(models_));
+    auto links = std::make_shared<Pemble::Tiles::GameLinks>();
+    links->surveyUrl = "https://survey.example.org/x";
+    container_->Bind<Pemble::Tiles::GameLinks>().FromInstance(links);
+    manager_->Inject(*container_);
+    manager_->FirstSetup();
+    Frames(2);
+    EXPECT_EQ(manager_->GetState(), GameManager::State::Playing);
+    EXPECT_EQ(Game().ViewsCount(), 21);
+    WinByCollecting();
+    EXPECT_EQ(manager_->GetState(), GameManager::State::Won);
+}
+
 TEST(GameLinksTest, TheUserIdAndTitleArePercentEncodedIntoTheLinks) {
     Pemble::Tiles::GameLinks links;
     links.gameTitle = "Tiles & Co";
