@@ -129,7 +129,7 @@ TEST_F(LoadablesTest, ATemplateGivenExistingDataReportsLoadedWithItsFirstLogic) 
 
 TEST_F(LoadablesTest, ASceneLoadableAdoptsTheRootAndRestoresNothingOnDeactivate) {
     StateMachineContext context = Context();
-    StateLoadableScene loadable("Level", true);
+    StateLoadableScene loadable("Scenes/Level", true);  // the scene's path
     const Engine::Scene main = Engine::SceneManager::GetActiveScene();
     loadable.Load(context, *owner, nullptr, {});
     Engine::StepFrames(4, kDt);
@@ -145,6 +145,11 @@ TEST_F(LoadablesTest, ASceneLoadableAdoptsTheRootAndRestoresNothingOnDeactivate)
     loadable.Deactivate();
     EXPECT_FALSE(loadable.SceneRoot()->activeSelf());
     EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Level");
+
+    loadable.Unload();
+    Engine::StepFrames(4, kDt);
+    EXPECT_EQ(loadable.State(), AsyncLoadState::Unloaded);
+    EXPECT_FALSE(Engine::SceneManager::GetSceneByName("Level").IsValid());
 }
 
 TEST_F(LoadablesTest, UnloadingAnAddressedSceneWhileItLoadsTombstonesItAndEndsUnloaded) {

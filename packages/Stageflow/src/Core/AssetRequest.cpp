@@ -15,6 +15,16 @@ namespace {
     throw Runtime::ArgumentOutOfRangeException("Specified argument was out of the range of valid values.", "Type");
 }
 
+// The engine loads scenes by name, while descriptions may give a scene's path
+// ("Scenes/Level"): a path that names no registered scene loads by its last part.
+std::string EngineSceneName(const std::string& text) {
+    if (Engine::SceneManager::IsSceneRegistered(text)) {
+        return text;
+    }
+    const std::size_t slash = text.rfind('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
 StateLogicRef FirstEnabledLogicUnder(Engine::GameObject& root) {
     for (StateLogicBehaviour* const logic : root.GetComponentsInChildren<StateLogicBehaviour>(false)) {
         if (logic->enabled()) {
@@ -60,7 +70,7 @@ SceneAssetRequest::SceneAssetRequest(std::string sceneName, const RequestType ty
 void SceneAssetRequest::DoRequest() {
     const std::shared_ptr<SceneAssetRequest> self = std::static_pointer_cast<SceneAssetRequest>(shared_from_this());
     if (Type == RequestType::Unload) {
-        operation_ = Engine::SceneManager::UnloadSceneAsync(SceneName);
+        operation_ = Engine::SceneManager::UnloadSceneAsync(EngineSceneName(SceneName));
         Status = RequestStatus::InProgress;
         if (!operation_) {
             // The engine refused (the scene is not loaded): the request ends so the queue moves on.
@@ -71,7 +81,8 @@ void SceneAssetRequest::DoRequest() {
     } else if (Type == RequestType::Load) {
         Status = RequestStatus::InProgress;
         try {
-            operation_ = Engine::SceneManager::LoadSceneAsync(SceneName, Engine::LoadSceneMode::Additive);
+            operation_ =
+                Engine::SceneManager::LoadSceneAsync(EngineSceneName(SceneName), Engine::LoadSceneMode::Additive);
         } catch (const Runtime::Exception&) {
             FinishFailed("Failed to load scene");
             return;
