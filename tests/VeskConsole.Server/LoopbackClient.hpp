@@ -67,12 +67,15 @@ public:
         pending_.insert(pending_.end(), buffer, buffer + n);
         return false;
     }
-    std::string Received() const { return {pending_.begin(), pending_.end()}; }
+    std::string Received() const {
+        return {pending_.begin() + static_cast<std::ptrdiff_t>(start_), pending_.end()};
+    }
 
     // Everything until the server closes the connection.
     std::string ReadToEnd() {
-        std::string all(pending_.begin(), pending_.end());
+        std::string all = Received();
         pending_.clear();
+        start_ = 0;
         char buffer[4096];
         for (;;) {
             const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
@@ -96,24 +99,26 @@ public:
 
     std::optional<Frame> ReadFrame() {
         if (!Need(2)) return std::nullopt;
+        const std::uint8_t* at = pending_.data() + start_;
         Frame frame;
-        frame.fin = (pending_[0] & 0x80) != 0;
-        frame.opcode = pending_[0] & 0x0F;
-        std::uint64_t length = pending_[1] & 0x7F;
+        frame.fin = (at[0] & 0x80) != 0;
+        frame.opcode = at[0] & 0x0F;
+        std::uint64_t length = at[1] & 0x7F;
         std::size_t header = 2;
         if (length == 126) header = 4;
         if (length == 127) header = 10;
         if (!Need(header)) return std::nullopt;
-        if (header == 4) length = (std::uint64_t{pending_[2]} << 8) | pending_[3];
+        at = pending_.data() + start_;
+        if (header == 4) length = (std::uint64_t{at[2]} << 8) | at[3];
         if (header == 10) {
             length = 0;
-            for (int i = 0; i < 8; ++i) length = (length << 8) | pending_[static_cast<std::size_t>(2 + i)];
+            for (int i = 0; i < 8; ++i) length = (length << 8) | at[2 + i];
         }
         if (!Need(header + length)) return std::nullopt;
+        at = pending_.data() + start_;
         frame.headerSize = header;
-        frame.payload.assign(pending_.begin() + static_cast<std::ptrdiff_t>(header),
-                             pending_.begin() + static_cast<std::ptrdiff_t>(header + length));
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(header + length));
+        frame.payload.assign(at + header, at + header + length);
+        start_ += header + length;
         return frame;
     }
 
@@ -145,6 +150,9 @@ public:
 
 private:
     bool Fill() {
+        // Parsed bytes go before more arrive, so the buffer stays small.
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
         char buffer[65536];
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n <= 0) return false;
@@ -152,13 +160,14 @@ private:
         return true;
     }
     bool Need(std::size_t count) {
-        while (pending_.size() < count)
+        while (pending_.size() - start_ < count)
             if (!Fill()) return false;
         return true;
     }
 
     int fd_ = -1;
     std::vector<std::uint8_t> pending_;
+    std::size_t start_ = 0;  // first byte of pending_ not yet parsed
 };
 
 // Collects what other threads report; Wait blocks until a predicate holds (bounded, so a

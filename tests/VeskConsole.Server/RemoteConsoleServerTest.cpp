@@ -226,7 +226,9 @@ TEST_F(RemoteConsoleServerTest, ALogLineWithMarkupReachesThePageAsTextWithItsCol
     LoopbackClient client(server_->WebSocketPort());
     client.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
     ASSERT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 101 "));
-    const std::optional<Frame> initial = client.ReadFrame();  // the (empty) log so far
+    // The handler is made on the main thread and first sends the (empty) log so far.
+    for (int frame = 0; frame < 500 && !client.Poll(10); ++frame) Engine::StepFrames(1, Dt);
+    const std::optional<Frame> initial = client.ReadFrame();
     ASSERT_TRUE(initial);
     CMD::Instance().Logs().CreateEntry(Engine::LogType::Log, "<script>alert(1)</script> & <color=#ff0000>red</color>",
                                        false);

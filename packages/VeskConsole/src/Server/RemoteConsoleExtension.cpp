@@ -1,7 +1,8 @@
 #include "Vesk/VeskConsole/Server/RemoteConsoleExtension.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <regex>
 
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
@@ -66,13 +67,32 @@ RemoteConsoleExtension::RemoteConsoleExtension(Server& server,
         }));
 }
 
+// A plain scan: every log line passes here once per open page.
 std::string RemoteConsoleExtension::ColorTagsToHtml(const std::string& escaped) {
-    static const std::regex open("&lt;color=#([0-9a-fA-F]{6})&gt;");
-    static const std::regex close("&lt;/color&gt;");
-    static const std::regex lineBreak("\\r\\n?|\\n");
-    std::string html = std::regex_replace(escaped, open, "<span style=\"color:#$1\">");
-    html = std::regex_replace(html, close, "</span>");
-    return std::regex_replace(html, lineBreak, "<br>");
+    static const std::string open = "&lt;color=#";
+    static const std::string close = "&lt;/color&gt;";
+    static const std::string gt = "&gt;";
+    std::string html;
+    html.reserve(escaped.size() + 32);
+    for (std::size_t i = 0; i < escaped.size();) {
+        if (escaped.compare(i, open.size(), open) == 0 && i + open.size() + 6 + gt.size() <= escaped.size() &&
+            escaped.compare(i + open.size() + 6, gt.size(), gt) == 0 &&
+            std::all_of(escaped.begin() + static_cast<std::ptrdiff_t>(i + open.size()),
+                        escaped.begin() + static_cast<std::ptrdiff_t>(i + open.size() + 6),
+                        [](unsigned char c) { return std::isxdigit(c) != 0; })) {
+            html += "<span style=\"color:#" + escaped.substr(i + open.size(), 6) + "\">";
+            i += open.size() + 6 + gt.size();
+        } else if (escaped.compare(i, close.size(), close) == 0) {
+            html += "</span>";
+            i += close.size();
+        } else if (escaped[i] == '\r' || escaped[i] == '\n') {
+            html += "<br>";
+            i += escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n' ? 2 : 1;
+        } else {
+            html += escaped[i++];
+        }
+    }
+    return html;
 }
 
 std::string RemoteConsoleExtension::LogEntryHtml(const LogEntry& entry) {

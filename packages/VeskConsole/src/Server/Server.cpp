@@ -247,6 +247,7 @@ void Server::InternalStopServer() {
     {
         const std::lock_guard lock(activeWebSocketsMutex_);
         requests.swap(activeWebSockets_);
+        acceptedSockets_.clear();
     }
     for (const WebSocketRequest& request : requests) request.socketHandler->Dispose();
     {
@@ -274,7 +275,25 @@ void Server::OnApplicationPauseSignal(bool paused) {
     }
 }
 
+void Server::CreateAcceptedHandlers() {
+    std::vector<std::pair<std::shared_ptr<WebSocketRoute>, std::shared_ptr<WebSocket>>> accepted;
+    {
+        const std::lock_guard lock(activeWebSocketsMutex_);
+        accepted.swap(acceptedSockets_);
+    }
+    for (auto& [route, socket] : accepted) {
+        auto handler = route->m_socketHandlerFactory(socket);
+        const std::lock_guard lock(activeWebSocketsMutex_);
+        if (socket->Connection() == WebSocket::State::Closed) {
+            handler->Dispose();  // closed before its handler was made
+            continue;
+        }
+        activeWebSockets_.push_back({route, std::move(handler)});
+    }
+}
+
 void Server::TickWebSocketServer() {
+    CreateAcceptedHandlers();
     if (webSocketServer_ && webSocketServer_->IsListening()) webSocketServer_->Tick();
     std::vector<WebSocketRequest> requests;
     {
@@ -385,9 +404,8 @@ void Server::WebSocketAccept(const std::shared_ptr<WebSocket>& socket) {
     for (const auto& route : routes) {
         if (!std::regex_search(socket->URL, route->m_route)) continue;
         socket->Accept();
-        auto handler = route->m_socketHandlerFactory(socket);
         const std::lock_guard lock(activeWebSocketsMutex_);
-        activeWebSockets_.push_back({route, std::move(handler)});
+        acceptedSockets_.emplace_back(route, socket);
         return;
     }
     socket->Reject(static_cast<std::int32_t>(ResponseCode::NotFound));
@@ -397,6 +415,9 @@ void Server::WebSocketClose(const std::shared_ptr<WebSocket>& socket) {
     std::vector<WebSocketRequest> closed;
     {
         const std::lock_guard lock(activeWebSocketsMutex_);
+        acceptedSockets_.erase(std::remove_if(acceptedSockets_.begin(), acceptedSockets_.end(),
+                                              [&socket](const auto& entry) { return entry.second == socket; }),
+                               acceptedSockets_.end());
         auto it = activeWebSockets_.begin();
         while (it != activeWebSockets_.end()) {
             if (it->socketHandler->websocket() == socket && std::regex_search(socket->URL, it->route->m_route)) {

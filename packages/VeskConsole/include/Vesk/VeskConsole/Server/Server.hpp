@@ -92,6 +92,7 @@ private:
     void StartWebSocketListener();
     void OnApplicationPauseSignal(bool paused);
     void TickWebSocketServer();
+    void CreateAcceptedHandlers();
     void ListenerCallback(const std::shared_ptr<HttpRequest>& request);
     Engine::Routine HandleRequests();
     void WebSocketAccept(const std::shared_ptr<WebSocket>& socket);
@@ -116,6 +117,9 @@ private:
     std::unique_ptr<WebSocketServer> webSocketServer_;
     std::mutex activeWebSocketsMutex_;
     std::vector<WebSocketRequest> activeWebSockets_;
+    // Accepted sockets whose handler the main thread makes at its next tick: handlers
+    // subscribe to console events, which belong to the main thread.
+    std::vector<std::pair<std::shared_ptr<WebSocketRoute>, std::shared_ptr<WebSocket>>> acceptedSockets_;
 
     bool autoIncrementPort_;
     std::uint32_t port_;
