@@ -85,7 +85,9 @@ CameraSetup SetupFor(const Camera& camera, bool asOverlay) {
 }  // namespace
 
 void RenderSystem::CollectSceneCameras(int /*screenWidth*/, int /*screenHeight*/, std::vector<CameraSetup>& out) {
-    std::vector<Camera*> bases;
+    // Scratch kept between frames (main thread only), so a steady frame allocates nothing.
+    static std::vector<Camera*> bases;
+    bases.clear();
     for (Camera* camera : Camera::allCameras()) {
         if (camera->renderType() == CameraRenderType::Base) {
             bases.push_back(camera);
@@ -106,15 +108,31 @@ void RenderSystem::CollectSceneCameras(int /*screenWidth*/, int /*screenHeight*/
 
 RenderFrame RenderSystem::BuildFrame() const {
     RenderFrame frame;
-    frame.light = MainLight();
     std::vector<CameraSetup> setups;
+    BuildFrameInto(frame, setups);
+    return frame;
+}
+
+void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups) const {
+    frame.light = MainLight();
+    setups.clear();
     if (collector_) {
         collector_(Screen::width(), Screen::height(), setups);
     } else {
         CollectSceneCameras(Screen::width(), Screen::height(), setups);
     }
-    for (CameraSetup& setup : setups) {
-        CameraView view = std::move(setup.view);
+    frame.cameras.resize(setups.size());
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        const CameraSetup& setup = setups[i];
+        CameraView& view = frame.cameras[i];
+        // The camera's settings from the setup, the lists' storage from the last frame.
+        std::vector<DrawItem> items = std::move(view.items);
+        std::vector<ParticleQuad> particles = std::move(view.particles);
+        items.clear();
+        particles.clear();
+        view = setup.view;
+        view.items = std::move(items);
+        view.particles = std::move(particles);
         for (MeshRenderer* renderer : MeshRenderer::active()) {
             const GameObject& object = renderer->gameObject();
             if (!LayerVisible(setup.cullingMask, object.layer())) {
@@ -141,18 +159,20 @@ RenderFrame RenderSystem::BuildFrame() const {
                     ParticleQuad{particle.position, system->CurrentSize(particle), system->CurrentColor(particle)});
             }
         }
-        frame.cameras.push_back(std::move(view));
     }
-    return frame;
 }
 
 void RenderSystem::OnRender() {
     if (backend_ == nullptr) {
         return;
     }
-    backend_->Render(BuildFrame(), Screen::width(), Screen::height());
+    BuildFrameInto(frame_, setups_);
+    backend_->Render(frame_, Screen::width(), Screen::height());
 }
 
-void RenderSystem::OnReset() {}
+void RenderSystem::OnReset() {
+    frame_ = RenderFrame{};
+    setups_.clear();
+}
 
 }  // namespace Engine

@@ -47,6 +47,9 @@ public:
 
     // The frame as it would be drawn now.
     RenderFrame BuildFrame() const;
+    // The same into storage kept by the caller; lists keep their capacity, so a steady
+    // frame allocates nothing.
+    void BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups) const;
 
     void OnRender() override;
     void OnReset() override;
@@ -56,6 +59,8 @@ private:
 
     RenderBackend* backend_ = nullptr;
     CameraCollector collector_;
+    RenderFrame frame_;
+    std::vector<CameraSetup> setups_;
     bool installed_ = false;
 };
 
