@@ -5,6 +5,9 @@
 #include <Vesk/RUVOInitializer/InitializationConfig.hpp>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +28,9 @@ protected:
         std::filesystem::remove_all(data_);
     }
 
-    const std::filesystem::path data_ = std::filesystem::temp_directory_path() / "ruvo_initialization_config";
+    // One folder per process: CTest runs these tests side by side.
+    const std::filesystem::path data_ =
+        std::filesystem::temp_directory_path() / ("ruvo_initialization_config_" + std::to_string(::getpid()));
 };
 
 TEST_F(InitializationConfigTest, NoListsAllowEverythingAndBlockNothing) {
