@@ -1,27 +1,10 @@
 #include "Pemble/Tiles/Pieces/PieceLooks.hpp"
 
-#include <array>
 #include <map>
 
 namespace Pemble::Tiles::PieceLooks {
 
 namespace {
-
-// Colours in the order of the kind names.
-constexpr std::array<glm::vec4, 12> Palette = {
-    glm::vec4(0.90f, 0.20f, 0.22f, 1.0f),  // red
-    glm::vec4(0.18f, 0.48f, 0.92f, 1.0f),  // blue
-    glm::vec4(0.98f, 0.80f, 0.15f, 1.0f),  // yellow
-    glm::vec4(0.25f, 0.75f, 0.30f, 1.0f),  // green
-    glm::vec4(0.62f, 0.30f, 0.85f, 1.0f),  // purple
-    glm::vec4(0.98f, 0.52f, 0.10f, 1.0f),  // orange
-    glm::vec4(0.20f, 0.82f, 0.85f, 1.0f),  // cyan
-    glm::vec4(0.95f, 0.45f, 0.70f, 1.0f),  // pink
-    glm::vec4(0.55f, 0.35f, 0.20f, 1.0f),  // brown
-    glm::vec4(0.95f, 0.95f, 0.95f, 1.0f),  // white
-    glm::vec4(0.60f, 0.85f, 0.20f, 1.0f),  // lime
-    glm::vec4(0.25f, 0.25f, 0.32f, 1.0f),  // charcoal
-};
 
 struct Shared {
     std::map<Tag, Engine::MeshPtr> meshes;
@@ -54,8 +37,9 @@ Look LookOf(const Tag tag) {
         return BoosterLook(tag);
     }
     const int shape = index % Engine::PieceShapeCount;
-    const int color = (shape + index / Engine::PieceShapeCount) % static_cast<int>(Palette.size());
-    return {static_cast<Engine::PieceShape>(shape), Palette[static_cast<std::size_t>(color)]};
+    // The engine's piece palette, shifted by one for each round of shapes.
+    const int color = (shape + index / Engine::PieceShapeCount) % Engine::PiecePalette::Count;
+    return {static_cast<Engine::PieceShape>(shape), Engine::PiecePalette::Color(color)};
 }
 
 const Engine::MeshPtr& MeshOf(const Tag tag) {
