@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "LoopbackClient.hpp"
+#include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpRequest.hpp"
 #include "Vesk/VeskConsole/WebSockets/WebSocket.hpp"
 #include "Vesk/VeskConsole/WebSockets/WebSocketServer.hpp"
@@ -38,11 +39,14 @@ protected:
             ws->Accept();
             sockets_.Push(ws);
         });
-        server_->GetDispatcher()->OnSocketClose.push_back(
-            [this](const std::shared_ptr<WebSocket>& ws) { closed_.Push(ws); });
+        server_->GetDispatcher()->OnSocketClose.push_back([this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
+            guard->Run([&] { closed_.Push(ws); });
+        });
         server_->Start();
     }
     ~WebSocketTest() override {
+        // Sockets still closing on pool threads must not reach this fixture once it goes.
+        guard_->Kill();
         server_.reset();
         WebSocket::SetClock(nullptr);
     }
@@ -56,6 +60,7 @@ protected:
         return {std::move(client), sockets.at(connected_ - 1)};
     }
 
+    std::shared_ptr<CallbackGuard> guard_ = std::make_shared<CallbackGuard>();
     std::atomic<std::int64_t> now_{1'000'000};
     std::unique_ptr<WebSocketServer> server_;
     Inbox<Message> messages_;

@@ -76,7 +76,11 @@ Server::Server(std::uint32_t port, std::uint32_t websocketPort,
     RegisterFileHandlers();
 }
 
-Server::~Server() { StopServer(); }
+Server::~Server() {
+    StopServer();
+    guard_->Kill();
+    DisposeClosedHandlers();
+}
 
 bool Server::StartServer() {
 #ifdef NDEBUG
@@ -212,8 +216,9 @@ void Server::StartWebSocketListener() {
 void Server::internalStartServer() {
     if (serverStarted_) return;
     httpDispatcher_ = std::make_shared<Dispatcher>();
-    httpDispatcher_->OnWebRequest.push_back(
-        [this](const std::shared_ptr<HttpRequest>& request) { ListenerCallback(request); });
+    httpDispatcher_->OnWebRequest.push_back([this, guard = guard_](const std::shared_ptr<HttpRequest>& request) {
+        guard->Run([&] { ListenerCallback(request); });
+    });
     webSocketServer_ = std::make_unique<WebSocketServer>();
     // The token exists before either listener accepts anything.
     token_ = NewToken();
@@ -229,8 +234,12 @@ void Server::internalStartServer() {
         throw;
     }
     const std::shared_ptr<Dispatcher>& socketDispatcher = webSocketServer_->GetDispatcher();
-    socketDispatcher->OnSocketRequest.push_back([this](const std::shared_ptr<WebSocket>& ws) { WebSocketAccept(ws); });
-    socketDispatcher->OnSocketClose.push_back([this](const std::shared_ptr<WebSocket>& ws) { WebSocketClose(ws); });
+    socketDispatcher->OnSocketRequest.push_back([this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
+        guard->Run([&] { WebSocketAccept(ws); });
+    });
+    socketDispatcher->OnSocketClose.push_back([this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
+        guard->Run([&] { WebSocketClose(ws); });
+    });
     handleRequestsRoutine_ = staticBehaviour_->StartCoroutine(HandleRequests());
     serverStarted_ = true;
     Engine::Debug::Log(fmt::format("[VeskConsole] Starting Console Server on port: {0} + {1}.", port_, websocketPort_));
@@ -250,6 +259,7 @@ void Server::InternalStopServer() {
         acceptedSockets_.clear();
     }
     for (const WebSocketRequest& request : requests) request.socketHandler->Dispose();
+    DisposeClosedHandlers();
     {
         // Requests still waiting for the main thread end unanswered with the listener.
         const std::lock_guard lock(mainRequestsMutex_);
@@ -292,7 +302,17 @@ void Server::CreateAcceptedHandlers() {
     }
 }
 
+void Server::DisposeClosedHandlers() {
+    std::vector<WebSocketRequest> closed;
+    {
+        const std::lock_guard lock(activeWebSocketsMutex_);
+        closed.swap(closedRequests_);
+    }
+    for (const WebSocketRequest& request : closed) request.socketHandler->Dispose();
+}
+
 void Server::TickWebSocketServer() {
+    DisposeClosedHandlers();
     CreateAcceptedHandlers();
     if (webSocketServer_ && webSocketServer_->IsListening()) webSocketServer_->Tick();
     std::vector<WebSocketRequest> requests;
@@ -428,7 +448,10 @@ void Server::WebSocketClose(const std::shared_ptr<WebSocket>& socket) {
             }
         }
     }
-    for (const WebSocketRequest& request : closed) request.socketHandler->Dispose();
+    {
+        const std::lock_guard lock(activeWebSocketsMutex_);
+        closedRequests_.insert(closedRequests_.end(), closed.begin(), closed.end());
+    }
     socket->Close(WebSocketStatus::NormalClosure);
 }
 

@@ -1,7 +1,6 @@
 #include "Vesk/VeskConsole/WebSockets/WebSocket.hpp"
 
-#include <openssl/evp.h>
-
+#include <boost/uuid/detail/sha1.hpp>
 #include <chrono>
 #include <cstring>
 
@@ -67,11 +66,14 @@ void WebSocket::SetOnMessage(MessageDelegate receiver) {
 
 std::string WebSocket::AcceptKey(const std::string& clientKey) {
     const std::string input = clientKey + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-    std::uint8_t digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha1(), nullptr) != 1 || size != 20)
-        throw std::runtime_error("SHA-1 digest failed");
-    return Base64(digest, size);
+    boost::uuids::detail::sha1 sha;
+    sha.process_bytes(input.data(), input.size());
+    unsigned int words[5];
+    sha.get_digest(words);
+    std::uint8_t digest[20];
+    for (int i = 0; i < 5; ++i)
+        for (int b = 0; b < 4; ++b) digest[i * 4 + b] = static_cast<std::uint8_t>(words[i] >> (24 - 8 * b));
+    return Base64(digest, sizeof digest);
 }
 
 void WebSocket::Accept() {

@@ -10,8 +10,12 @@ namespace Vesk::VeskConsole {
 WebSocketServer::WebSocketServer(std::optional<Settings> givenSettings, std::shared_ptr<Dispatcher> dispatcher)
     : settings(givenSettings.value_or(Settings{})),
       dispatcher_(dispatcher ? std::move(dispatcher) : std::make_shared<Dispatcher>()) {
-    dispatcher_->OnSocketOpen = {[this](const std::shared_ptr<WebSocket>& ws) { OnSocketOpen(ws); }};
-    dispatcher_->OnSocketClose = {[this](const std::shared_ptr<WebSocket>& ws) { OnSocketClose(ws); }};
+    dispatcher_->OnSocketOpen = {[this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
+        guard->Run([&] { OnSocketOpen(ws); });
+    }};
+    dispatcher_->OnSocketClose = {[this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
+        guard->Run([&] { OnSocketClose(ws); });
+    }};
     HttpRequest::LimitPostSize = settings.PostLimit;
 }
 
@@ -25,13 +29,14 @@ WebSocketServer::WebSocketServer(std::uint32_t port, std::optional<std::string> 
 WebSocketServer::~WebSocketServer() {
     Stop();
     // Sockets still open refer to this server's handlers: end them without handlers.
+    // Pool threads may still report sockets: from here on that reaches nothing of this
+    // server.
+    guard_->Kill();
     std::vector<std::shared_ptr<WebSocket>> sockets;
     {
         const std::lock_guard lock(socketsMutex_);
         sockets.swap(webSockets_);
     }
-    dispatcher_->OnSocketOpen.clear();
-    dispatcher_->OnSocketClose.clear();
     for (const auto& ws : sockets) ws->CloseSocket();
 }
 

@@ -29,13 +29,13 @@
 #include "Vesk/StaticBehaviourUtil/IStaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Server/RequestContext.hpp"
 #include "Vesk/VeskConsole/Server/ServerRoute.hpp"
+#include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
 #include "Vesk/VeskConsole/WebSockets/WebSocketRoute.hpp"
 
 namespace Vesk::VeskConsole {
 
 class TcpListener;
 class WebSocketServer;
-class Dispatcher;
 
 struct ServerOptions {
     // 127.0.0.1 by default; "0.0.0.0" (or a LAN address) opens the console to the local
@@ -93,6 +93,7 @@ private:
     void OnApplicationPauseSignal(bool paused);
     void TickWebSocketServer();
     void CreateAcceptedHandlers();
+    void DisposeClosedHandlers();
     void ListenerCallback(const std::shared_ptr<HttpRequest>& request);
     Engine::Routine HandleRequests();
     void WebSocketAccept(const std::shared_ptr<WebSocket>& socket);
@@ -110,6 +111,8 @@ private:
     const std::thread::id mainThread_;
     Options options_;
 
+    // Guards the callbacks the listeners' threads run into this server.
+    std::shared_ptr<CallbackGuard> guard_ = std::make_shared<CallbackGuard>();
     std::shared_ptr<Dispatcher> httpDispatcher_;
     std::unique_ptr<TcpListener> listener_;
     std::mutex mainRequestsMutex_;
@@ -120,6 +123,9 @@ private:
     // Accepted sockets whose handler the main thread makes at its next tick: handlers
     // subscribe to console events, which belong to the main thread.
     std::vector<std::pair<std::shared_ptr<WebSocketRoute>, std::shared_ptr<WebSocket>>> acceptedSockets_;
+    // Requests of sockets that closed on a pool thread; their handlers are disposed on the
+    // main thread, since disposing unsubscribes from console events.
+    std::vector<WebSocketRequest> closedRequests_;
 
     bool autoIncrementPort_;
     std::uint32_t port_;

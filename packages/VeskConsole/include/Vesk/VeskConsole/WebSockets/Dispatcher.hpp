@@ -3,12 +3,32 @@
 // and the open and close of sockets. Handlers are set up before the listener starts.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Vesk::VeskConsole {
 
 class HttpRequest;
 class WebSocket;
+
+// Lets callbacks that pool threads may still run outlive their owner safely: a callback
+// runs only while the guard is alive, and Kill waits for a running one to finish.
+class CallbackGuard {
+public:
+    template <typename F>
+    void Run(F&& callback) {
+        const std::lock_guard lock(mutex_);
+        if (alive_) callback();
+    }
+    void Kill() {
+        const std::lock_guard lock(mutex_);
+        alive_ = false;
+    }
+
+private:
+    std::recursive_mutex mutex_;
+    bool alive_ = true;
+};
 
 class Dispatcher {
 public:

@@ -52,6 +52,7 @@ private:
     void OnSocketClose(const std::shared_ptr<WebSocket>& ws);
 
     std::shared_ptr<Dispatcher> dispatcher_;
+    std::shared_ptr<CallbackGuard> guard_ = std::make_shared<CallbackGuard>();
     std::unique_ptr<TcpListener> listener_;
     mutable std::mutex socketsMutex_;
     std::vector<std::shared_ptr<WebSocket>> webSockets_;
