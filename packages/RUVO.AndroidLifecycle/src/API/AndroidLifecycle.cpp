@@ -23,21 +23,13 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 
 namespace API {
 
-namespace {
-
-void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
-}  // namespace
-
 AndroidLifecycle::AndroidLifecycle(const Logger::API::Logger* const logger, const TaskQueue::API::TaskQueue* const taskQueue,
                                    std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher)
     : native_(Native::NativeRuvo::Load()),
       callbackThreadDispatcher_(callbackThreadDispatcher
                                     ? std::move(callbackThreadDispatcher)
                                     : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    AndroidLifecycleModule* const instance = native_.Instantiate(InstanceOf(logger), InstanceOf(taskQueue));
+    AndroidLifecycleModule* const instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(taskQueue));
     const auto address = Marshaling::ToAddress(instance);
     const auto block = Marshaling::IntPtrExtensions::AsStruct<AndroidLifecycleModule>(address);
     if (!block) {

@@ -16,16 +16,8 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 
 namespace API {
 
-namespace {
-
-[[maybe_unused]] void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
-}  // namespace
-
 FileSystem::FileSystem(const Logger::API::Logger* logger, const TaskQueue::API::TaskQueue* taskQueue, const AndroidActivityProvider::API::AndroidActivityProvider* activityProvider) : native_(Native::NativeRuvo::Load()) {
-    FileSystemModule* const instance = native_.Instantiate(InstanceOf(logger), InstanceOf(taskQueue), InstanceOf(activityProvider));
+    FileSystemModule* const instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(taskQueue), ModuleApiBase::NativeInstanceOf(activityProvider));
     const auto address = Marshaling::ToAddress(instance);
     // Only the block's presence is checked: no entry is bound.
     if (!Marshaling::IntPtrExtensions::AsStruct<FileSystemModule>(address)) {

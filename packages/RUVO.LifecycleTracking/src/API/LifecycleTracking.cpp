@@ -20,10 +20,6 @@ namespace API {
 
 namespace {
 
-void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
 std::optional<std::string> CopyText(const char* text) {
     return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
 }
@@ -37,10 +33,10 @@ LifecycleTracking::LifecycleTracking(Dependency logger, Dependency trackingIdPro
                                      Dependency androidActivityProvider, const std::int32_t veskAppId)
     : native_(Native::NativeRuvo::Load()) {
     LifecycleTrackingModule* const instance = native_.Instantiate(
-        InstanceOf(logger), InstanceOf(trackingIdProvider), InstanceOf(signInSourceProvider), InstanceOf(cuidProvider),
-        InstanceOf(deviceInfo), InstanceOf(time), InstanceOf(timer), InstanceOf(fileSystem), InstanceOf(rootDirProvider),
-        InstanceOf(tracking), InstanceOf(jsonRpc), InstanceOf(urlProvider), InstanceOf(androidInfo),
-        InstanceOf(androidActivityProvider), veskAppId);
+        ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(trackingIdProvider), ModuleApiBase::NativeInstanceOf(signInSourceProvider), ModuleApiBase::NativeInstanceOf(cuidProvider),
+        ModuleApiBase::NativeInstanceOf(deviceInfo), ModuleApiBase::NativeInstanceOf(time), ModuleApiBase::NativeInstanceOf(timer), ModuleApiBase::NativeInstanceOf(fileSystem), ModuleApiBase::NativeInstanceOf(rootDirProvider),
+        ModuleApiBase::NativeInstanceOf(tracking), ModuleApiBase::NativeInstanceOf(jsonRpc), ModuleApiBase::NativeInstanceOf(urlProvider), ModuleApiBase::NativeInstanceOf(androidInfo),
+        ModuleApiBase::NativeInstanceOf(androidActivityProvider), veskAppId);
     const auto address = Marshaling::ToAddress(instance);
     const auto block = Marshaling::IntPtrExtensions::AsStruct<LifecycleTrackingModule>(address);
     if (!block) {

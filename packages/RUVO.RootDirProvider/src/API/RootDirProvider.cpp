@@ -16,16 +16,8 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 
 namespace API {
 
-namespace {
-
-[[maybe_unused]] void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
-}  // namespace
-
 RootDirProvider::RootDirProvider(const Logger::API::Logger* logger, const std::string& cacheDir, const std::string& syncedHomeDir, const std::string& nonSyncedHomeDir, const std::string& gameAssetsDir, const std::string& sharedDir) : native_(Native::NativeRuvo::Load()) {
-    RootDirProviderModule* const instance = native_.Instantiate(InstanceOf(logger), cacheDir.c_str(), syncedHomeDir.c_str(), nonSyncedHomeDir.c_str(), gameAssetsDir.c_str(), sharedDir.c_str());
+    RootDirProviderModule* const instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), cacheDir.c_str(), syncedHomeDir.c_str(), nonSyncedHomeDir.c_str(), gameAssetsDir.c_str(), sharedDir.c_str());
     const auto address = Marshaling::ToAddress(instance);
     // Only the block's presence is checked: no entry is bound.
     if (!Marshaling::IntPtrExtensions::AsStruct<RootDirProviderModule>(address)) {

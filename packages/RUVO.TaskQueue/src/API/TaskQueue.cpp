@@ -23,14 +23,6 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 
 namespace API {
 
-namespace {
-
-void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
-}  // namespace
-
 TaskQueue::TaskQueue(const Logger::API::Logger* const logger, const Time::API::Time* const time,
                      const Data::TaskQueueConfig& config,
                      std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> dispatcher)
@@ -42,7 +34,7 @@ TaskQueue::TaskQueue(const Logger::API::Logger* const logger, const Time::API::T
         // The library copies what it keeps during the call; the strings go with the allocator.
         Marshaling::MultiLevelStructAllocator allocator;
         const Marshaling_C_API_TaskQueueConfig native = config.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
-        instance = native_.Instantiate(InstanceOf(logger), InstanceOf(time), native);
+        instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(time), native);
         allocator.Dispose();
     }
     const auto address = Marshaling::ToAddress(instance);

@@ -4,14 +4,6 @@
 
 namespace Vesk::RUVO::Timer {
 
-namespace {
-
-void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return ModuleApiBase::Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
-}  // namespace
-
 Native::NativeRuvo Native::NativeRuvo::Load() {
     NativeRuvo native;
     native.library = ModuleApiBase::Native::NativeLibrary::Load(TimerDllImportName);
@@ -23,7 +15,7 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 API::Timer::Timer(const Time::API::Time* const time, const Logger::API::Logger* const logger,
                   const TaskQueue::API::TaskQueue* const taskQueue)
     : native_(Native::NativeRuvo::Load()) {
-    TimerModule* const instance = native_.Instantiate(InstanceOf(time), InstanceOf(logger), InstanceOf(taskQueue));
+    TimerModule* const instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(time), ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(taskQueue));
     const auto address = ModuleApiBase::Marshaling::ToAddress(instance);
     if (!ModuleApiBase::Marshaling::IntPtrExtensions::AsStruct<TimerModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("Timer");

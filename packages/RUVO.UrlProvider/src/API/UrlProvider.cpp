@@ -23,21 +23,13 @@ Native::NativeRuvo Native::NativeRuvo::Load() {
 
 namespace API {
 
-namespace {
-
-void* InstanceOf(const ModuleApiBase::IRuvoModule* module) {
-    return Marshaling::ToPointer(module != nullptr ? module->NativeInstancePtr() : 0);
-}
-
-}  // namespace
-
 UrlProvider::UrlProvider(const Logger::API::Logger* const logger,
                          const SessionKeyProvider::API::SessionKeyProvider* const session,
                          const std::string& jsonRpcEndpoint, const std::string& trackingEndpoint,
                          const std::string& directMessageEndpoint)
     : native_(Native::NativeRuvo::Load()) {
     UrlProviderModule* const instance =
-        native_.Instantiate(InstanceOf(logger), InstanceOf(session), jsonRpcEndpoint.c_str(), trackingEndpoint.c_str(),
+        native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(session), jsonRpcEndpoint.c_str(), trackingEndpoint.c_str(),
                             directMessageEndpoint.c_str());
     const auto address = Marshaling::ToAddress(instance);
     const auto block = Marshaling::IntPtrExtensions::AsStruct<UrlProviderModule>(address);

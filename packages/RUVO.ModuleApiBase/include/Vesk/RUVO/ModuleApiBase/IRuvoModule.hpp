@@ -16,4 +16,9 @@ public:
     virtual void Dispose() = 0;
 };
 
+// The native instance a module hands to another module's library; null for no module.
+inline void* NativeInstanceOf(const IRuvoModule* module) noexcept {
+    return reinterpret_cast<void*>(module != nullptr ? module->NativeInstancePtr() : 0);
+}
+
 }  // namespace Vesk::RUVO::ModuleApiBase
