@@ -1,0 +1,686 @@
+// libcrashwriter. Everything a signal handler needs is prepared beforehand in static
+// storage (the report path, the fixed members as ready JSON, the breadcrumb slots), so the
+// handlers allocate nothing and call only async-signal-safe functions: open, write, link,
+// unlink, close, clock_gettime, sigaction, raise, and backtrace after a first warm-up call.
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <link.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "crashwriter.h"
+
+#define CRASHWRITER_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Static state
+// ---------------------------------------------------------------------------------------
+
+constexpr std::size_t PathBytes = PATH_MAX;
+constexpr std::size_t FixedBytes = 16384;
+constexpr int HandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t SignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);
+
+// Guards the texts below against a concurrent InitializeCrashHandlers or AddBreadcrumb. A
+// handler only tries it: a crash while another thread holds it writes no breadcrumbs.
+std::atomic_flag stateLock = ATOMIC_FLAG_INIT;
+
+char basePath[PathBytes];       // the report path as given
+std::size_t basePathSize = 0;
+char stemPath[PathBytes];       // basePath without ".json", for the numbered siblings
+std::size_t stemPathSize = 0;
+char directory[PathBytes];      // the folder of basePath ("." when it has none)
+std::size_t directorySize = 0;
+// The members between TimeStampUtc and Message, as ready JSON text.
+char fixedMembers[FixedBytes];
+std::size_t fixedMembersSize = 0;
+// The members between Message and NativeStackTrace.
+char loadAddressMembers[256];
+std::size_t loadAddressMembersSize = 0;
+bool initialized = false;
+
+char breadcrumbs[CRASHWRITER_BREADCRUMB_CAPACITY][CRASHWRITER_BREADCRUMB_BYTES];
+std::size_t breadcrumbSizes[CRASHWRITER_BREADCRUMB_CAPACITY];
+std::size_t breadcrumbFirst = 0;
+std::size_t breadcrumbCount = 0;
+
+std::atomic<LogErrorIdFn> errorIdFn{nullptr};
+std::atomic<NativeCrashHook> crashHook{nullptr};
+std::atomic<NativeLogCallback> logHook{nullptr};
+std::atomic<std::int32_t> exitOnException{0};
+
+std::atomic<bool> handlersInstalled{false};
+std::atomic<bool> handlingCrash{false};
+struct sigaction previousActions[SignalCount];
+std::atomic<std::uint32_t> temporaryCounter{0};
+alignas(16) char alternateStack[64 * 1024];
+
+class StateLock {
+public:
+    StateLock() noexcept {
+        while (stateLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~StateLock() { stateLock.clear(std::memory_order_release); }
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+};
+
+// ---------------------------------------------------------------------------------------
+// Small async-signal-safe text helpers
+// ---------------------------------------------------------------------------------------
+
+std::size_t Length(const char* const text) noexcept {
+    std::size_t size = 0;
+    if (text != nullptr) {
+        while (text[size] != '\0') {
+            ++size;
+        }
+    }
+    return size;
+}
+
+std::size_t FormatUnsigned(unsigned long long value, char* const out) noexcept {
+    char reversed[24];
+    std::size_t size = 0;
+    do {
+        reversed[size++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = reversed[size - 1 - i];
+    }
+    return size;
+}
+
+std::size_t FormatHex(const unsigned long long value, char* const out) noexcept {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::size_t size = 0;
+    out[size++] = '0';
+    out[size++] = 'x';
+    bool leading = true;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        const unsigned digit = static_cast<unsigned>((value >> shift) & 0xfu);
+        if (leading && digit == 0 && shift != 0) {
+            continue;
+        }
+        leading = false;
+        out[size++] = Digits[digit];
+    }
+    return size;
+}
+
+// Appends into a fixed buffer; stops (and remembers it) when the buffer is full.
+struct FixedText {
+    char* data;
+    std::size_t capacity;
+    std::size_t size = 0;
+    bool full = false;
+
+    void Append(const char* const text, const std::size_t count) noexcept {
+        if (count > capacity - size) {
+            full = true;
+            return;
+        }
+        std::memcpy(data + size, text, count);
+        size += count;
+    }
+    void Append(const char* const text) noexcept { Append(text, Length(text)); }
+};
+
+// Escapes one byte for a JSON string into `out` (at least 6 bytes); answers the length.
+std::size_t EscapeByte(const unsigned char byte, char* const out) noexcept {
+    static constexpr char Digits[] = "0123456789abcdef";
+    switch (byte) {
+        case '"': out[0] = '\\'; out[1] = '"'; return 2;
+        case '\\': out[0] = '\\'; out[1] = '\\'; return 2;
+        case '\n': out[0] = '\\'; out[1] = 'n'; return 2;
+        case '\r': out[0] = '\\'; out[1] = 'r'; return 2;
+        case '\t': out[0] = '\\'; out[1] = 't'; return 2;
+        default:
+            if (byte < 0x20) {
+                out[0] = '\\'; out[1] = 'u'; out[2] = '0'; out[3] = '0';
+                out[4] = Digits[byte >> 4]; out[5] = Digits[byte & 0xfu];
+                return 6;
+            }
+            out[0] = static_cast<char>(byte);
+            return 1;
+    }
+}
+
+// Length of the UTF-8 sequence a lead byte starts (1 for a stray byte).
+std::size_t SequenceLength(const unsigned char lead) noexcept {
+    if (lead >= 0xf0 && lead < 0xf8) return 4;
+    if (lead >= 0xe0) return lead < 0xf0 ? 3 : 1;
+    if (lead >= 0xc0) return 2;
+    return 1;
+}
+
+void AppendJsonString(FixedText& out, const char* const text, const std::size_t size) noexcept {
+    out.Append("\"", 1);
+    char escaped[6];
+    for (std::size_t i = 0; i < size; ++i) {
+        out.Append(escaped, EscapeByte(static_cast<unsigned char>(text[i]), escaped));
+    }
+    out.Append("\"", 1);
+}
+
+bool IsHex(const char c) noexcept {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// True when `text` is one complete JSON string literal.
+bool IsJsonStringLiteral(const char* const text, const std::size_t size) noexcept {
+    if (size < 2 || text[0] != '"' || text[size - 1] != '"') {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == '"') {
+            return false;
+        }
+        if (byte != '\\') {
+            continue;
+        }
+        if (i + 2 >= size) {
+            return false;  // the backslash would escape the closing quote
+        }
+        const char next = text[++i];
+        if (next == 'u') {
+            if (i + 5 >= size || !IsHex(text[i + 1]) || !IsHex(text[i + 2]) || !IsHex(text[i + 3]) ||
+                !IsHex(text[i + 4])) {
+                return false;
+            }
+            i += 4;
+        } else if (std::strchr("\"\\/bfnrt", next) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Stores a breadcrumb as one JSON string literal that fits its slot: a fitting literal as it
+// is; a longer literal cut after its last whole escape or character; any other text escaped,
+// cut the same way.
+std::size_t StoreBreadcrumb(char* const slot, const char* const text, const std::size_t size) noexcept {
+    constexpr std::size_t Room = CRASHWRITER_BREADCRUMB_BYTES - 1;  // the closing quote
+    if (IsJsonStringLiteral(text, size) && size <= CRASHWRITER_BREADCRUMB_BYTES) {
+        std::memcpy(slot, text, size);
+        return size;
+    }
+    std::size_t used = 0;
+    slot[used++] = '"';
+    if (IsJsonStringLiteral(text, size)) {
+        std::size_t i = 1;
+        while (i + 1 < size) {
+            std::size_t unit = 1;
+            if (text[i] == '\\') {
+                unit = text[i + 1] == 'u' ? 6 : 2;
+            } else {
+                unit = SequenceLength(static_cast<unsigned char>(text[i]));
+            }
+            if (i + unit > size - 1 || used + unit > Room) {
+                break;
+            }
+            std::memcpy(slot + used, text + i, unit);
+            used += unit;
+            i += unit;
+        }
+    } else {
+        std::size_t i = 0;
+        while (i < size) {
+            const std::size_t sequence = SequenceLength(static_cast<unsigned char>(text[i]));
+            char unit[24];
+            std::size_t unitSize = 0;
+            for (std::size_t k = 0; k < sequence && i + k < size; ++k) {
+                unitSize += EscapeByte(static_cast<unsigned char>(text[i + k]), unit + unitSize);
+            }
+            if (used + unitSize > Room) {
+                break;
+            }
+            std::memcpy(slot + used, unit, unitSize);
+            used += unitSize;
+            i += sequence;
+        }
+    }
+    slot[used++] = '"';
+    return used;
+}
+
+void Log(const char* const text) noexcept {
+    if (const NativeLogCallback log = logHook.load()) {
+        log(text, static_cast<int32_t>(Length(text)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The report file
+// ---------------------------------------------------------------------------------------
+
+// Buffered writes to one descriptor; remembers a failed write.
+class FileOut {
+public:
+    explicit FileOut(const int fd) noexcept : fd_(fd) {}
+    void Append(const char* text, std::size_t size) noexcept {
+        while (size > 0) {
+            if (used_ == sizeof(buffer_)) {
+                Flush();
+            }
+            const std::size_t take = size < sizeof(buffer_) - used_ ? size : sizeof(buffer_) - used_;
+            std::memcpy(buffer_ + used_, text, take);
+            used_ += take;
+            text += take;
+            size -= take;
+        }
+    }
+    void Append(const char* const text) noexcept { Append(text, Length(text)); }
+    void AppendString(const char* const text, const std::size_t size) noexcept {
+        Append("\"", 1);
+        char escaped[6];
+        for (std::size_t i = 0; i < size; ++i) {
+            Append(escaped, EscapeByte(static_cast<unsigned char>(text[i]), escaped));
+        }
+        Append("\"", 1);
+    }
+    bool Flush() noexcept {
+        std::size_t done = 0;
+        while (done < used_ && !failed_) {
+            const ssize_t wrote = write(fd_, buffer_ + done, used_ - done);
+            if (wrote < 0 && errno == EINTR) {
+                continue;
+            }
+            if (wrote <= 0) {
+                failed_ = true;
+                break;
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
+        used_ = 0;
+        return !failed_;
+    }
+
+private:
+    int fd_;
+    char buffer_[2048];
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+struct Span {
+    const char* data;
+    std::size_t size;
+};
+
+struct ReportTexts {
+    Span message;
+    Span nativeStackTrace;
+    Span internalStackTrace;
+    Span internalMessage;
+};
+
+// Builds "<stem>-<n>.json" (n > 0) or the base path (n == 0) into `out`.
+bool CandidatePath(const unsigned n, char* const out) noexcept {
+    if (n == 0) {
+        std::memcpy(out, basePath, basePathSize + 1);
+        return true;
+    }
+    char number[24];
+    const std::size_t digits = FormatUnsigned(n, number);
+    if (stemPathSize + 1 + digits + 5 + 1 > PathBytes) {
+        return false;
+    }
+    std::size_t used = 0;
+    std::memcpy(out, stemPath, stemPathSize);
+    used += stemPathSize;
+    out[used++] = '-';
+    std::memcpy(out + used, number, digits);
+    used += digits;
+    std::memcpy(out + used, ".json", 6);
+    return true;
+}
+
+void WriteBody(FileOut& out, const ReportTexts& texts, const bool withBreadcrumbs) noexcept {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    char number[24];
+    out.Append("{\"TimeStampUtc\":");
+    out.Append(number, FormatUnsigned(static_cast<unsigned long long>(now.tv_sec < 0 ? 0 : now.tv_sec), number));
+    out.Append(fixedMembers, fixedMembersSize);
+    out.Append(",\"Message\":");
+    out.AppendString(texts.message.data, texts.message.size);
+    out.Append(loadAddressMembers, loadAddressMembersSize);
+    out.Append(",\"NativeStackTrace\":");
+    out.AppendString(texts.nativeStackTrace.data, texts.nativeStackTrace.size);
+    out.Append(",\"InternalStackTrace\":");
+    out.AppendString(texts.internalStackTrace.data, texts.internalStackTrace.size);
+    out.Append(",\"InternalMessage\":");
+    out.AppendString(texts.internalMessage.data, texts.internalMessage.size);
+    out.Append(",\"CustomFields\":{},\"Breadcrumbs\":[");
+    if (withBreadcrumbs) {
+        for (std::size_t i = 0; i < breadcrumbCount; ++i) {
+            const std::size_t slot = (breadcrumbFirst + i) % CRASHWRITER_BREADCRUMB_CAPACITY;
+            if (i != 0) {
+                out.Append(",", 1);
+            }
+            out.Append(breadcrumbs[slot], breadcrumbSizes[slot]);
+        }
+    }
+    out.Append("]}");
+}
+
+// Writes one report under a temporary name, then links it to the first free report path:
+// a stored report is never replaced and no reader sees a half-written file. Answers the
+// path's index (0 the base path) or -1.
+int WriteReport(const ReportTexts& texts, const bool withBreadcrumbs, char* const writtenPath) noexcept {
+    char temporary[PathBytes];
+    {
+        char number[24];
+        FixedText path{temporary, sizeof(temporary) - 1};
+        path.Append(directory, directorySize);
+        path.Append("/.crashwriter-");
+        path.Append(number, FormatUnsigned(static_cast<unsigned long long>(getpid()), number));
+        path.Append("-");
+        path.Append(number, FormatUnsigned(temporaryCounter.fetch_add(1), number));
+        path.Append(".tmp");
+        if (path.full) {
+            return -1;
+        }
+        temporary[path.size] = '\0';
+    }
+    const int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return -1;
+    }
+    FileOut out(fd);
+    WriteBody(out, texts, withBreadcrumbs);
+    const bool written = out.Flush();
+    fsync(fd);
+    close(fd);
+    if (!written) {
+        unlink(temporary);
+        return -1;
+    }
+    int placed = -1;
+    for (unsigned n = 0; n < 10000 && placed < 0; ++n) {
+        if (!CandidatePath(n, writtenPath)) {
+            break;
+        }
+        if (link(temporary, writtenPath) == 0) {
+            placed = static_cast<int>(n);
+        } else if (errno != EEXIST) {
+            // A file system without hard links: rename, after checking the name is free.
+            struct stat existing {};
+            if (stat(writtenPath, &existing) != 0 && errno == ENOENT && rename(temporary, writtenPath) == 0) {
+                return static_cast<int>(n);
+            }
+        }
+    }
+    unlink(temporary);
+    return placed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Signal handlers
+// ---------------------------------------------------------------------------------------
+
+const char* SignalName(const int signal) noexcept {
+    switch (signal) {
+        case SIGSEGV: return "SIGSEGV";
+        case SIGBUS: return "SIGBUS";
+        case SIGFPE: return "SIGFPE";
+        case SIGILL: return "SIGILL";
+        case SIGABRT: return "SIGABRT";
+        default: return "signal";
+    }
+}
+
+std::size_t IndexOfSignal(const int signal) noexcept {
+    for (std::size_t i = 0; i < SignalCount; ++i) {
+        if (HandledSignals[i] == signal) {
+            return i;
+        }
+    }
+    return SignalCount;
+}
+
+// Puts back the handler that was there before ours and raises the signal again: the
+// process ends (or the earlier handler runs) once this handler returns.
+void Reraise(const int signal) noexcept {
+    const std::size_t index = IndexOfSignal(signal);
+    if (index < SignalCount) {
+        sigaction(signal, &previousActions[index], nullptr);
+    } else {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigaction(signal, &fallback, nullptr);
+    }
+    raise(signal);
+}
+
+void OnCrashSignal(const int signal, siginfo_t* const info, void*) {
+    const int savedErrno = errno;
+    if (handlingCrash.exchange(true)) {
+        // A crash inside the handler, or on a second thread: end as the signal would.
+        Reraise(signal);
+        errno = savedErrno;
+        return;
+    }
+    char message[160];
+    {
+        FixedText text{message, sizeof(message) - 1};
+        char number[24];
+        text.Append("Native crash: ");
+        text.Append(SignalName(signal));
+        text.Append(" (signal ");
+        text.Append(number, FormatUnsigned(static_cast<unsigned long long>(signal), number));
+        text.Append(")");
+        if (info != nullptr && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL)) {
+            text.Append(" at ");
+            text.Append(number, FormatHex(reinterpret_cast<std::uintptr_t>(info->si_addr), number));
+        }
+        message[text.size] = '\0';
+    }
+    char stack[64 * 24];
+    std::size_t stackSize = 0;
+    {
+        void* frames[64];
+        const int count = backtrace(frames, 64);
+        FixedText text{stack, sizeof(stack)};
+        char number[24];
+        for (int i = 0; i < count; ++i) {
+            text.Append("#");
+            text.Append(number, FormatUnsigned(static_cast<unsigned long long>(i), number));
+            text.Append(" ");
+            text.Append(number, FormatHex(reinterpret_cast<std::uintptr_t>(frames[i]), number));
+            text.Append("\n");
+        }
+        stackSize = text.size;
+    }
+    // The texts are only read when no other thread is changing them.
+    const bool locked = !stateLock.test_and_set(std::memory_order_acquire);
+    if (locked && initialized) {
+        const ReportTexts texts{{message, Length(message)}, {stack, stackSize}, {"", 0}, {message, Length(message)}};
+        char path[PathBytes];
+        WriteReport(texts, true, path);
+    }
+    if (locked) {
+        stateLock.clear(std::memory_order_release);
+    }
+    if (const NativeCrashHook hook = crashHook.load()) {
+        const LogErrorIdFn idFn = errorIdFn.load();
+        const char* const id = idFn != nullptr ? idFn() : nullptr;
+        hook(id != nullptr ? id : "");
+    }
+    Reraise(signal);
+    errno = savedErrno;
+}
+
+void InstallHandlers() noexcept {
+    if (handlersInstalled.exchange(true)) {
+        return;
+    }
+    // backtrace loads its unwinder on first use, which allocates: done now, not in a handler.
+    void* warmUp[2];
+    backtrace(warmUp, 2);
+    // The handler also runs when the crash is a stack overflow of the installing thread.
+    stack_t alternate{};
+    alternate.ss_sp = alternateStack;
+    alternate.ss_size = sizeof(alternateStack);
+    sigaltstack(&alternate, nullptr);
+    for (std::size_t i = 0; i < SignalCount; ++i) {
+        struct sigaction action {};
+        action.sa_sigaction = &OnCrashSignal;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        sigaction(HandledSignals[i], &action, &previousActions[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fixed members, prepared outside any handler
+// ---------------------------------------------------------------------------------------
+
+int FindExecutableBase(dl_phdr_info* const info, std::size_t, void* const data) {
+    // The first object listed is the executable itself.
+    *static_cast<std::uintptr_t*>(data) = static_cast<std::uintptr_t>(info->dlpi_addr);
+    return 1;
+}
+
+void PrepareTexts(const char* const path, const char* const engineVersion, const char* const androidSdkLevel,
+                  const char* const appVersion) noexcept {
+    const std::size_t pathSize = Length(path);
+    if (pathSize + 1 > PathBytes) {
+        return;
+    }
+    std::memcpy(basePath, path != nullptr ? path : "", pathSize + 1);
+    basePathSize = pathSize;
+    stemPathSize = pathSize;
+    if (stemPathSize >= 5 && std::memcmp(basePath + stemPathSize - 5, ".json", 5) == 0) {
+        stemPathSize -= 5;
+    }
+    std::memcpy(stemPath, basePath, stemPathSize);
+    stemPath[stemPathSize] = '\0';
+    const char* const slash = std::strrchr(basePath, '/');
+    if (slash == nullptr) {
+        directory[0] = '.';
+        directorySize = 1;
+    } else {
+        directorySize = static_cast<std::size_t>(slash - basePath);
+        if (directorySize == 0) {
+            directory[directorySize++] = '/';
+        } else {
+            std::memcpy(directory, basePath, directorySize);
+        }
+    }
+    directory[directorySize] = '\0';
+
+    // The device's SDK level when there is one, else the kernel's name and release.
+    char osVersion[512];
+    std::size_t osVersionSize = Length(androidSdkLevel);
+    if (osVersionSize > 0 && osVersionSize < sizeof(osVersion)) {
+        std::memcpy(osVersion, androidSdkLevel, osVersionSize);
+    } else {
+        utsname system{};
+        osVersionSize = 0;
+        if (uname(&system) == 0) {
+            FixedText text{osVersion, sizeof(osVersion)};
+            text.Append(system.sysname);
+            text.Append(" ");
+            text.Append(system.release);
+            osVersionSize = text.size;
+        }
+    }
+    FixedText fixed{fixedMembers, sizeof(fixedMembers)};
+    fixed.Append(",\"OsVersion\":");
+    AppendJsonString(fixed, osVersion, osVersionSize);
+    fixed.Append(",\"GameVersion\":");
+    AppendJsonString(fixed, appVersion != nullptr ? appVersion : "", Length(appVersion));
+    fixed.Append(",\"EngineName\":\"\",\"EngineVersion\":");
+    AppendJsonString(fixed, engineVersion != nullptr ? engineVersion : "", Length(engineVersion));
+    if (fixed.full) {
+        // Texts too long for the buffer: the members stay, empty.
+        fixed.size = 0;
+        fixed.full = false;
+        fixed.Append(",\"OsVersion\":\"\",\"GameVersion\":\"\",\"EngineName\":\"\",\"EngineVersion\":\"\"");
+    }
+    fixedMembersSize = fixed.size;
+
+    std::uintptr_t executableBase = 0;
+    dl_iterate_phdr(&FindExecutableBase, &executableBase);
+    FixedText load{loadAddressMembers, sizeof(loadAddressMembers)};
+    char number[24];
+    load.Append(",\"LoadAddress\":\"");
+    load.Append(number, FormatHex(executableBase, number));
+    load.Append("\",\"EngineFrameworkLoadAddress\":\"\"");
+    loadAddressMembersSize = load.size;
+    initialized = basePathSize > 0;
+}
+
+}  // namespace
+
+CRASHWRITER_EXPORT void InitializeCrashHandlers(const char* const basePathText, const char* const engineVersion,
+                                                const char* const androidSdkLevel, const char* const appVersion,
+                                                const int32_t installSignaHandler) {
+    {
+        const StateLock lock;
+        PrepareTexts(basePathText, engineVersion, androidSdkLevel, appVersion);
+    }
+    if (installSignaHandler != 0) {
+        InstallHandlers();
+    }
+}
+
+CRASHWRITER_EXPORT void Configure(const LogErrorIdFn fn, const NativeCrashHook hook, const NativeLogCallback log,
+                                  const int32_t exitOnExceptionFlag) {
+    errorIdFn = fn;
+    crashHook = hook;
+    logHook = log;
+    exitOnException = exitOnExceptionFlag;
+}
+
+CRASHWRITER_EXPORT void SaveCrashReport(const char* const logMessage, const char* const stackTrace) {
+    const Span message{logMessage != nullptr ? logMessage : "", Length(logMessage)};
+    const ReportTexts texts{message, {"", 0}, {stackTrace != nullptr ? stackTrace : "", Length(stackTrace)}, message};
+    char path[PathBytes];
+    int placed = -1;
+    {
+        const StateLock lock;
+        if (!initialized) {
+            return;
+        }
+        placed = WriteReport(texts, true, path);
+    }
+    Log(placed >= 0 ? "crashwriter: report written" : "crashwriter: the report could not be written");
+}
+
+CRASHWRITER_EXPORT void AddBreadcrumb(const char* const message) {
+    if (message == nullptr) {
+        return;
+    }
+    const std::size_t size = Length(message);
+    const StateLock lock;
+    std::size_t slot = 0;
+    if (breadcrumbCount < CRASHWRITER_BREADCRUMB_CAPACITY) {
+        slot = (breadcrumbFirst + breadcrumbCount) % CRASHWRITER_BREADCRUMB_CAPACITY;
+        ++breadcrumbCount;
+    } else {
+        slot = breadcrumbFirst;
+        breadcrumbFirst = (breadcrumbFirst + 1) % CRASHWRITER_BREADCRUMB_CAPACITY;
+    }
+    breadcrumbSizes[slot] = StoreBreadcrumb(breadcrumbs[slot], message, size);
+}
+
+CRASHWRITER_EXPORT void SimulateNativeCrash(void) { raise(SIGSEGV); }
