@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <Engine/Animator.hpp>
 #include <Engine/Debug.hpp>
 #include <Engine/EngineLoop.hpp>
 #include <Engine/GameObject.hpp>
@@ -19,6 +20,7 @@
 #include "Vesk/Shared/Common/AppContext/Context.hpp"
 #include "Vesk/Shared/Common/AppContext/GlobalContext.hpp"
 #include "Vesk/Shared/Common/Services/AudioService.hpp"
+#include "Vesk/Shared/EngineCommon/Utility/AnimationAudioTrigger.hpp"
 #include "Vesk/Shared/EngineCommon/Utility/AutoDisposeComponent.hpp"
 #include "Vesk/Shared/EngineCommon/Utility/ScreenGeometry.hpp"
 #include "Vesk/Shared/EngineCommon/Utility/SceneObjectExtensions.hpp"
@@ -223,6 +225,45 @@ TEST_F(EngineHelpersTest, AUiAudioTriggerSkipsABlankStartId) {
     Engine::StepFrames(1, 0.02f);
     EXPECT_THAT(audio->ids, ::testing::ElementsAre("close"));
 }
+
+struct AnimationTriggerCase {
+    AnimationAudioTrigger::TriggerOnEnum trigger;
+    std::vector<std::string> afterEntering;
+    std::vector<std::string> afterLeaving;
+};
+
+class AnimationAudioTriggerTest : public EngineHelpersTest,
+                                  public ::testing::WithParamInterface<AnimationTriggerCase> {};
+
+// The trigger sits on the "Open" state; the animator enters it first and leaves it for
+// "Closed" when the "close" trigger fires. A blank id is passed on as it is.
+TEST_P(AnimationAudioTriggerTest, TriggersOnlyOnItsOwnSideOfTheState) {
+    auto context = std::make_shared<Common::AppContextNs::GameContext>();
+    const auto audio = std::make_shared<RecordingAudio>();
+    context->RegisterService(audio, Common::TypeOf<Common::IAudioService>);
+    Common::GlobalContext::Set(context);
+    auto trigger = std::make_shared<AnimationAudioTrigger>();
+    trigger->AudioEventId = " ";
+    trigger->Trigger = GetParam().trigger;
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->states = {Engine::AnimatorState{"Open", nullptr, 1.0f, false, {trigger}},
+                          Engine::AnimatorState{"Closed", nullptr, 1.0f, false, {}}};
+    controller->transitions = {
+        Engine::AnimatorTransition{"Open", "Closed", {{Engine::AnimatorCondition::Kind::Trigger, "close", 0.0f}}, false}};
+    Engine::GameObject& object = Engine::GameObject::Create("Door");
+    auto& animator = object.AddComponent<Engine::Animator>();
+    animator.controller = controller;
+    Engine::StepFrames(1, 0.02f);
+    EXPECT_EQ(audio->ids, GetParam().afterEntering);
+    animator.SetTrigger("close");
+    Engine::StepFrames(1, 0.02f);
+    ASSERT_EQ(animator.currentStateName(), "Closed");
+    EXPECT_EQ(audio->ids, GetParam().afterLeaving);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterAndExit, AnimationAudioTriggerTest,
+                         ::testing::Values(AnimationTriggerCase{AnimationAudioTrigger::TriggerOnEnum::Enter, {" "}, {" "}},
+                                           AnimationTriggerCase{AnimationAudioTrigger::TriggerOnEnum::Exit, {}, {" "}}));
 
 }  // namespace
 

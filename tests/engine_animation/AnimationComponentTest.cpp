@@ -213,3 +213,51 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAndUnknownStatesAreRefused) {
     EXPECT_FALSE(animator->Play("Nowhere"));
     EXPECT_EQ(animator->currentStateName(), "Punch");
 }
+
+namespace {
+
+class StateJournal final : public StateMachineBehaviour {
+public:
+    explicit StateJournal(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnStateEnter(Animator& /*animator*/, const std::string& stateName) override {
+        journal_.push_back("enter " + stateName);
+    }
+    void OnStateExit(Animator& /*animator*/, const std::string& stateName) override {
+        journal_.push_back("exit " + stateName);
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, StateScriptsHearTheFirstEntryThenEachExitBeforeTheNextEntry) {
+    std::vector<std::string> journal;
+    const auto script = std::make_shared<StateJournal>(journal);
+    controller->states[0].behaviours.push_back(script);
+    controller->states[1].behaviours.push_back(script);
+    Frames(1);
+    animator->SetTrigger("Pop");
+    Frames(1);
+    ASSERT_TRUE(animator->Play("Punch"));
+    EXPECT_THAT(journal, ::testing::ElementsAre("enter Idle", "exit Idle", "enter Punch", "exit Punch", "enter Punch"));
+}
+
+TEST_F(AnimatorTest, AStateScriptMayReplaceTheControllersStatesWhileItIsTold) {
+    class Replacer final : public StateMachineBehaviour {
+    public:
+        explicit Replacer(AnimatorControllerPtr controller) : controller_(std::move(controller)) {}
+        void OnStateExit(Animator& /*animator*/, const std::string& /*stateName*/) override {
+            controller_->states.push_back(AnimatorState{"Extra", nullptr, 1.0f, false, {}});
+        }
+
+    private:
+        AnimatorControllerPtr controller_;
+    };
+    controller->states[0].behaviours.push_back(std::make_shared<Replacer>(controller));
+    Frames(1);
+    animator->SetTrigger("Pop");
+    Frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Punch");
+}

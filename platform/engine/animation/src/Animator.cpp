@@ -57,8 +57,42 @@ float Animator::currentNormalizedTime() const {
 }
 
 void Animator::Enter(const AnimatorState& state, float normalizedTime) {
-    current_ = state.name;
-    stateTime_ = state.clip ? normalizedTime * state.clip->length() : 0.0f;
+    // Copied first: an exit or enter script may change the controller's states.
+    const std::string entered = state.name;
+    const float enteredTime = state.clip ? normalizedTime * state.clip->length() : 0.0f;
+    if (!current_.empty()) {
+        NotifyExit(current_);
+    }
+    current_ = entered;
+    stateTime_ = enteredTime;
+    NotifyEnter(entered);
+}
+
+namespace {
+
+// The state's behaviours as they are now, so scripts may edit the list while told.
+std::vector<std::shared_ptr<StateMachineBehaviour>> BehavioursOf(const AnimatorControllerPtr& controller,
+                                                                 std::string_view stateName) {
+    const AnimatorState* state = controller ? controller->FindState(stateName) : nullptr;
+    return state != nullptr ? state->behaviours : std::vector<std::shared_ptr<StateMachineBehaviour>>{};
+}
+
+}  // namespace
+
+void Animator::NotifyExit(const std::string& stateName) {
+    for (const auto& behaviour : BehavioursOf(controller, stateName)) {
+        if (behaviour) {
+            behaviour->OnStateExit(*this, stateName);
+        }
+    }
+}
+
+void Animator::NotifyEnter(const std::string& stateName) {
+    for (const auto& behaviour : BehavioursOf(controller, stateName)) {
+        if (behaviour) {
+            behaviour->OnStateEnter(*this, stateName);
+        }
+    }
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {

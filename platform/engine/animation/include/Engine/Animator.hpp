@@ -11,6 +11,7 @@
 
 #include "Engine/AnimationClip.hpp"
 #include "Engine/Behaviour.hpp"
+#include "Engine/StateMachineBehaviour.hpp"
 
 namespace Engine {
 
@@ -36,6 +37,8 @@ struct AnimatorState {
     float speed = 1.0f;
     // Looping states wrap their clip; others hold the last frame.
     bool loop = false;
+    // Told when an animator enters and leaves this state, in this order.
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours{};
 };
 
 // The states, transitions and parameters an Animator runs; shared between objects.
@@ -87,6 +90,8 @@ public:
 
 private:
     void Enter(const AnimatorState& state, float normalizedTime);
+    void NotifyExit(const std::string& stateName);
+    void NotifyEnter(const std::string& stateName);
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void ConsumeTriggers(const AnimatorTransition& transition);
     bool TryTransition();
