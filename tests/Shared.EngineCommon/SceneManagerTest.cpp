@@ -4,6 +4,7 @@
 #include <Engine/Debug.hpp>
 #include <Engine/EngineLoop.hpp>
 #include <Engine/GameObject.hpp>
+#include <Engine/Resources.hpp>
 #include <Engine/SceneManager.hpp>
 #include <Engine/Templates.hpp>
 #include <Runtime/Exceptions.hpp>
@@ -15,6 +16,7 @@
 #include "../Shared.Common/KitLogCapture.hpp"
 #include "Vesk/Shared/Common/AppContext/Context.hpp"
 #include "Vesk/Shared/Common/AppContext/GlobalContext.hpp"
+#include "Vesk/Shared/EngineCommon/Implementations/EngineResourcesResourceProvider.hpp"
 #include "Vesk/Shared/EngineCommon/SerializedAssetPath/AssetPath.hpp"
 #include "Vesk/Shared/EngineCommon/SimpleSceneManager.hpp"
 
@@ -142,6 +144,71 @@ TEST_F(SceneManagerTest, AChildCopyTakesTheParentsLayerWhileAPlainCopyKeepsTheTe
     Engine::GameObject& plain = SerializedAssetPath::AssetPathExtensions::Instantiate("Coin", &parent.transform());
     EXPECT_EQ(plain.layer(), 2);
     EXPECT_EQ(plain.transform().GetChild(0).gameObject().layer(), 3);
+}
+
+class CoinMarker final : public Engine::Behaviour {};
+
+// Templates reached through the context's resource provider by a project path.
+class ContextInstantiateTest : public SceneManagerTest {
+protected:
+    void SetUp() override {
+        SceneManagerTest::SetUp();
+        context_->RegisterService(std::make_shared<Implementations::EngineResourcesResourceProvider>(),
+                                  Common::TypeOf<Common::IResourceProvider>);
+        Engine::Templates::Register("Prefabs/Coin", [](Engine::GameObject& root) {
+            root.SetLayer(2);
+            root.AddComponent<CoinMarker>();
+            Engine::GameObject::Create("Shine", &root.transform()).SetLayer(3);
+        });
+        Engine::Templates::Register("Prefabs/Rock", [](Engine::GameObject& root) { root.SetLayer(2); });
+        parent_ = &Engine::GameObject::Create("Parent");
+        parent_->SetLayer(5);
+    }
+
+    Engine::GameObject* parent_ = nullptr;
+};
+
+TEST_F(ContextInstantiateTest, ATypedCopyIsTheTemplatesComponentOnTheParentsLayer) {
+    namespace Paths = SerializedAssetPath;
+    const Paths::AssetPathOf<CoinMarker> path("Assets/Resources/Prefabs/Coin.prefab");
+    CoinMarker& viaContext = Paths::AssetPathExtensions::Instantiate<CoinMarker>(*context_, path, parent_->transform());
+    CoinMarker& viaGlobal = Paths::AssetPathExtensions::InstantiateChild<CoinMarker>(*parent_, path);
+    for (const CoinMarker* coin : {&viaContext, &viaGlobal}) {
+        EXPECT_EQ(coin->transform().parent(), &parent_->transform());
+        EXPECT_EQ(coin->gameObject().layer(), 5);
+        EXPECT_EQ(coin->transform().GetChild(0).gameObject().layer(), 5);
+    }
+    EXPECT_NE(&viaContext, &viaGlobal);
+}
+
+TEST_F(ContextInstantiateTest, AnUntypedCopyThroughTheContextKeepsTheTemplatesLayers) {
+    Engine::GameObject& copy = SerializedAssetPath::AssetPathExtensions::Instantiate(
+        *context_, SerializedAssetPath::AssetPath("Assets/Resources/Prefabs/Coin.prefab"), &parent_->transform());
+    EXPECT_EQ(copy.layer(), 2);
+    EXPECT_EQ(copy.transform().GetChild(0).gameObject().layer(), 3);
+}
+
+TEST_F(ContextInstantiateTest, AMissingTemplateOrComponentFailsAndLeavesNoCopy) {
+    namespace Extensions = SerializedAssetPath::AssetPathExtensions;
+    try {
+        Extensions::Instantiate(*context_, std::string("Assets/Resources/Prefabs/Gone.prefab"), &parent_->transform());
+        FAIL() << "no error";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_STREQ(error.what(),
+                     "Asset not found at: \"Prefabs/Gone\" (originalPath = \"Assets/Resources/Prefabs/Gone.prefab\")");
+    }
+    EXPECT_THROW(Extensions::InstantiateChild<CoinMarker>(*parent_, std::string("Prefabs/Rock"), *context_),
+                 Runtime::InvalidCastException);
+    Engine::StepFrames(1, Dt);
+    EXPECT_EQ(parent_->transform().childCount(), 0U);
+}
+
+TEST_F(ContextInstantiateTest, AnAsynchronousLoadByAssetPathFinishesWithTheAsset) {
+    Engine::Resources::Register<Engine::TextAsset>("Levels/1", std::make_shared<Engine::TextAsset>("1", "{}"));
+    const auto loading = SerializedAssetPath::AssetPathExtensions::LoadResourceAsync<std::shared_ptr<Engine::TextAsset>>(
+        *context_, SerializedAssetPath::AssetPath("Assets/Resources/Levels/1.json"));
+    ASSERT_EQ(loading->State(), Common::AsyncState::Succeeded);
+    EXPECT_EQ(loading->Result()->text(), "{}");
 }
 
 }  // namespace

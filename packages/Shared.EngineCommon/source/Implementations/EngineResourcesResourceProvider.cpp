@@ -1,11 +1,13 @@
 #include "Vesk/Shared/EngineCommon/Implementations/EngineResourcesResourceProvider.hpp"
 
+#include <Engine/Templates.hpp>
 #include <Runtime/Exceptions.hpp>
 
 #include <array>
 #include <string_view>
 
 #include "Vesk/Shared/Common/Async/Async.hpp"
+#include "Vesk/Shared/EngineCommon/SerializedAssetPath/AssetPath.hpp"
 
 namespace Vesk::Shared::EngineCommon::Implementations {
 
@@ -73,6 +75,9 @@ EngineResourcesResourceProvider::EngineResourcesResourceProvider()
     : resolvedPathsCache_(ResolvedPathsCacheSize,
                           [](const std::string& path) { return ResolvePath(std::make_shared<const std::string>(path)); }) {
     RegisterAssetType<Engine::TextAsset>();
+    loaders_[typeid(SerializedAssetPath::ObjectTemplate)] = [](const std::string& name) -> std::any {
+        return Engine::Templates::Contains(name) ? std::any(SerializedAssetPath::ObjectTemplate{name}) : std::any();
+    };
 }
 
 EngineResourcesResourceProvider::PathText EngineResourcesResourceProvider::ResolvePath(const PathText& path) {

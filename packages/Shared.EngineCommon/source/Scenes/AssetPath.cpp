@@ -30,4 +30,12 @@ Engine::GameObject& InstantiateChild(Engine::GameObject& parent, const Engine::G
     return copy;
 }
 
+Engine::GameObject& Instantiate(Common::IContext& context, const std::string& path, Engine::Transform* parent) {
+    return Engine::Instantiate(Common::LoadResource<ObjectTemplate>(context, path).Name, parent);
+}
+
+Engine::GameObject& Instantiate(Common::IContext& context, const AssetPath& path, Engine::Transform* parent) {
+    return Instantiate(context, path.Path(), parent);
+}
+
 }  // namespace Vesk::Shared::EngineCommon::SerializedAssetPath::AssetPathExtensions

@@ -4,7 +4,8 @@
 // and loaded by type. Resolved paths are kept in an LRU cache of 512 entries.
 //
 // Types are asked for as the handle the engine gives: Load<std::shared_ptr<Engine::TextAsset>>.
-// TextAsset is known from the start; other asset types are added with RegisterAssetType.
+// TextAsset is known from the start, and so are object templates (ObjectTemplate, the name
+// of a registered engine template); other asset types are added with RegisterAssetType.
 //
 //   EngineResourcesResourceProvider provider;
 //   auto text = provider.Load<std::shared_ptr<Engine::TextAsset>>("Assets/Resources/Levels/1.json");
