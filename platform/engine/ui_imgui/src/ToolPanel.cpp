@@ -21,6 +21,26 @@ std::vector<std::shared_ptr<ToolPanel>>& Panels() {
 
 }  // namespace
 
+void ToolElement::SendEvent(const ToolEvent& event) {
+    for (ToolElement* element = this; element != nullptr; element = element->parent_) {
+        element->HandleEvent(event);
+    }
+}
+
+namespace {
+
+// Detached for the element and everything below it, each sent from where it stands.
+void SendDetached(ToolElement& element) {
+    element.SendEvent(ToolEvent{ToolEvent::Kind::Detached, element});
+    if (const auto* group = dynamic_cast<const ToolGroup*>(&element)) {
+        for (std::size_t i = 0; i < group->childCount(); ++i) {
+            SendDetached(group->child(i));
+        }
+    }
+}
+
+}  // namespace
+
 std::string ToolElement::ImGuiLabel(const std::string& label) const {
     // "label##address": ImGui shows the part before ## and hashes the whole.
     char suffix[32];
@@ -69,6 +89,7 @@ void ToolToggle::Draw() {
     if (ImGui::Checkbox(ImGuiLabel(label).c_str(), &value) && value != isOn) {
         isOn = value;
         onValueChanged.Invoke(isOn);
+        SendValueChanged<bool>();
     }
 }
 
@@ -91,6 +112,7 @@ void ToolSlider::Draw() {
     if (changed && edited != value) {
         SetValueWithoutNotify(edited);
         onValueChanged.Invoke(value);
+        SendValueChanged<float>();
     }
 }
 
@@ -109,6 +131,7 @@ void ToolTextField::Draw() {
     }
     if (text != before) {
         onValueChanged.Invoke(text);
+        SendValueChanged<std::string>();
     }
     if (submitted) {
         onSubmit.Invoke(text);
@@ -129,9 +152,23 @@ void ToolDropdown::Draw() {
         if (ImGui::Selectable(ImGuiLabel(options[i]).append(std::to_string(i)).c_str(), selected) && !selected) {
             value = static_cast<int>(i);
             onValueChanged.Invoke(value);
+            SendValueChanged<int>();
         }
     }
     ImGui::EndCombo();
+}
+
+ToolGroup::~ToolGroup() {
+    for (const auto& child : children_) {
+        if (child->parent_ == this) {
+            child->parent_ = nullptr;
+        }
+    }
+}
+
+void ToolGroup::Add(std::shared_ptr<ToolElement> element) {
+    element->parent_ = this;
+    children_.push_back(std::move(element));
 }
 
 bool ToolGroup::Remove(const ToolElement& element) {
@@ -140,8 +177,29 @@ bool ToolGroup::Remove(const ToolElement& element) {
     if (it == children_.end()) {
         return false;
     }
-    children_.erase(it);
+    // Kept alive while its removal is announced.
+    const std::shared_ptr<ToolElement> removed = *it;
+    SendDetached(*removed);
+    if (removed->parent_ == this) {
+        removed->parent_ = nullptr;
+    }
+    const auto still = std::find(children_.begin(), children_.end(), removed);
+    if (still != children_.end()) {
+        children_.erase(still);
+    }
     return true;
+}
+
+void ToolGroup::Clear() {
+    const std::vector<std::shared_ptr<ToolElement>> removed = std::move(children_);
+    children_.clear();
+    for (const auto& child : removed) {
+        // Announced from where it stood: the link is cut only after the event.
+        SendDetached(*child);
+        if (child->parent_ == this) {
+            child->parent_ = nullptr;
+        }
+    }
 }
 
 // In a row, an element that flexes (a spacer) or has an automatic left margin takes the

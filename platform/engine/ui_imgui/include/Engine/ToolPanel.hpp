@@ -9,6 +9,8 @@
 //   panel->Add<ToolButton>("Clear").onClick.AddListener([&] { log.Clear(); });
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <Engine/Math.hpp>
@@ -44,9 +46,28 @@ struct ToolStyle {
     TextAnchor textAnchor = TextAnchor::UpperLeft;
 };
 
+class ToolElement;
+class ToolGroup;
+
+// An event offered to the element it is sent to, then to each of its parents in turn,
+// nearest first (bubbling). A field the player edited sends ValueChanged with the type
+// of its new value; a group letting go of an element sends Detached for it and for
+// every element below it, while the links to its parents still stand.
+struct ToolEvent {
+    enum class Kind { ValueChanged, Detached };
+    Kind kind;
+    const ToolElement& target;
+    std::type_index valueType = typeid(void);
+};
+
 class ToolElement {
 public:
     virtual ~ToolElement() = default;
+    // The group that holds this element, or none; kept by the group's Add, Remove and
+    // Clear, and cleared when the group goes.
+    ToolGroup* parent() const noexcept { return parent_; }
+    // Offers the event to this element's HandleEvent, then to each ancestor's.
+    void SendEvent(const ToolEvent& event);
     // Hidden elements are not drawn and take no room.
     bool visible = true;
     ToolStyle style;
@@ -58,6 +79,17 @@ public:
 protected:
     // An ImGui id unique to this element, so equal labels do not collide.
     std::string ImGuiLabel(const std::string& label) const;
+    // Hears the events sent to this element or to one below it.
+    virtual void HandleEvent(const ToolEvent& /*event*/) {}
+    // Sends ValueChanged for this element with a value of type T.
+    template <typename T>
+    void SendValueChanged() {
+        SendEvent(ToolEvent{ToolEvent::Kind::ValueChanged, *this, typeid(T)});
+    }
+
+private:
+    friend class ToolGroup;
+    ToolGroup* parent_ = nullptr;
 };
 
 class ToolLabel : public ToolElement {
@@ -139,19 +171,22 @@ class ToolGroup : public ToolElement {
 public:
     enum class Direction { Column, Row };
     explicit ToolGroup(Direction direction = Direction::Column) : direction(direction) {}
+    ToolGroup(const ToolGroup&) = delete;
+    ToolGroup& operator=(const ToolGroup&) = delete;
+    ~ToolGroup() override;
     Direction direction;
 
     template <typename T, typename... Args>
     T& Add(Args&&... args) {
         auto element = std::make_shared<T>(std::forward<Args>(args)...);
         T& added = *element;
-        children_.push_back(std::move(element));
+        Add(std::move(element));
         return added;
     }
-    void Add(std::shared_ptr<ToolElement> element) { children_.push_back(std::move(element)); }
+    void Add(std::shared_ptr<ToolElement> element);
     // Removes the element (drawn no more); false when it is not a child.
     bool Remove(const ToolElement& element);
-    void Clear() { children_.clear(); }
+    void Clear();
     std::size_t childCount() const { return children_.size(); }
     ToolElement& child(std::size_t index) const { return *children_.at(index); }
 
