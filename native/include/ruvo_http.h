@@ -14,16 +14,16 @@ extern "C" {
 static const int64_t RUVO_HTTP_DATA_SIZE_MISSING = -1;
 static const int64_t RUVO_LISTENER_ID_INVALID = -1;
 
-typedef int32_t HttpRequestType;
+/* HttpRequestType */
 enum { RUVO_HTTP_TYPE_HEAD = 0, RUVO_HTTP_TYPE_GET = 1, RUVO_HTTP_TYPE_POST = 2, RUVO_HTTP_TYPE_PUT = 3, RUVO_HTTP_TYPE_UNKNOWN = 4 };
 
-typedef int32_t HttpResultCode;
+/* HttpResultCode */
 enum { RUVO_HTTP_SUCCESS = 0, RUVO_HTTP_ERROR = 1, RUVO_HTTP_CORRUPT = 2, RUVO_HTTP_TIMEOUT = 3, RUVO_HTTP_CANCELLED = 4 };
 
-typedef int32_t HttpConnectionStatus;
+/* HttpConnectionStatus */
 enum { RUVO_HTTP_CONNECTION_OPEN = 0, RUVO_HTTP_CONNECTION_CLOSED = 1, RUVO_HTTP_CONNECTION_UNKNOWN = 2 };
 
-typedef int32_t HttpEventType;
+/* HttpEventType */
 enum {
     EVENT_TYPE_INITIATED = 0,
     EVENT_TYPE_LOCALLY_REJECTED = 1,
@@ -33,8 +33,7 @@ enum {
     EVENT_TYPE_RESPONSE_TIMEOUT = 5
 };
 
-/* The HTTP status code itself; 0 when there was no response. */
-typedef int32_t HttpStatusCode;
+/* HttpStatusCode: the HTTP status code itself; 0 when there was no response. */
 
 /* 4 bytes. */
 typedef struct Marshaling_C_API_HttpConfig {
@@ -50,7 +49,7 @@ typedef struct Marshaling_C_API_HttpHeader {
 /* 40 bytes: url 0, type 8, headers 16, headerCount 24, timeout 32 (milliseconds; 0: none). */
 typedef struct Marshaling_C_API_HttpRequest {
     const char* url;
-    HttpRequestType type;
+    int32_t type;
     Marshaling_C_API_HttpHeader* headers;
     uint32_t headerCount;
     uint64_t timeout;
@@ -58,8 +57,8 @@ typedef struct Marshaling_C_API_HttpRequest {
 
 /* 40 bytes: resultCode 0, statusCode 4, headers 8, headerCount 16, url 24, dataSize 32. */
 typedef struct Marshaling_C_API_HttpResponse {
-    HttpResultCode resultCode;
-    HttpStatusCode statusCode;
+    int32_t resultCode;
+    int32_t statusCode;
     Marshaling_C_API_HttpHeader* headers;
     uint32_t headerCount;
     const char* url;
@@ -67,13 +66,13 @@ typedef struct Marshaling_C_API_HttpResponse {
 } Marshaling_C_API_HttpResponse;
 
 typedef void (*Marshaling_C_API_HttpProgressDataDeleter)(void* data);
-typedef void (*Marshaling_C_API_HttpResponseCallback)(int64_t id, void* userData, HttpConnectionStatus connectionStatus,
+typedef void (*Marshaling_C_API_HttpResponseCallback)(int64_t id, void* userData, int32_t connectionStatus,
                                                       const Marshaling_C_API_HttpResponse* response);
 /* One body chunk; the receiver hands it back through deleter exactly once. */
 typedef void (*Marshaling_C_API_HttpProgressCallback)(int64_t id, void* userData, void* data, uint64_t dataSize,
                                                       Marshaling_C_API_HttpProgressDataDeleter deleter);
-typedef void (*Marshaling_C_API_HttpListenerCallback)(int64_t requestId, void* userData, HttpEventType connectionStatus,
-                                                      HttpStatusCode httpStatus, const char* url);
+typedef void (*Marshaling_C_API_HttpListenerCallback)(int64_t requestId, void* userData, int32_t connectionStatus,
+                                                      int32_t httpStatus, const char* url);
 
 typedef struct HttpState {
     void* impl;

@@ -1,0 +1,198 @@
+#include "Vesk/RUVO/Http/API/Http.hpp"
+
+#include <any>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include <Runtime/Exceptions.hpp>
+
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Helpers/AutoAllocHGlobal.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+
+namespace Vesk::RUVO::Http {
+
+namespace Marshaling = ModuleApiBase::Marshaling;
+using ModuleApiBase::Callbacks::NativeAllocationsManager;
+
+Native::NativeRuvo Native::NativeRuvo::Load() {
+    NativeRuvo native;
+    native.library = ModuleApiBase::Native::NativeLibrary::Load(HttpDllImportName);
+    native.Instantiate = native.library->Symbol<decltype(&::ruvo_http_instantiate)>("ruvo_http_instantiate");
+    native.Free = native.library->Symbol<decltype(&::ruvo_http_free)>("ruvo_http_free");
+    return native;
+}
+
+namespace API {
+
+namespace {
+
+constexpr std::uint64_t MaxChunk = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+
+}  // namespace
+
+Http::Http(const Logger::API::Logger* const logger, const Time::API::Time* const time,
+           const TaskQueue::API::TaskQueue* const taskQueue, const Data::HttpConfig& config,
+           DispatcherPtr callbackThreadDispatcher)
+    : native_(Native::NativeRuvo::Load()),
+      callbackThreadDispatcher_(callbackThreadDispatcher
+                                    ? std::move(callbackThreadDispatcher)
+                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
+    HttpModule* instance = nullptr;
+    {
+        // The configuration travels by value: nothing the library keeps points into the buffer.
+        Marshaling::MultiLevelStructAllocator allocator;
+        const Marshaling_C_API_HttpConfig native = config.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
+        instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(time),
+                                       ModuleApiBase::NativeInstanceOf(taskQueue), native);
+        allocator.Dispose();
+    }
+    const auto address = Marshaling::ToAddress(instance);
+    const auto block = Marshaling::IntPtrExtensions::AsStruct<HttpModule>(address);
+    if (!block) {
+        ModuleApiBase::ThrowUnableToInstantiate("Http");
+    }
+    SetNativeInstancePtr(address);
+    nativeInstance_ = *block;
+}
+
+bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::optional<std::vector<std::uint8_t>>& data,
+                Data::HttpResponseCallback responseCallback, Data::HttpProgressCallback progressCallback,
+                std::int64_t& requestId, const TaskQueue::Data::TaskQueueHandlerType type,
+                HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed("Http");
+    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
+    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
+    // Both callbacks are registered as given; an empty one fails on its first delivery.
+    NativeAllocationsManager::RegisterCallback(
+        nativeAllocationsHandler, RuvoHttpApiSendResponseCallbackId,
+        [callback = std::move(responseCallback)](const std::vector<std::any>& arguments) {
+            callback(std::any_cast<std::int64_t>(arguments.at(0)),
+                     std::any_cast<Data::HttpConnectionStatus>(arguments.at(1)),
+                     std::any_cast<const std::optional<Data::HttpResponse>&>(arguments.at(2)));
+        },
+        dispatcher);
+    NativeAllocationsManager::RegisterCallback(
+        nativeAllocationsHandler, RuvoHttpApiSendProgressCallbackId,
+        [callback = std::move(progressCallback)](const std::vector<std::any>& arguments) {
+            callback(std::any_cast<std::int64_t>(arguments.at(0)),
+                     std::any_cast<const std::vector<std::uint8_t>&>(arguments.at(1)));
+        },
+        dispatcher);
+
+    Marshaling::MultiLevelStructAllocator allocator;
+    const Marshaling_C_API_HttpRequest* nativeRequest = nullptr;
+    if (request) {
+        nativeRequest =
+            static_cast<const Marshaling_C_API_HttpRequest*>(Marshaling::ToPointer(request->MarshalingAllocMemory(allocator)));
+    }
+    // The body's own block, freed when the call returns (an empty body still gets one, size 0).
+    std::optional<ModuleApiBase::Helpers::AutoAllocHGlobal> body;
+    std::uint64_t bodySize = 0;
+    if (data) {
+        if (data->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw Runtime::ArgumentOutOfRangeException("The body is larger than 2147483647 bytes.", "data");
+        }
+        body.emplace(static_cast<std::int32_t>(data->size()));
+        if (!data->empty()) {
+            std::memcpy(body->Ptr(), data->data(), data->size());
+        }
+        bodySize = data->size();
+    }
+    const std::int32_t accepted = nativeInstance_.api.send(
+        nativeInstance_.state, nativeRequest,
+        Marshaling::ToPointer(NativeAllocationsManager::GetAddress(nativeAllocationsHandler)),
+        body ? body->Ptr() : nullptr, bodySize, &RuvoHttpApiSendResponseCallback, &RuvoHttpApiSendProgressCallback,
+        static_cast<TaskQueueHandlerType>(type), &requestId);
+    allocator.Dispose();
+    return accepted != 0;
+}
+
+bool Http::Cancel(const std::int64_t requestId) {
+    ThrowIfDisposed("Http");
+    return nativeInstance_.api.cancel(nativeInstance_.state, requestId) != 0;
+}
+
+std::int64_t Http::Subscribe(Data::HttpListenerCallback listenerCallback, HandlerPtr& nativeAllocationsHandler,
+                             DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed("Http");
+    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
+    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
+    NativeAllocationsManager::RegisterCallback(
+        nativeAllocationsHandler, RuvoHttpApiSubscribeListenerCallbackId,
+        [callback = std::move(listenerCallback)](const std::vector<std::any>& arguments) {
+            callback(std::any_cast<std::int64_t>(arguments.at(0)), std::any_cast<Data::HttpEventType>(arguments.at(1)),
+                     std::any_cast<Data::HttpStatusCode>(arguments.at(2)),
+                     std::any_cast<const std::optional<std::string>&>(arguments.at(3)));
+        },
+        dispatcher);
+    return nativeInstance_.api.subscribe(nativeInstance_.state, &RuvoHttpApiSubscribeListenerCallback,
+                                         Marshaling::ToPointer(NativeAllocationsManager::GetAddress(nativeAllocationsHandler)));
+}
+
+bool Http::Unsubscribe(const std::int64_t id) {
+    ThrowIfDisposed("Http");
+    return nativeInstance_.api.unsubscribe(nativeInstance_.state, id) != 0;
+}
+
+void Http::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<HttpModule*>(NativeInstancePtr())); }
+
+void Http::RuvoHttpApiSendResponseCallback(const int64_t id, void* const userData,
+                                           const std::int32_t connectionStatus,
+                                           const Marshaling_C_API_HttpResponse* const response) noexcept {
+    // An unreadable response (a header count past 2147483647) fails in the reader and
+    // goes to the callback-exception path; it never unwinds into the library.
+    ModuleApiBase::Callbacks::RunCallbackEntry(
+        "Http.RuvoHttpApiSendResponseCallback", userData, RuvoHttpApiSendResponseCallbackId, [&] {
+            return std::vector<std::any>{
+                std::any(static_cast<std::int64_t>(id)), std::any(static_cast<Data::HttpConnectionStatus>(connectionStatus)),
+                std::any(Data::HttpResponse::MarshalingReader::GetInstance(Marshaling::ToAddress(response)))};
+        });
+}
+
+void Http::RuvoHttpApiSendProgressCallback(const int64_t id, void* const userData, void* const data,
+                                           const uint64_t dataSize,
+                                           const Marshaling_C_API_HttpProgressDataDeleter deleter) noexcept {
+    ModuleApiBase::Callbacks::RunCallbackEntry(
+        "Http.RuvoHttpApiSendProgressCallback", userData, RuvoHttpApiSendProgressCallbackId, [&] {
+            // Refused before a byte is read: no array can hold it.
+            if (dataSize > MaxChunk) {
+                throw Runtime::IndexOutOfRangeException("Array data is out of range. Length " + std::to_string(dataSize) +
+                                                        ", max length " + std::to_string(MaxChunk));
+            }
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(dataSize));
+            if (dataSize > 0) {
+                std::memcpy(bytes.data(), data, static_cast<std::size_t>(dataSize));
+            }
+            return std::vector<std::any>{std::any(static_cast<std::int64_t>(id)), std::any(std::move(bytes))};
+        });
+    // Every chunk goes back to the library once, whatever happened above (no handler, no
+    // callback, a refused size, a throwing callback).
+    if (deleter != nullptr) {
+        deleter(data);
+    }
+}
+
+void Http::RuvoHttpApiSubscribeListenerCallback(const int64_t requestId, void* const userData,
+                                                const std::int32_t connectionStatus, const std::int32_t httpStatus,
+                                                const char* const url) noexcept {
+    std::optional<std::string> copied;
+    try {
+        copied = Marshaling::IntPtrExtensions::AsString(Marshaling::ToAddress(url));
+    } catch (...) {
+        NativeAllocationsManager::OnCallbackException(std::current_exception(), "Http.RuvoHttpApiSubscribeListenerCallback");
+        return;
+    }
+    ModuleApiBase::Callbacks::RunCallbackEntry(
+        "Http.RuvoHttpApiSubscribeListenerCallback", userData, RuvoHttpApiSubscribeListenerCallbackId, [&] {
+            return std::vector<std::any>{std::any(static_cast<std::int64_t>(requestId)),
+                                         std::any(static_cast<Data::HttpEventType>(connectionStatus)),
+                                         std::any(static_cast<Data::HttpStatusCode>(httpStatus)), std::any(std::move(copied))};
+        });
+}
+
+}  // namespace API
+
+}  // namespace Vesk::RUVO::Http
