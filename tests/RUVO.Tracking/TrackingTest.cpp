@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <Runtime/Exceptions.hpp>
+#include <TestSupport/RuvoStandins.hpp>
+#include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
+#include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
+#include <Vesk/RUVO/Tracking/API/Tracking.hpp>
+#include <Vesk/RUVO/TrackingIdProvider/API/TrackingIdProvider.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler;
+using Vesk::RUVO::Tracking::API::Tracking;
+
+class TrackingTest : public ::testing::Test {
+protected:
+    TestSupport::StandinLibrary library{"libruvo-tracking"};
+
+    static std::unique_ptr<Tracking> Make(const Vesk::RUVO::ModuleApiBase::IRuvoModule* rootDir = nullptr) {
+        return std::make_unique<Tracking>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, rootDir, nullptr);
+    }
+    const TrackingModule* Block(const Tracking& module) const {
+        return reinterpret_cast<const TrackingModule*>(module.NativeInstancePtr());
+    }
+    std::string Received(const Tracking& module, const int32_t index) const {
+        uint64_t size = 0;
+        const char* text = library.Get<const char* (*)(const TrackingModule*, int32_t, uint64_t*)>(
+            "ruvo_tracking_standin_event")(Block(module), index, &size);
+        return text != nullptr ? std::string(text, size) : std::string("<none>");
+    }
+    int32_t Count(const Tracking& module) const {
+        return library.Get<int32_t (*)(const TrackingModule*)>("ruvo_tracking_standin_event_count")(Block(module));
+    }
+    void Announce(const Tracking& module, int64_t id, const char* text) const {
+        library.Get<void (*)(const TrackingModule*, int64_t, const char*)>("ruvo_tracking_standin_announce")(
+            Block(module), id, text);
+    }
+};
+
+// The module checks nothing: an event text, an empty text, a text that is no event and
+// bytes beyond ASCII all reach the library exactly as written.
+class TrackEventBytes : public TrackingTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TrackEventBytes, ReachTheLibraryByteForByte) {
+    auto module = Make();
+    module->TrackEvent(GetParam());
+    module->BlockingTrackEvent(GetParam());
+    ASSERT_EQ(Count(*module), 2);
+    EXPECT_EQ(Received(*module, 0), GetParam());
+    EXPECT_EQ(Received(*module, 1), GetParam());
+    EXPECT_EQ(library.Get<int32_t (*)(const TrackingModule*, int32_t)>("ruvo_tracking_standin_event_was_blocking")(
+                  Block(*module), 1),
+              1);
+    module->Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TrackEventBytes,
+    ::testing::Values(
+        std::string(R"({"ver":2,"id":2300003,"category":"game","params":{"level":7,"name":"a \"b\""},"fill":["user_id"]})"),
+        std::string(""), std::string("not an event {"), std::string("caf\xc3\xa9 \xe2\x82\xac \x7f\x01 \\n")));
+
+// A player's session can be read back: one JSON line per event, in order, under the
+// SDK's non-synced folder.
+TEST_F(TrackingTest, EventsAreWrittenAsJsonLinesUnderTheNonSyncedFolder) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("tracking-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    for (const char* folder : {"cache", "synced", "nonSynced", "shared"}) {
+        std::filesystem::create_directories(root / folder);
+    }
+    Vesk::RUVO::RootDirProvider::API::RootDirProvider rootDir(nullptr, (root / "cache").string(),
+                                                              (root / "synced").string(), (root / "nonSynced").string(),
+                                                              root.string(), (root / "shared").string());
+    auto module = Make(&rootDir);
+    const std::vector<std::string> texts = {R"({"ver":2,"id":1})", "line\nbreak", ""};
+    module->TrackEvent(texts[0]);
+    module->TrackEvent(texts[1]);
+    module->BlockingTrackEvent(texts[2]);
+    module->Dispose();
+    rootDir.Dispose();
+
+    std::ifstream in(root / "nonSynced" / "tracking_events.jsonl");
+    std::vector<std::string> events;
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(in, line);) {
+        const auto json = nlohmann::json::parse(line);
+        events.push_back(json.at("event").get<std::string>());
+        kinds.push_back(json.at("kind").get<std::string>());
+    }
+    EXPECT_EQ(events, texts);
+    EXPECT_THAT(kinds, ::testing::ElementsAre("track", "track", "blocking"));
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(TrackingTest, ASubscriberHearsItsEventUntilItsHandlerIsDisposed) {
+    auto module = Make();
+    std::vector<std::pair<int64_t, std::string>> heard;
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    const int64_t id = module->SubscribeEvent(
+        2300003, [&heard](int64_t eventId, const std::string& text) { heard.emplace_back(eventId, text); }, handler);
+    EXPECT_NE(id, Vesk::RUVO::Tracking::Data::RUVO_TRACKING_SUBSCRIPTION_ID_INVALID);
+    module->TrackEvent(R"({"ver":2,"id":2300003})");
+    module->TrackEvent(R"({"ver":2,"id":2300004})");
+    handler->Dispose();
+    // The library still reports; the recipe's lookup drops the answer.
+    Announce(*module, 2300003, "late");
+    EXPECT_THAT(heard, ::testing::ElementsAre(std::make_pair(int64_t{2300003}, std::string(R"({"ver":2,"id":2300003})"))));
+    module->CancelSubscription(id);
+    module->Dispose();
+}
+
+TEST_F(TrackingTest, ASubscriberThatThrowsReachesTheExitHookWithTheEntryName) {
+    std::vector<std::string> names;
+    Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager::SetCallbackExceptionExitHandler(
+        [&names](std::exception_ptr, const std::string& name) { names.push_back(name); });
+    auto module = Make();
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    module->SubscribeEvent(5, [](int64_t, const std::string&) { throw std::runtime_error("boom"); }, handler);
+    Announce(*module, 5, "x");
+    EXPECT_THAT(names, ::testing::ElementsAre("Tracking.RuvoTrackingApiSubscribeEventCallback"));
+    Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager::ClearCallbackExceptionExitHandler();
+    handler->Dispose();
+    module->Dispose();
+}
+
+TEST_F(TrackingTest, NoInstanceThrowsTheModulesText) {
+    library.Get<void (*)()>("ruvo_tracking_standin_fail_next_instantiate")();
+    try {
+        Make();
+        FAIL() << "no exception";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Unable to instantiate Tracking Module.");
+    }
+    TestSupport::StandinLibrary ids("libruvo-tracking-id-provider");
+    ids.Get<void (*)()>("ruvo_tracking_id_provider_standin_fail_next_instantiate")();
+    try {
+        Vesk::RUVO::TrackingIdProvider::API::TrackingIdProvider provider(nullptr, nullptr, 7);
+        FAIL() << "no exception";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Unable to instantiate TrackingIdProvider Module.");
+    }
+}
+
+TEST_F(TrackingTest, TheTrackingIdProvidersInstanceIsWhatTrackingIsGiven) {
+    TestSupport::StandinLibrary ids("libruvo-tracking-id-provider");
+    Vesk::RUVO::TrackingIdProvider::API::TrackingIdProvider provider(nullptr, nullptr, 1234);
+    ASSERT_NE(provider.NativeInstancePtr(), 0);
+    const auto* block = reinterpret_cast<const TrackingIdProviderModule*>(provider.NativeInstancePtr());
+    EXPECT_EQ(block->api.get_vesk_app_id(block->state), 1234);
+    auto module = std::make_unique<Tracking>(nullptr, nullptr, nullptr, &provider, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(library.Get<void* (*)(const TrackingModule*, int32_t)>("ruvo_tracking_standin_dependency")(Block(*module), 3),
+              reinterpret_cast<void*>(provider.NativeInstancePtr()));
+    module->Dispose();
+    provider.Dispose();
+}
+
+}  // namespace
