@@ -7,6 +7,7 @@
 #include <Vesk/RUVOInitializer/RUVO.hpp>
 
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -314,7 +315,8 @@ TEST_F(RegistryTest, DestroyDropsStandInsAndLogsAFailingDispose) {
 // The root-directory factory makes the SDK folders inside the asset's folder of the
 // persistent-data path; an empty folder puts them directly under it.
 TEST_F(RegistryTest, RootDirectoryFactoryCreatesTheSdkFolders) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "ruvo_registry_folders";
+    const std::filesystem::path data =
+        std::filesystem::path(::testing::TempDir()) / ("ruvo_registry_folders_" + std::to_string(::getpid()));
     for (const std::string folder : {"", "sdk"}) {
         SCOPED_TRACE(folder);
         std::filesystem::remove_all(data);
@@ -330,6 +332,20 @@ TEST_F(RegistryTest, RootDirectoryFactoryCreatesTheSdkFolders) {
     }
     Engine::Application::SetPersistentDataPathForTests(std::nullopt);
     std::filesystem::remove_all(data);
+}
+
+// The registration pass is measured like a creation pass and creates nothing.
+TEST_F(RegistryTest, RegistrationPassReportsNoModules) {
+    RUVO registry(Configuration({{"useLazyInitialization", true}}));
+    std::vector<int> counts;
+    registry.Metrics().OnModuleInitializationEnd += Runtime::Delegate<void(int, int)>(
+        [&counts](const int count, int) { counts.push_back(count); });
+    registry.RegisterModules();
+    EXPECT_THAT(counts, ElementsAreArray({0}));
+    EXPECT_FALSE(registry.Metrics().IsCollecting());
+    for (std::size_t i = 0; i < ModuleTypeCount; ++i) {
+        EXPECT_FALSE(registry.IsModuleInitialized(static_cast<ModuleType>(i)));
+    }
 }
 
 TEST_F(RegistryTest, DefaultAssetRegistersNoSwitchedModule) {

@@ -24,6 +24,8 @@
 #include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 #include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
+#include "Vesk/RUVO/Identity/API/Identity.hpp"
+#include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
 
@@ -171,8 +173,10 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
             };
         case AndroidLifecycle:
             return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle>(
+                auto module = std::make_shared<::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle>(
                     FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
+                r.RelayActivityEvents(*module);
+                return module;
             };
         case FileSystem:
             return [](RUVO& r) -> ModulePtr {
@@ -228,6 +232,20 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     FieldAs<LoggerApi::Logger>(r, Logger),
                     FieldAs<::Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider>(r, SessionKeyProvider), serverUrl,
                     serverUrl, serverUrl);
+            };
+        case Identity:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                const Config& c = *r.Configuration();
+                const ::Vesk::RUVO::Identity::Data::IdentityConfig config(
+                    c.IdentityModuleRetriesByDefault(), c.IdentityModuleRetryInterval(), c.IdentityCloudStorageEnabled(),
+                    c.IdentityMigrationEnabled());
+                return std::make_shared<::Vesk::RUVO::Identity::API::Identity>(
+                    dep(Logger), dep(CuidProvider), dep(SessionKeyProvider), dep(TrackingIdProvider), dep(JsonRpc),
+                    dep(Time), dep(Timer), dep(DeviceInfo), dep(SignInClientProvider), dep(SignInSourceProvider),
+                    dep(FileSystem), dep(RootDirProvider), dep(Tracking), dep(Breadcrumb), dep(UrlProvider),
+                    c.UseCloudstorageModule() ? dep(Cloudstorage) : nullptr, static_cast<std::int64_t>(c.VeskAppId()),
+                    Engine::Application::version(), &config);
             };
         default:
             return nullptr;
@@ -354,6 +372,10 @@ void RUVO::RegisterStandIn(const ModuleType type, Factory factory) {
     instantiator_.MarkStandIn(type, true);
 }
 
+void RUVO::RelayActivityEvents(const ::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle& module) {
+    activityEventRelay_ = ActivityEventRelay::Connect(module);
+}
+
 ModulePtr RUVO::GetModule(const ModuleType type) {
     if (destroyed_) {
         return nullptr;
@@ -429,6 +451,8 @@ void RUVO::Destroy() {
         return;
     }
     destroyed_ = true;
+    // Nothing may reach the Android lifecycle library once it is freed.
+    activityEventRelay_.reset();
     instantiator_.DisposeAll();
     if (assertNativeAllocationsHandler_) {
         assertNativeAllocationsHandler_->Dispose();

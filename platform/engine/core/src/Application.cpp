@@ -17,6 +17,7 @@
 namespace Engine {
 
 Runtime::Event<bool> Application::focusChanged;
+Runtime::Event<bool> Application::pauseChanged;
 Runtime::Event<> Application::quitting;
 Runtime::Event<> Application::lowMemory;
 
@@ -161,6 +162,7 @@ void Application::NotifyPauseChanged(bool paused) {
     }
     state.paused = paused;
     World::Get().BroadcastPause(paused);
+    pauseChanged.Invoke(paused);
 }
 
 void Application::NotifyLowMemory() { lowMemory.Invoke(); }

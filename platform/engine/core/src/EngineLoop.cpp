@@ -225,6 +225,7 @@ void Reset() {
     SceneManager::sceneUnloaded.Clear();
     SceneManager::activeSceneChanged.Clear();
     Application::focusChanged.Clear();
+    Application::pauseChanged.Clear();
     Application::quitting.Clear();
     Application::lowMemory.Clear();
     Debug::logMessageReceived.Clear();

@@ -50,7 +50,13 @@
 #include "Vesk/RUVOInitializer/Instantiation/ModuleType.hpp"
 #include "Vesk/RUVOInitializer/Instantiation/RuvoInstantiator.hpp"
 
+namespace Vesk::RUVO::AndroidLifecycle::API {
+class AndroidLifecycle;
+}
+
 namespace Vesk::RUVOInitializer {
+
+class ActivityEventRelay;
 
 class RUVO {
 public:
@@ -164,6 +170,9 @@ public:
     // The module as it stands, creating nothing.
     const ModulePtr& Field(const ModuleType type) const noexcept { return fields_[IndexOf(type)]; }
 
+    // Makes the registrations of the SDK's wiring (the constructor's last step), measured
+    // as a pass that creates nothing. A second call queues the eager types again.
+    void RegisterModules();
     // Records a factory; queues type for the start-up pass unless it supports lazy
     // creation and the configuration asks for it.
     void RegisterModule(ModuleType type, Factory factory, bool moduleSupportsLazy);
@@ -198,10 +207,12 @@ public:
     RuvoInstantiator& Instantiator() noexcept { return instantiator_; }
     const std::shared_ptr<const RuvoRunConfiguration>& Configuration() const noexcept { return runtimeConfiguration_; }
     const std::string& RuvoFolder() const noexcept { return ruvoFolder_; }
+    // On a desktop, carries the window's focus, pause and quit to module's native library
+    // until Destroy (ActivityEventRelay); nothing when the library observes them itself.
+    void RelayActivityEvents(const ::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle& module);
 
 private:
     void InstallAssertHandler();
-    void RegisterModules();
     void RegisterNotAvailable(ModuleType type, bool moduleSupportsLazy);
     void RegisterStandIn(ModuleType type, Factory factory);
     // Dequeues and creates the next queued type; false with error set on failure.
@@ -217,6 +228,7 @@ private:
     std::shared_ptr<::Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler> assertNativeAllocationsHandler_;
     std::deque<ModuleType> eagerInstantiationQueue_;
     std::bitset<ModuleTypeCount> notAvailable_;
+    std::unique_ptr<ActivityEventRelay> activityEventRelay_;
     bool isLastSessionCrashed_ = false;
     bool destroyed_ = false;
 };

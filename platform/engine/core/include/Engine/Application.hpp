@@ -64,6 +64,8 @@ public:
     static void SetUrlOpener(UrlOpener opener);
 
     static Runtime::Event<bool> focusChanged;
+    // Raised by NotifyPauseChanged after the behaviours' OnApplicationPause.
+    static Runtime::Event<bool> pauseChanged;
     static Runtime::Event<> quitting;
     static Runtime::Event<> lowMemory;
 };
