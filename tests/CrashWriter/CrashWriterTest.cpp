@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <TestSupport/RuvoStandins.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "crashwriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The writer's entry points, bound by name as its client binds them.
+struct Writer {
+    TestSupport::StandinLibrary library{"libcrashwriter"};
+    decltype(&::InitializeCrashHandlers) Initialize = library.Get<decltype(&::InitializeCrashHandlers)>("InitializeCrashHandlers");
+    decltype(&::Configure) Configure = library.Get<decltype(&::Configure)>("Configure");
+    decltype(&::SaveCrashReport) Save = library.Get<decltype(&::SaveCrashReport)>("SaveCrashReport");
+    decltype(&::AddBreadcrumb) AddBreadcrumb = library.Get<decltype(&::AddBreadcrumb)>("AddBreadcrumb");
+    decltype(&::SimulateNativeCrash) Simulate = library.Get<decltype(&::SimulateNativeCrash)>("SimulateNativeCrash");
+};
+
+class CrashWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::path(::testing::TempDir()) / ("crashwriter-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string BasePath() const { return (folder_ / "CrashReport-202612271530abcdef.json").string(); }
+
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    nlohmann::json Read(const std::string& name) const {
+        std::ifstream in(folder_ / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str());
+    }
+
+    fs::path folder_;
+    Writer writer_;
+};
+
+TEST_F(CrashWriterTest, ASavedReportIsInPlaceWithEveryMemberWhenTheCallReturns) {
+    writer_.Initialize(BasePath().c_str(), "2022.3.1", "33", "1.4.0", 0);
+    writer_.AddBreadcrumb("\"[00:01:002](frame: 3) started\"");
+    writer_.AddBreadcrumb("\"quote \\\" and \\u00e9\"");
+    writer_.Save("NullReferenceException: boom \"x\"\n", "at Game.Update()");
+    ASSERT_THAT(Reports(), ::testing::ElementsAre("CrashReport-202612271530abcdef.json"));
+    const nlohmann::json report = Read("CrashReport-202612271530abcdef.json");
+    std::vector<std::string> members;
+    for (const auto& item : report.items()) {
+        members.push_back(item.key());
+    }
+    EXPECT_THAT(members, ::testing::UnorderedElementsAre("TimeStampUtc", "OsVersion", "GameVersion", "EngineName",
+                                                         "EngineVersion", "Message", "LoadAddress",
+                                                         "EngineFrameworkLoadAddress", "NativeStackTrace",
+                                                         "InternalStackTrace", "InternalMessage", "CustomFields",
+                                                         "Breadcrumbs"));
+    EXPECT_GT(report["TimeStampUtc"].get<std::uint64_t>(), 1700000000u);
+    EXPECT_EQ(report["OsVersion"], "33");
+    EXPECT_EQ(report["GameVersion"], "1.4.0");
+    EXPECT_EQ(report["EngineVersion"], "2022.3.1");
+    EXPECT_EQ(report["Message"], "NullReferenceException: boom \"x\"\n");
+    EXPECT_EQ(report["InternalMessage"], report["Message"]);
+    EXPECT_EQ(report["InternalStackTrace"], "at Game.Update()");
+    EXPECT_EQ(report["NativeStackTrace"], "");
+    EXPECT_THAT(report["Breadcrumbs"].get<std::vector<std::string>>(),
+                ::testing::ElementsAre("[00:01:002](frame: 3) started", "quote \" and \xc3\xa9"));
+}
+
+// Every report of a run is handed the same path: a later one goes beside the stored one,
+// which may still be waiting for its upload.
+TEST_F(CrashWriterTest, ALaterReportOfTheRunNeverReplacesAStoredOne) {
+    writer_.Initialize(BasePath().c_str(), "e", "s", "a", 0);
+    writer_.Save("first", "");
+    writer_.Save("second", "");
+    writer_.Save("third", "");
+    ASSERT_THAT(Reports(), ::testing::ElementsAre("CrashReport-202612271530abcdef-1.json",
+                                                  "CrashReport-202612271530abcdef-2.json",
+                                                  "CrashReport-202612271530abcdef.json"));
+    EXPECT_EQ(Read("CrashReport-202612271530abcdef.json")["Message"], "first");
+    EXPECT_EQ(Read("CrashReport-202612271530abcdef-2.json")["Message"], "third");
+}
+
+// Texts that are no JSON literal, and literals too long for a slot, still make valid JSON;
+// only the oldest breadcrumbs go once the ring is full.
+TEST_F(CrashWriterTest, BreadcrumbsStayValidJsonAndTheOldestGoFirst) {
+    writer_.Initialize(BasePath().c_str(), "e", "s", "a", 0);
+    writer_.AddBreadcrumb("raw \"text\"\twith\x01 controls");
+    writer_.AddBreadcrumb(("\"" + std::string(CRASHWRITER_BREADCRUMB_BYTES * 2, 'x') + "\"").c_str());
+    writer_.AddBreadcrumb(("\"" + std::string(CRASHWRITER_BREADCRUMB_BYTES, 'y') + "\\u00e9\"").c_str());
+    for (int i = 0; i < CRASHWRITER_BREADCRUMB_CAPACITY - 3; ++i) {
+        writer_.AddBreadcrumb(("\"crumb " + std::to_string(i) + "\"").c_str());
+    }
+    writer_.Save("m", "");
+    auto crumbs = Read("CrashReport-202612271530abcdef.json")["Breadcrumbs"].get<std::vector<std::string>>();
+    ASSERT_EQ(crumbs.size(), static_cast<std::size_t>(CRASHWRITER_BREADCRUMB_CAPACITY));
+    EXPECT_EQ(crumbs[0], "raw \"text\"\twith\x01 controls");
+    EXPECT_EQ(crumbs[1].find_first_not_of('x'), std::string::npos);
+    EXPECT_LE(crumbs[1].size(), static_cast<std::size_t>(CRASHWRITER_BREADCRUMB_BYTES));
+    EXPECT_EQ(crumbs[2].find_first_not_of('y'), std::string::npos);  // cut before the escape, not inside it
+    EXPECT_EQ(crumbs.back(), "crumb 96");
+    // One more: the oldest goes.
+    writer_.AddBreadcrumb("\"newest\"");
+    writer_.Save("m2", "");
+    crumbs = Read("CrashReport-202612271530abcdef-1.json")["Breadcrumbs"].get<std::vector<std::string>>();
+    ASSERT_EQ(crumbs.size(), static_cast<std::size_t>(CRASHWRITER_BREADCRUMB_CAPACITY));
+    EXPECT_EQ(crumbs[0].substr(0, 4), "xxxx");
+    EXPECT_EQ(crumbs.back(), "newest");
+}
+
+struct Crash {
+    const char* name;
+    int signal;
+    void (*cause)();
+};
+
+void WriteToAProtectedPage() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
+}
+void Abort() { std::abort(); }
+void RaiseFpe() { raise(SIGFPE); }
+void RaiseBus() { raise(SIGBUS); }
+void RaiseIll() { raise(SIGILL); }
+
+class CrashWriterDeathTest : public CrashWriterTest, public ::testing::WithParamInterface<Crash> {};
+
+std::atomic<int> hookCalls{0};
+const char* NewErrorId() { return "error-id-42"; }
+void OnNativeCrash(const char* id) {
+    // Proof for the parent that the hook ran on the crashing thread, with the id.
+    const char* const marker = std::getenv("CRASHWRITER_TEST_HOOK_FILE");
+    if (marker != nullptr) {
+        std::ofstream(marker) << id;
+    }
+    ++hookCalls;
+}
+
+// A real crash in a child process: the handler writes the report, calls the hook and
+// re-raises, so the child still dies of its signal.
+TEST_P(CrashWriterDeathTest, ACrashingChildLeavesAReportAndDiesOfItsSignal) {
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    const std::string hookFile = (folder_ / "hook.txt").string();
+    setenv("CRASHWRITER_TEST_HOOK_FILE", hookFile.c_str(), 1);
+    EXPECT_DEATH(
+        {
+            writer_.Configure(&NewErrorId, &OnNativeCrash, nullptr, 1);
+            writer_.Initialize(BasePath().c_str(), "2022.3.1", "33", "1.4.0", 1);
+            writer_.AddBreadcrumb("\"before the crash\"");
+            GetParam().cause();
+        },
+        "");
+    ASSERT_THAT(Reports(), ::testing::Contains("CrashReport-202612271530abcdef.json"));
+    const nlohmann::json report = Read("CrashReport-202612271530abcdef.json");
+    EXPECT_THAT(report["Message"].get<std::string>(),
+                ::testing::StartsWith(std::string("Native crash: ") + GetParam().name + " (signal " +
+                                      std::to_string(GetParam().signal) + ")"));
+    EXPECT_THAT(report["NativeStackTrace"].get<std::string>(), ::testing::StartsWith("#0 0x"));
+    EXPECT_THAT(report["Breadcrumbs"].get<std::vector<std::string>>(), ::testing::ElementsAre("before the crash"));
+    EXPECT_EQ(report["GameVersion"], "1.4.0");
+    std::ifstream hook(hookFile);
+    std::string id;
+    hook >> id;
+    EXPECT_EQ(id, "error-id-42");
+    unsetenv("CRASHWRITER_TEST_HOOK_FILE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashWriterDeathTest,
+                         ::testing::Values(Crash{"SIGSEGV", SIGSEGV, &WriteToAProtectedPage},
+                                           Crash{"SIGABRT", SIGABRT, &Abort}, Crash{"SIGFPE", SIGFPE, &RaiseFpe},
+                                           Crash{"SIGBUS", SIGBUS, &RaiseBus}, Crash{"SIGILL", SIGILL, &RaiseIll}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CrashWriterTest, TheSimulatedCrashIsANativeCrash) {
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    EXPECT_EXIT(
+        {
+            writer_.Initialize(BasePath().c_str(), "e", "s", "a", 1);
+            writer_.Simulate();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_THAT(Read("CrashReport-202612271530abcdef.json")["Message"].get<std::string>(),
+                ::testing::StartsWith("Native crash: SIGSEGV (signal 11)"));
+}
+
+}  // namespace
