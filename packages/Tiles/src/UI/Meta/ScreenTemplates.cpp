@@ -1,0 +1,290 @@
+#include "Pemble/Tiles/UI/Meta/ScreenTemplates.hpp"
+
+#include <array>
+#include <string>
+#include <tuple>
+
+#include "../Popups/PopupLayout.hpp"
+#include "Engine/Animator.hpp"
+#include "Engine/Templates.hpp"
+#include "Engine/UI/LayoutGroup.hpp"
+#include "Engine/UI/ScrollRect.hpp"
+#include "Engine/UI/UiObjects.hpp"
+#include "Pemble/Shared/RUVO/RuvoPopupHandler.hpp"
+#include "Pemble/Tiles/UI/Cash/CashComponent.hpp"
+#include "Pemble/Tiles/UI/Cash/LifeComponent.hpp"
+#include "Pemble/Tiles/UI/Meta/MetaBackGroundChanger.hpp"
+#include "Pemble/Tiles/UI/Meta/MetaScreen.hpp"
+#include "Pemble/Tiles/UI/Meta/ShopScreen.hpp"
+#include "Pemble/Tiles/UI/ProgressionScreen/ProgressionScreen.hpp"
+#include "Pemble/Tiles/UI/Splash/SplashScreen.hpp"
+#include "ScreenPalette.hpp"
+
+namespace Pemble::Tiles::ScreenTemplates {
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+using namespace PopupLayout;
+using Shared::ValdryButton;
+
+constexpr std::array<const char*, 8> StageTitles = {"Sunny Meadow", "Blue Lagoon", "Desert Dunes", "Autumn Woods",
+                                                    "Lavender Hills", "Coral Reef", "Snow Peaks", "Starry Night"};
+
+// A screen's root: stretched over the canvas, taking the taps its buttons miss.
+RectTransform& ScreenRoot(GameObject& root, const Color& color) {
+    RectTransform& rect =
+        root.GetComponent<RectTransform>() != nullptr ? *root.GetComponent<RectTransform>() : root.AddComponent<RectTransform>();
+    Stretch(rect);
+    Image& fill = root.AddComponent<Image>();
+    fill.SetColor(color);
+    fill.SetRaycastTarget(true);
+    return rect;
+}
+
+// A full-screen picture under everything else.
+Image& FullScreen(const std::string& name, RectTransform& parent, const Color& color) {
+    GameObject& object = CreateUiObject(name, &parent);
+    Stretch(*GetRectTransform(object));
+    Image& image = object.AddComponent<Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// The banner across the top of a screen with its title.
+void TitleBar(RectTransform& root, const std::string& title) {
+    Panel("TitleBar", root, {0.0f, 560.0f}, {720.0f, 140.0f}, ScreenPalette::Bar);
+    Label("Title", root, {0.0f, 560.0f}, {600.0f, 120.0f}, title, 60.0f, Palette::Text);
+}
+
+// A text over its object that punches its scale when its animator's trigger is set.
+void AddPunch(Text& text) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = "Punch";
+    auto idle = std::make_shared<AnimationClip>("Idle");
+    idle->SetScaleCurves("", AnimationCurve::Constant(0.0f, 0.1f, 1.0f), AnimationCurve::Constant(0.0f, 0.1f, 1.0f),
+                         AnimationCurve::Constant(0.0f, 0.1f, 1.0f));
+    auto punch = std::make_shared<AnimationClip>("Punch");
+    const AnimationCurve up({{0.0f, 1.0f}, {0.12f, 1.35f}, {0.3f, 1.0f}});
+    punch->SetScaleCurves("", up, up, AnimationCurve::Constant(0.0f, 0.3f, 1.0f));
+    for (const auto& [name, clip, loop] : {std::tuple{"Idle", idle, true}, std::tuple{"Punch", punch, false}}) {
+        AnimatorState state;
+        state.name = name;
+        state.clip = clip;
+        state.loop = loop;
+        controller->states.push_back(state);
+    }
+    controller->transitions.push_back({"", "Punch", {{AnimatorCondition::Kind::Trigger, CashComponent::PunchTrigger, 0.0f}}, false});
+    controller->transitions.push_back({"Punch", "Idle", {}, true});
+    controller->defaultState = "Idle";
+    text.gameObject().AddComponent<Animator>().controller = controller;
+}
+
+// The coin balance: a coin, the amount, and the whole plate a button to the shop.
+ValdryButton& CoinPlate(RectTransform& root, const Vector2 centre) {
+    ValdryButton& button = Button("CashButton", root, centre, {230.0f, 84.0f}, "", ScreenPalette::Plate, 40.0f);
+    RectTransform& plate = *GetRectTransform(button.gameObject());
+    Panel("CoinEdge", plate, {-80.0f, 0.0f}, {60.0f, 60.0f}, Palette::Dark);
+    Panel("Coin", plate, {-80.0f, 0.0f}, {50.0f, 50.0f}, Palette::Coin);
+    Label("CoinMark", plate, {-80.0f, 0.0f}, {50.0f, 50.0f}, "C", 34.0f, Palette::Dark);
+    Text& amount = *Caption(button);
+    amount.rectTransform().SetAnchoredPosition({30.0f, 0.0f});
+    amount.rectTransform().SetSizeDelta({150.0f, 84.0f});
+    amount.SetColor(Palette::Coin);
+    CashComponent& cash = plate.gameObject().AddComponent<CashComponent>();
+    cash.cashText = amount;
+    AddPunch(amount);
+    return button;
+}
+
+// The lives: a heart with the count, and the countdown (or "FULL") beside it.
+void LifePlate(RectTransform& root, const Vector2 centre) {
+    Image& plate = Panel("Lives", root, centre, {250.0f, 84.0f}, ScreenPalette::Plate);
+    RectTransform& rect = plate.rectTransform();
+    Panel("Heart", rect, {-85.0f, 0.0f}, {64.0f, 64.0f}, ScreenPalette::Heart);
+    LifeComponent& lives = rect.gameObject().AddComponent<LifeComponent>();
+    lives.lifeText = Label("LifeCount", rect, {-85.0f, 0.0f}, {64.0f, 64.0f}, "5", 40.0f, Palette::Text);
+    lives.lifeTimer = Label("LifeTimer", rect, {35.0f, 0.0f}, {160.0f, 84.0f}, LifeComponent::FullText, 38.0f, Palette::Text);
+}
+
+// One background per stage, each marked with its stage's character.
+MetaBackGroundChanger& Backgrounds(RectTransform& root, std::shared_ptr<const ProgressionCollection> progression) {
+    GameObject& holder = CreateUiObject("Backgrounds", &root);
+    Stretch(*GetRectTransform(holder));
+    MetaBackGroundChanger& changer = holder.AddComponent<MetaBackGroundChanger>();
+    changer.progressionCollection = std::move(progression);
+    for (std::size_t i = 0; i < ScreenPalette::Stages.size(); ++i) {
+        Image& picture = FullScreen("Background" + std::to_string(i), *GetRectTransform(holder), ScreenPalette::Stages[i]);
+        RectTransform& rect = picture.rectTransform();
+        // A lighter hill across the lower half gives the stage some depth.
+        Panel("Hill", rect, {0.0f, -420.0f}, {900.0f, 520.0f}, ScreenPalette::Hill(i));
+        MetaBackgroundItem& item = picture.gameObject().AddComponent<MetaBackgroundItem>();
+        item.character = static_cast<ProgressionItemCharacters>(i);
+        changer.backGrounds.emplace_back(item);
+        picture.gameObject().SetActive(i == 0);
+    }
+    return changer;
+}
+
+void BuildMeta(GameObject& root, const std::shared_ptr<const ProgressionCollection>& progression) {
+    RectTransform& rect = ScreenRoot(root, ScreenPalette::Stages[0]);
+    MetaBackGroundChanger& backgrounds = Backgrounds(rect, progression);
+    Panel("TopBar", rect, {0.0f, 580.0f}, {720.0f, 120.0f}, ScreenPalette::Bar);
+    MetaScreen& screen = root.AddComponent<MetaScreen>();
+    screen.backGroundChanger = backgrounds;
+    screen.cashButton = CoinPlate(rect, {-220.0f, 580.0f});
+    LifePlate(rect, {80.0f, 580.0f});
+    screen.settingsButton = Button("SettingsButton", rect, {295.0f, 580.0f}, {96.0f, 84.0f}, "=", Palette::Secondary, 52.0f);
+
+    Panel("LevelPlateEdge", rect, {0.0f, 190.0f}, {532.0f, 182.0f}, Palette::CardEdge);
+    Panel("LevelPlate", rect, {0.0f, 190.0f}, {520.0f, 170.0f}, Palette::Card);
+    screen.levelCounterText = Label("LevelText", rect, {0.0f, 190.0f}, {500.0f, 150.0f}, "Level 1", 84.0f, Palette::Text);
+    screen.playButton = Button("PlayButton", rect, {0.0f, -110.0f}, {460.0f, 150.0f}, "Play", Palette::Primary, 72.0f);
+
+    Panel("BottomBar", rect, {0.0f, -570.0f}, {720.0f, 140.0f}, ScreenPalette::Bar);
+    screen.shopButton = Button("ShopButton", rect, {-230.0f, -570.0f}, {210.0f, 104.0f}, "Shop", Palette::Banner, 44.0f);
+    screen.progressionButton =
+        Button("ProgressionButton", rect, {0.0f, -570.0f}, {210.0f, 104.0f}, "Map", Palette::Secondary, 44.0f);
+    screen.socialButton = Button("SocialButton", rect, {230.0f, -570.0f}, {210.0f, 104.0f}, "Friends", Palette::Banner, 44.0f);
+    for (const Engine::Ref<ValdryButton>& button : {screen.shopButton, screen.socialButton}) {
+        Caption(*button)->SetColor(Palette::Dark);
+    }
+}
+
+template <typename S>
+void BuildPlaceholder(GameObject& root, const std::string& title, const std::string& body, const std::string& crossCaption) {
+    RectTransform& rect = ScreenRoot(root, ScreenPalette::Placeholder);
+    TitleBar(rect, title);
+    RectTransform& card = Card(rect, {600.0f, 420.0f}, 80.0f);
+    Label("ComingSoon", card, {0.0f, 80.0f}, {540.0f, 90.0f}, "Coming soon", 56.0f, Palette::Coin);
+    Label("Body", card, {0.0f, -60.0f}, {540.0f, 140.0f}, body, 34.0f, Palette::SoftText);
+    S& screen = root.AddComponent<S>();
+    screen.homeButton = Button("HomeButton", rect, {-150.0f, -520.0f}, {260.0f, 110.0f}, "Home", Palette::Primary, 46.0f);
+    ValdryButton& cross = Button("CrossButton", rect, {150.0f, -520.0f}, {260.0f, 110.0f}, crossCaption, Palette::Secondary, 46.0f);
+    if constexpr (std::is_same_v<S, ShopScreen>) {
+        screen.socialButton = cross;
+    } else {
+        screen.shopButton = cross;
+    }
+}
+
+// One stage on the map: its art colour, title and range, a padlock look and an open look.
+ProgressionScreenItem& StageView(RectTransform& content, const std::size_t index) {
+    GameObject& object = CreateUiObject("Stage" + std::to_string(index), &content);
+    RectTransform& rect = *GetRectTransform(object);
+    rect.SetSizeDelta({600.0f, 200.0f});
+    LayoutElement& layout = object.AddComponent<LayoutElement>();
+    layout.preferredHeight = 200.0f;
+    layout.preferredWidth = 600.0f;
+    Image& face = object.AddComponent<Image>();
+    face.SetColor(ScreenPalette::Stages[index]);
+    face.SetRaycastTarget(false);
+    ProgressionScreenItem& item = object.AddComponent<ProgressionScreenItem>();
+    item.character = static_cast<ProgressionItemCharacters>(index);
+    item.titles.emplace_back(Label("Title", rect, {-40.0f, 35.0f}, {480.0f, 70.0f}, "", 44.0f, Palette::Text));
+    item.levels.emplace_back(Label("Levels", rect, {-40.0f, -40.0f}, {480.0f, 60.0f}, "", 32.0f, Palette::Text));
+
+    Image& open = Panel("Unlocked", rect, {240.0f, 0.0f}, {96.0f, 96.0f}, Palette::Primary);
+    Label("Mark", open.rectTransform(), {0.0f, 0.0f}, {96.0f, 96.0f}, "OK", 36.0f, Palette::Text);
+    item.unlocked = open.gameObject();
+    // The padlock look dims the whole stage.
+    Image& shade = Panel("Locked", rect, {0.0f, 0.0f}, {600.0f, 200.0f}, ScreenPalette::LockShade);
+    Panel("Padlock", shade.rectTransform(), {240.0f, 0.0f}, {96.0f, 96.0f}, Palette::Disabled);
+    Label("Mark", shade.rectTransform(), {240.0f, 0.0f}, {96.0f, 96.0f}, "Lock", 28.0f, Palette::Text);
+    item.locked = shade.gameObject();
+    return item;
+}
+
+void BuildProgression(GameObject& root, const std::shared_ptr<const ProgressionCollection>& progression) {
+    RectTransform& rect = ScreenRoot(root, ScreenPalette::Placeholder);
+    TitleBar(rect, "Level Map");
+    ProgressionScreen& screen = root.AddComponent<ProgressionScreen>();
+    screen.progressionCollection = progression;
+
+    RectTransform& viewport = Box("ScrollView", rect, {0.0f, 20.0f}, {640.0f, 920.0f});
+    Image& well = viewport.gameObject().AddComponent<Image>();
+    well.SetColor(ScreenPalette::Bar);
+    well.SetRaycastTarget(true);
+    ScrollRect& scroll = viewport.gameObject().AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    scroll.movementType = ScrollRect::MovementType::Clamped;
+    scroll.scrollSensitivity = 40.0f;
+
+    GameObject& contentObject = CreateUiObject("Content", &viewport);
+    RectTransform& content = *GetRectTransform(contentObject);
+    content.SetAnchorMin({0.5f, 1.0f});
+    content.SetAnchorMax({0.5f, 1.0f});
+    content.SetPivot({0.5f, 1.0f});
+    constexpr float spacing = 20.0f;
+    const float height = static_cast<float>(ScreenPalette::Stages.size()) * (200.0f + spacing) + spacing;
+    content.SetSizeDelta({600.0f, height});
+    content.SetAnchoredPosition({0.0f, 0.0f});
+    VerticalLayoutGroup& column = contentObject.AddComponent<VerticalLayoutGroup>();
+    column.spacing = spacing;
+    column.padding = RectOffset{0.0f, 0.0f, spacing, spacing};
+    column.childForceExpandHeight = false;
+    column.childAlignment = TextAnchor::UpperCenter;
+    scroll.SetContent(&content);
+    scroll.SetViewport(&viewport);
+    scroll.onValueChanged.AddListener([&screen](const Vector2 position) { screen.OnValueChanged(position); });
+    screen.scrollRect = scroll;
+    for (std::size_t i = 0; i < ScreenPalette::Stages.size(); ++i) {
+        screen.items.emplace_back(StageView(content, i));
+    }
+    screen.homeButton = Button("HomeButton", rect, {0.0f, -560.0f}, {300.0f, 110.0f}, "Home", Palette::Primary, 46.0f);
+}
+
+void BuildSplash(GameObject& root) {
+    RectTransform& rect = ScreenRoot(root, ScreenPalette::Splash);
+    Panel("Glow", rect, {0.0f, 120.0f}, {560.0f, 560.0f}, ScreenPalette::SplashGlow);
+    // Three tiles under the title hint at the game.
+    for (int i = 0; i < 3; ++i) {
+        Panel("Tile" + std::to_string(i), rect, {-150.0f + 150.0f * static_cast<float>(i), 20.0f}, {120.0f, 120.0f},
+              ScreenPalette::SplashTiles[static_cast<std::size_t>(i)]);
+    }
+    Label("Title", rect, {0.0f, 240.0f}, {640.0f, 160.0f}, GameLinks{}.gameTitle, 120.0f, Palette::Text);
+    Label("Loading", rect, {0.0f, -420.0f}, {640.0f, 70.0f}, "Loading...", 40.0f, Palette::SoftText);
+    Code::Tiles::UI::SplashScreen& screen = root.AddComponent<Code::Tiles::UI::SplashScreen>();
+    // The terms-of-use handler waits inactive until the splash shows it.
+    GameObject& handlerObject = CreateUiObject("TermsOfUse", &rect);
+    handlerObject.SetActive(false);
+    screen.popupHandler = handlerObject.AddComponent<Vesk::Pemble::Shared::RUVO::RuvoPopupHandler>();
+}
+
+}  // namespace
+
+std::shared_ptr<const ProgressionCollection> DefaultProgression() {
+    auto collection = std::make_shared<ProgressionCollection>();
+    for (std::size_t i = 0; i < StageTitles.size(); ++i) {
+        const auto first = static_cast<std::int32_t>(i * 10 + 1);
+        collection->items.push_back({static_cast<ProgressionItemCharacters>(i), first, first + 9, StageTitles[i]});
+    }
+    return collection;
+}
+
+ScreenCollection RegisterAll(std::shared_ptr<const ProgressionCollection> progression) {
+    if (!progression) {
+        progression = DefaultProgression();
+    }
+    Templates::Register(Meta, [progression](GameObject& root) { BuildMeta(root, progression); });
+    Templates::Register(Shop, [](GameObject& root) {
+        BuildPlaceholder<ShopScreen>(root, "Shop", "Coin packs and boosters\nwill be sold here.", "Friends");
+    });
+    Templates::Register(Social, [](GameObject& root) {
+        BuildPlaceholder<SocialScreen>(root, "Friends", "Play with your friends\nand compare your progress.", "Shop");
+    });
+    Templates::Register(Splash, BuildSplash);
+    Templates::Register(Progression, [progression](GameObject& root) { BuildProgression(root, progression); });
+
+    ScreenCollection screens;
+    screens.Add(ScreenId::MetaScreen, Meta);
+    screens.Add(ScreenId::ShopScreen, Shop);
+    screens.Add(ScreenId::SocialScreen, Social);
+    screens.Add(ScreenId::SplashScreen, Splash);
+    screens.Add(ScreenId::ProgressionScreen, Progression);
+    return screens;
+}
+
+}  // namespace Pemble::Tiles::ScreenTemplates

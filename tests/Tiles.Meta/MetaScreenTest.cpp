@@ -1,0 +1,192 @@
+// The meta screen made from its template by the real screen manager: the level it shows
+// and the stage background, play with and without a life, the screens and popups its
+// buttons open, and the support mail from the meta settings.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "MetaTestSupport.hpp"
+#include "Pemble/Tiles/UI/Meta/MetaScreen.hpp"
+#include "Pemble/Tiles/UI/Meta/ShopScreen.hpp"
+#include "Pemble/Tiles/UI/Popups/NoMoreLivesPopup.hpp"
+#include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
+#include "Pemble/Tiles/UI/ProgressionScreen/ProgressionScreen.hpp"
+
+namespace {
+
+using namespace MetaTest;
+using Pemble::Shared::AppStateEvents;
+using Pemble::Tiles::MetaBackgroundItem;
+using Pemble::Tiles::MetaScreen;
+using Pemble::Tiles::ProgressionItemCharacters;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class MetaScreenTest : public MetaFixture {
+protected:
+    MetaScreen& Meta() {
+        if (!ScreenShown(ScreenId::MetaScreen)) {
+            ShowScreen(ScreenId::MetaScreen);
+        }
+        return *Screen<MetaScreen>(ScreenId::MetaScreen);
+    }
+    // The characters of the backgrounds shown.
+    static std::vector<ProgressionItemCharacters> ShownBackgrounds(const MetaScreen& meta) {
+        std::vector<ProgressionItemCharacters> shown;
+        for (const Engine::Ref<MetaBackgroundItem>& item : meta.backGroundChanger->backGrounds) {
+            if (item->gameObject().activeSelf()) shown.push_back(item->character);
+        }
+        return shown;
+    }
+};
+
+struct LevelCase {
+    int current;
+    const char* text;
+    ProgressionItemCharacters background;
+};
+
+class MetaScreenLevelTest : public MetaScreenTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// Shows current level + 1, also past the last stage, over the background of the stage
+// holding it (the last stage's past the map).
+TEST_P(MetaScreenLevelTest, ShowsTheNextLevelOverItsStageBackground) {
+    progression_->SetCurrentLevel(GetParam().current);
+    MetaScreen& meta = Meta();
+    EXPECT_EQ(meta.levelCounterText->text(), GetParam().text);
+    EXPECT_THAT(ShownBackgrounds(meta), ElementsAre(GetParam().background));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MetaScreenLevelTest,
+                         ::testing::Values(LevelCase{0, "Level 1", ProgressionItemCharacters::Character0},
+                                           LevelCase{9, "Level 10", ProgressionItemCharacters::Character0},
+                                           LevelCase{10, "Level 11", ProgressionItemCharacters::Character1},
+                                           LevelCase{79, "Level 80", ProgressionItemCharacters::Character7},
+                                           LevelCase{250, "Level 251", ProgressionItemCharacters::Character7}));
+
+TEST_F(MetaScreenTest, EveryShowReadsTheLevelAgainAndPlaysTheMetaSound) {
+    MetaScreen& meta = Meta();
+    EXPECT_THAT(audio_->ids, ElementsAre(1));
+    ShowScreen(ScreenId::ShopScreen);
+    EXPECT_FALSE(ScreenShown(ScreenId::MetaScreen));
+    progression_->CompleteCurrentLevel();
+    ShowScreen(ScreenId::MetaScreen);
+    EXPECT_EQ(meta.levelCounterText->text(), "Level 2");
+    EXPECT_THAT(audio_->ids, ElementsAre(1, 1));
+}
+
+TEST_F(MetaScreenTest, PlayWithALifeFiresPlayOnceAndAsynchronously) {
+    MetaScreen& meta = Meta();
+    audio_->ids.clear();
+    Press(*meta.playButton);
+    ASSERT_EQ(stateMachine_->fired.size(), 1u);
+    EXPECT_EQ(stateMachine_->fired[0].event, AppStateEvents::Play);
+    EXPECT_FALSE(stateMachine_->fired[0].synchronous);
+    EXPECT_FALSE(PopupShown(PopupId::NoMoreLivesPopup));
+    // The transition's click and the play button's own.
+    EXPECT_THAT(audio_->ids, ElementsAre(3, 3));
+}
+
+TEST_F(MetaScreenTest, PlayWithoutALifeOpensNoMoreLivesWhoseCloseOnlyClosesIt) {
+    UseAllLives();
+    MetaScreen& meta = Meta();
+    Press(*meta.playButton);
+    EXPECT_THAT(stateMachine_->fired, IsEmpty());
+    ASSERT_TRUE(PopupShown(PopupId::NoMoreLivesPopup));
+    auto& popup = *Popup<Pemble::Tiles::NoMoreLivesPopup>(PopupId::NoMoreLivesPopup);
+    audio_->ids.clear();
+    Press(*popup.closeButton);
+    EXPECT_FALSE(PopupShown(PopupId::NoMoreLivesPopup));
+    EXPECT_THAT(stateMachine_->fired, IsEmpty());
+    EXPECT_TRUE(ScreenShown(ScreenId::MetaScreen));
+    EXPECT_THAT(audio_->ids, ElementsAre(3, 5));
+}
+
+TEST_F(MetaScreenTest, NoMoreLivesClosesItselfWhenALifeArrivesAndPlayThenStarts) {
+    UseAllLives();
+    MetaScreen& meta = Meta();
+    Press(*meta.playButton);
+    ASSERT_TRUE(PopupShown(PopupId::NoMoreLivesPopup));
+    lives_->RegenLife(0, 0, true, std::nullopt, false);
+    Frames(3);
+    EXPECT_FALSE(PopupShown(PopupId::NoMoreLivesPopup));
+    Press(*meta.playButton);
+    EXPECT_THAT(stateMachine_->Events(), ElementsAre(AppStateEvents::Play));
+}
+
+struct ButtonCase {
+    const char* name;
+    Engine::Ref<Pemble::Shared::ValdryButton> MetaScreen::*button;
+    ScreenId opens;
+};
+
+class MetaScreenButtonTest : public MetaScreenTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+// The cash button leads to the shop like the shop button; the meta screen closes.
+TEST_P(MetaScreenButtonTest, OpensItsScreenInPlaceOfTheMetaScreen) {
+    MetaScreen& meta = Meta();
+    audio_->ids.clear();
+    Press(*(meta.*GetParam().button));
+    EXPECT_TRUE(ScreenShown(GetParam().opens));
+    EXPECT_FALSE(ScreenShown(ScreenId::MetaScreen));
+    EXPECT_EQ(screenManager_->GetActivePanelId(), GetParam().opens);
+    EXPECT_THAT(audio_->ids, ElementsAre(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MetaScreenButtonTest,
+                         ::testing::Values(ButtonCase{"Shop", &MetaScreen::shopButton, ScreenId::ShopScreen},
+                                           ButtonCase{"Cash", &MetaScreen::cashButton, ScreenId::ShopScreen},
+                                           ButtonCase{"Social", &MetaScreen::socialButton, ScreenId::SocialScreen},
+                                           ButtonCase{"Progression", &MetaScreen::progressionButton,
+                                                      ScreenId::ProgressionScreen}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MetaScreenTest, ThePlaceholdersLeadHomeAndAcrossAndForgetTheirButtonsWhenHidden) {
+    Press(*Meta().shopButton);
+    auto& shop = *Screen<Pemble::Tiles::ShopScreen>(ScreenId::ShopScreen);
+    Press(*shop.socialButton);
+    EXPECT_TRUE(ScreenShown(ScreenId::SocialScreen));
+    EXPECT_EQ(shop.homeButton->onClick.GetListenerCount(), 0);
+    EXPECT_EQ(shop.socialButton->onClick.GetListenerCount(), 0);
+    auto& social = *Screen<Pemble::Tiles::SocialScreen>(ScreenId::SocialScreen);
+    Press(*social.shopButton);
+    EXPECT_TRUE(ScreenShown(ScreenId::ShopScreen));
+    // Shown again: wired once, not twice.
+    EXPECT_EQ(shop.homeButton->onClick.GetListenerCount(), 1);
+    audio_->ids.clear();
+    Press(*shop.homeButton);
+    EXPECT_TRUE(ScreenShown(ScreenId::MetaScreen));
+    // The placeholders play nothing; the meta screen plays its own sound when shown.
+    EXPECT_THAT(audio_->ids, ElementsAre(1));
+}
+
+TEST_F(MetaScreenTest, TheMetaSettingsSupportButtonMailsWithTheCoreUserId) {
+    MetaScreen& meta = Meta();
+    audio_->ids.clear();
+    Press(*meta.settingsButton);
+    ASSERT_TRUE(PopupShown(PopupId::SettingsPopup));
+    auto& settings = *Popup<Pemble::Clicker::SettingsPopup>(PopupId::SettingsPopup);
+    EXPECT_TRUE(settings.goMetaSetting->activeSelf());
+    EXPECT_FALSE(settings.goGameSetting->activeSelf());
+    EXPECT_EQ(settings.quitButton->onClick.GetListenerCount(), 0);
+    EXPECT_THAT(audio_->ids, ElementsAre(3, 4));
+    Press(*settings.supportButtonMeta);
+    ASSERT_THAT(opened_, ElementsAre(HasSubstr("mailto:")));
+    EXPECT_EQ(opened_[0], "mailto:support@example.com?subject=Tiles%20CoreUserId%20%3D4242");
+    audio_->ids.clear();
+    Press(*settings.closeButton);
+    EXPECT_FALSE(PopupShown(PopupId::SettingsPopup));
+    EXPECT_TRUE(ScreenShown(ScreenId::MetaScreen));
+    EXPECT_THAT(audio_->ids, ElementsAre(3, 5));
+}
+
+TEST_F(MetaScreenTest, TheGameLinksBoundInTheContainerGiveTheSupportAddress) {
+    Pemble::Tiles::GameLinks links;
+    links.supportMailAddress = "help@studio.example.org";
+    links.gameTitle = "Tile Trip";
+    container_->Bind<Pemble::Tiles::GameLinks>().FromInstance(std::make_shared<Pemble::Tiles::GameLinks>(links));
+    identity_->coreUserId = 77;
+    EXPECT_EQ(Meta().SupportMailLink(), "mailto:help@studio.example.org?subject=Tile%20Trip%20CoreUserId%20%3D77");
+}
+
+}  // namespace
