@@ -1,12 +1,17 @@
 #pragma once
-// The state of the identity connection, as the native library reports it.
+// The state of the identity connection, as the native library reports it (40 bytes in C).
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "Vesk/RUVO/Identity/Data/IdentityEnums.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
+#include "ruvo_identity.h"
 
 namespace Vesk::RUVO::Identity::Data {
+
+static_assert(sizeof(Marshaling_C_API_IdentityConnectionData) == 40);
+static_assert(offsetof(Marshaling_C_API_IdentityConnectionData, sessionKey) == 32);
 
 struct IdentityConnectionData {
     std::int64_t CoreUserId = 0;
@@ -20,6 +25,22 @@ struct IdentityConnectionData {
     std::optional<std::string> SessionKey;
 
     friend bool operator==(const IdentityConnectionData&, const IdentityConnectionData&) = default;
+    std::int32_t GetHashCode() const noexcept;
+
+    struct Writer {
+        const IdentityConnectionData& source;
+        // The C record, its text valid until the allocator is disposed.
+        Marshaling_C_API_IdentityConnectionData AllocAndMarshalToCApiStruct(
+            ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const;
+    };
+    Writer MarshalingWriter() const { return Writer{*this}; }
+
+    struct MarshalingReader {
+        static IdentityConnectionData GetInstance(const Marshaling_C_API_IdentityConnectionData& native);
+        static std::optional<IdentityConnectionData> GetInstance(ModuleApiBase::Marshaling::NativeAddress address);
+        static std::vector<IdentityConnectionData> GetArray(ModuleApiBase::Marshaling::NativeAddress address,
+                                                            std::int32_t count);
+    };
 };
 
 }  // namespace Vesk::RUVO::Identity::Data

@@ -79,3 +79,34 @@ RUNTIME_ENUM_NAMES(Vesk::RUVO::Identity::Data::IdentityResult,
                    VESK_IDENTITY_ENUM_ENTRY(IdentityResult, RUVO_IDENTITY_RESULT_NO_SESSION));
 
 #undef VESK_IDENTITY_ENUM_ENTRY
+
+namespace Vesk::RUVO::Identity::Data {
+
+enum class IdentityLinkStatus : std::int32_t {
+    RUVO_IDENTITY_LINK_STATUS_UNAUTHORIZED = -3,
+    RUVO_IDENTITY_LINK_STATUS_OUTDATED = -2,
+    RUVO_IDENTITY_LINK_STATUS_EXPIRED = -1,
+    RUVO_IDENTITY_LINK_STATUS_UNDEFINED = 0,
+    RUVO_IDENTITY_LINK_STATUS_OK = 1,
+};
+
+enum class AuthenticationMergeStatus : std::int32_t {
+    RUVO_IDENTITY_MERGED = 0,
+    RUVO_IDENTITY_NOT_MERGED = 1,
+    RUVO_IDENTITY_NO_MERGE_NEEDED = 2,
+    RUVO_IDENTITY_MERGE_UNKNOWN = 3,
+    RUVO_IDENTITY_MERGE_CONFLICT = 4,
+};
+
+enum class IdentityMigrationStatus : std::int32_t {
+    RUVO_IDENTITY_MIGRATION_SUCCESS = 0,
+    RUVO_IDENTITY_MIGRATION_FAILED = 1,
+};
+
+enum class MergeConflictResolution : std::int32_t {
+    RUVO_IDENTITY_MERGE_CANCEL = 0,
+    RUVO_IDENTITY_MERGE_SOURCE = 1,
+    RUVO_IDENTITY_MERGE_TARGET = 2,
+};
+
+}  // namespace Vesk::RUVO::Identity::Data
