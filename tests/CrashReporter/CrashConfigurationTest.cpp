@@ -1,0 +1,69 @@
+#include <gmock/gmock.h>
+
+#include <Runtime/Exceptions.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include "Vesk/CrashAnalytics/Configuration/CrashAnalyticsConfiguration.hpp"
+#include "Vesk/CrashAnalytics/Configuration/CrashReporterConfigurationImpl.hpp"
+#include "Vesk/CrashAnalytics/Configuration/SkipReportUtil.hpp"
+
+namespace {
+
+using namespace Vesk::CrashAnalytics;
+
+TEST(CrashConfigurationTest, TheAssetReadsItsMembersAndKeepsDefaultsForAbsentOnes) {
+    CrashAnalyticsConfiguration asset;
+    asset.ReadJson(nlohmann::json::parse(R"({
+        "Environment": "Staging", "DefaultBuildId": "1042", "CrashCriteria": 6, "EnableConsoleCommands": true,
+        "SkipCrashConfigurations": {"crashConfigs": [{"errorRegex": "^Shader", "doNotReport": true},
+                                                     {"errorRegex": "timeout"}]}})"));
+    EXPECT_EQ(asset.Environment, "Staging");
+    EXPECT_EQ(asset.DefaultBuildId, "1042");
+    EXPECT_EQ(asset.crashCriteria, CrashCriteria::ERRORS | CrashCriteria::EXCEPTIONS);
+    EXPECT_TRUE(asset.EnableConsoleCommands);
+    EXPECT_FALSE(asset.EnableZombieModeReporting);
+    ASSERT_NE(asset.skipCrashConfigurations, nullptr);
+    ASSERT_EQ(asset.skipCrashConfigurations->crashConfigs.size(), 2u);
+    EXPECT_TRUE(asset.skipCrashConfigurations->crashConfigs[0].doNotReport);
+    EXPECT_FALSE(asset.skipCrashConfigurations->crashConfigs[1].doNotReport);
+}
+
+TEST(CrashConfigurationTest, DefaultsAreExceptionsAndNativeReportingWithoutAMirror) {
+    const auto asset = std::make_shared<CrashAnalyticsConfiguration>();
+    const CrashReporterConfigurationImpl config(asset);
+    EXPECT_EQ(config.GetCrashCriteria(), CrashCriteria::EXCEPTIONS);
+    EXPECT_TRUE(config.EnableNativeCrashReporting());
+    EXPECT_FALSE(config.EnableZombieReporting());
+    EXPECT_EQ(config.WorkingDirectory(), "crashReporter");
+    asset->WorkingDirectory = "crashes";
+    EXPECT_EQ(config.WorkingDirectory(), "crashes");
+}
+
+TEST(CrashConfigurationTest, WrongMembersAreRefusedByName) {
+    for (const char* text : {R"({"CrashCriteria": 8})", R"({"CrashCriteria": -1})", R"({"CrashCriteria": 1.5})",
+                             R"({"EnableConsoleCommands": "yes"})", R"({"DefaultBuildId": 7})",
+                             R"({"SkipCrashConfigurations": {"crashConfigs": [{"doNotReport": true}]}})"}) {
+        CrashAnalyticsConfiguration asset;
+        EXPECT_THROW(asset.ReadJson(nlohmann::json::parse(text)), Runtime::FormatException) << text;
+    }
+}
+
+TEST(SkipReportUtilTest, TheFirstMatchingRuleInListOrderWins) {
+    auto rules = std::make_shared<SkipCrashConfigurations>();
+    rules->crashConfigs = {{"time.ut", false}, {"timeout", true}};
+    const SkipReportUtil util(rules);
+    const auto rule = util.GetSkipConfig("a network timeout happened");
+    ASSERT_TRUE(rule.has_value());
+    EXPECT_EQ(rule->errorRegex, "time.ut");
+    EXPECT_FALSE(util.GetSkipConfig("all fine").has_value());
+    EXPECT_FALSE(SkipReportUtil(nullptr).GetSkipConfig("timeout").has_value());
+}
+
+TEST(SkipReportUtilTest, AnInvalidPatternIsRefusedWhenTheRulesAreMade) {
+    auto rules = std::make_shared<SkipCrashConfigurations>();
+    rules->crashConfigs = {{"(unclosed", false}};
+    EXPECT_THROW(SkipReportUtil{rules}, Runtime::ArgumentException);
+}
+
+}  // namespace
