@@ -134,3 +134,196 @@ TEST_F(DevicePanelTest, LiftedPanelFollowsTheKeyboardTopAndRestsAtZeroWhenItHide
     EXPECT_EQ(lift.rectTransform->offsetMin(), Engine::Vector2(0.0f, 0.0f));
     Engine::UI::TouchScreenKeyboard::Reset();
 }
+
+#include "Engine/UI/Dropdown.hpp"
+#include "Engine/UI/Image.hpp"
+#include "Engine/UI/InputField.hpp"
+#include "Engine/UI/Text.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
+
+namespace {
+
+class PanelTools {
+public:
+    bool godMode = false;
+    float speed = 1.0f;
+    std::string mode = "b";
+    std::string playerName = "ana";
+    void Top() {}
+    void Bottom() {}
+    std::vector<std::string> Modes() { return {"a", "b", "c"}; }
+    static void DescribeConsole(Vesk::VeskConsole::TypeBuilder<PanelTools>& type) {
+        type.Method("Modes", &PanelTools::Modes);
+        type.Method("Top", &PanelTools::Top).With(CMDButton("Top", 0));
+        type.Field("godMode", &PanelTools::godMode).With(CMDToggle("God", 1, std::string("/A")));
+        type.Field("speed", &PanelTools::speed).With(CMDSlider(0.0f, 4.0f, "Speed", 2, std::string("/A/B")));
+        type.Method("Bottom", &PanelTools::Bottom).With(CMDButton("Bottom", 3));
+        type.Field("mode", &PanelTools::mode).With(CMDDropdown("Mode", std::string("Modes"), 4));
+        type.Field("playerName", &PanelTools::playerName).With(CMDInputField("Name", 5));
+    }
+};
+
+class KeptPanelTest : public DevicePanelTest {
+protected:
+    void SetUp() override {
+        DevicePanelTest::SetUp();
+        Engine::Screen::SetResolution(800, 600);
+        Engine::UI::UiSystem::Install();
+        DeviceConsoleUI::SetKeptForDevelopment(true);
+    }
+    void TearDown() override {
+        Engine::UI::UiSystem::Uninstall();
+        DevicePanelTest::TearDown();
+    }
+    DeviceConsoleUI& MakePanel() {
+        Engine::GameObject& object = Engine::UI::CreateUiObject("Console");
+        DeviceConsoleUI& panel = object.AddComponent<DeviceConsoleUI>();
+        Engine::StepFrames(1, Frame);
+        panel.Show();
+        return panel;
+    }
+    template <typename Control>
+    Control* FindControl(const DeviceConsoleUI& panel) {
+        for (const auto& control : panel.WidgetControls()) {
+            if (auto* found = dynamic_cast<Control*>(control.Get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    static float RowY(const Engine::Component& control) {
+        return Engine::UI::GetRectTransform(control.gameObject())->anchoredPosition().y;
+    }
+};
+
+}  // namespace
+
+TEST_F(KeptPanelTest, GroupsStartClosedAndOpeningOneMovesTheRowsBelowIt) {
+    PanelTools tools;
+    CMD::Instance().AddCommandsFromObject(&tools);
+    DeviceConsoleUI& panel = MakePanel();
+    const Engine::Ref<CommandGroupUI> groupA = panel.GroupControl("/A");
+    const Engine::Ref<CommandGroupUI> groupB = panel.GroupControl("/A/B");
+    ASSERT_TRUE(groupA);
+    ASSERT_TRUE(groupB);
+    EXPECT_EQ(groupA->label->text(), "A");
+    auto* toggle = FindControl<CommandToggleUI>(panel);
+    auto* slider = FindControl<CommandSliderUI>(panel);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(toggle->gameObject().activeInHierarchy());
+    // Rows of 40: Top, the header of A, then Bottom.
+    // Controls are listed in the column's order: Bottom is the second button.
+    const CommandButtonUI* bottom = nullptr;
+    int buttons = 0;
+    for (const auto& control : panel.WidgetControls()) {
+        if (auto* button = dynamic_cast<CommandButtonUI*>(control.Get()); button && ++buttons == 2) {
+            bottom = button;
+        }
+    }
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_FLOAT_EQ(RowY(*bottom), -100.0f);
+
+    groupA->OnGroupToggle();
+    EXPECT_TRUE(groupA->caretOpen->activeSelf());
+    EXPECT_FALSE(groupA->caretClosed->activeSelf());
+    EXPECT_TRUE(toggle->gameObject().activeInHierarchy());
+    EXPECT_FALSE(slider->gameObject().activeInHierarchy()) << "B is still closed";
+    // A's rows (the toggle and the header of B) now stand between A and Bottom.
+    EXPECT_FLOAT_EQ(RowY(*bottom), -180.0f);
+    groupB->OnGroupToggle();
+    EXPECT_TRUE(slider->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(RowY(*bottom), -220.0f);
+    groupA->OnGroupToggle();
+    EXPECT_FALSE(slider->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(RowY(*bottom), -100.0f);
+}
+
+TEST_F(KeptPanelTest, DropdownAndTextInputControlsShowAndWriteTheirMembers) {
+    PanelTools tools;
+    CMD::Instance().AddCommandsFromObject(&tools);
+    DeviceConsoleUI& panel = MakePanel();
+    Engine::StepFrames(1, Frame);
+    auto* dropdown = FindControl<CommandDropdownUI>(panel);
+    auto* input = FindControl<CommandInputFieldUI>(panel);
+    ASSERT_NE(dropdown, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(dropdown->dropdown->options().size(), 3u);
+    EXPECT_EQ(dropdown->dropdown->value(), 1) << "the member's \"b\"";
+    EXPECT_EQ(dropdown->dropdown->captionText()->text(), "b");
+    dropdown->dropdown->SetValue(2);
+    EXPECT_EQ(tools.mode, "c");
+    EXPECT_EQ(input->inputField->text(), "ana");
+    input->inputField->SetText("bo");
+    EXPECT_EQ(tools.playerName, "bo");
+}
+
+TEST_F(KeptPanelTest, TheColumnIsBuiltAgainAfterTheWidgetListChanges) {
+    DeviceConsoleUI& panel = MakePanel();
+    EXPECT_TRUE(panel.WidgetControls().empty());
+    PanelTools tools;
+    CMD::Instance().AddCommandsFromObject(&tools);
+    Engine::StepFrames(1, Frame);
+    EXPECT_TRUE(panel.GroupControl("/A"));
+    CMD::Instance().RemoveCommandsFromType<PanelTools>();
+    Engine::StepFrames(1, Frame);
+    EXPECT_FALSE(panel.GroupControl("/A"));
+}
+
+namespace {
+
+struct SummonCase {
+    std::string name;
+    bool useTapping;
+    bool useLongTap;
+    // Fingers landing: frame, finger id, x, y (pixels, y up); each lifts `hold` frames later.
+    std::vector<std::tuple<int, int, float, float>> touches;
+    int hold;
+    bool shown;
+};
+
+class SummonTest : public KeptPanelTest, public ::testing::WithParamInterface<SummonCase> {};
+
+}  // namespace
+
+TEST_P(SummonTest, TouchesShowThePanelOnlyAsTheSettingsSay) {
+    DeviceConsoleUI& panel = MakePanel();
+    panel.Hide();
+    panel.useTappingToShowCmdPanel = GetParam().useTapping;
+    panel.useLongTapToShowCmdPanel = GetParam().useLongTap;
+    ASSERT_FALSE(panel.IsConsoleVisible());
+    int changes = 0;
+    panel.OnChangeVisibility += [&changes](bool) { ++changes; };
+    std::vector<std::tuple<int, int, float, float>> ups;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (const auto& [at, id, x, y] : GetParam().touches) {
+            if (at == frame) {
+                Engine::InputFeed::PointerDown(id, x, y);
+            }
+            if (at + GetParam().hold == frame) {
+                Engine::InputFeed::PointerUp(id, x, y);
+            }
+        }
+        Engine::StepFrames(1, Frame);
+    }
+    EXPECT_EQ(panel.IsConsoleVisible(), GetParam().shown);
+    EXPECT_EQ(changes, GetParam().shown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SummonTest,
+    ::testing::Values(
+        SummonCase{"ThreeFingersAtOnce", false, false, {{2, 1, 100, 100}, {2, 2, 200, 100}, {2, 3, 300, 100}}, 2, true},
+        SummonCase{"TwoFingersAreNotEnough", false, false, {{2, 1, 100, 100}, {2, 2, 200, 100}}, 2, false},
+        SummonCase{"ThreeTapsInTheWindow", true, false, {{2, 1, 100, 100}, {6, 1, 100, 100}, {10, 1, 100, 100}}, 1,
+                   true},
+        SummonCase{"ThreeTapsWithoutTheSetting", false, false,
+                   {{2, 1, 100, 100}, {6, 1, 100, 100}, {10, 1, 100, 100}}, 1, false},
+        // 0.05 s frames: taps 12 frames apart leave the 1 s window after the second.
+        SummonCase{"ThreeTapsTooSlow", true, false, {{2, 1, 100, 100}, {14, 1, 100, 100}, {26, 1, 100, 100}}, 1,
+                   false},
+        SummonCase{"LongPressInTheTopArea", false, true, {{2, 1, 400, 500}}, 25, true},
+        SummonCase{"LongPressTooShort", false, true, {{2, 1, 400, 500}}, 15, false},
+        SummonCase{"LongPressBelowTheArea", false, true, {{2, 1, 400, 100}}, 25, false}),
+    [](const ::testing::TestParamInfo<SummonCase>& info) { return info.param.name; });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/GameObject.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/Dropdown.hpp"
 #include "Engine/UI/Image.hpp"
@@ -199,6 +200,31 @@ void CommandLabelUI::Update() {
         label->SetText(shown);
     }
     OnValueChanged.Invoke(shown);
+}
+
+void CommandGroupUI::Start() { ShowState(); }
+
+void CommandGroupUI::ShowState() {
+    if (label) {
+        label->SetText(labelText);
+    }
+    if (caretOpen) {
+        caretOpen->SetActive(expanded);
+    }
+    if (caretClosed) {
+        caretClosed->SetActive(!expanded);
+    }
+    if (children) {
+        children->SetActive(expanded);
+    }
+}
+
+void CommandGroupUI::OnGroupToggle() {
+    expanded = !expanded;
+    ShowState();
+    if (rebuildLayout) {
+        rebuildLayout();
+    }
 }
 
 }  // namespace Vesk::VeskConsole

@@ -5,14 +5,18 @@
 #include "Engine/GameObject.hpp"
 #include "Engine/Input.hpp"
 #include "Engine/UI/Button.hpp"
+#include "Engine/Screen.hpp"
+#include "Engine/Time.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
+#include "Engine/UI/Dropdown.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/InputField.hpp"
 #include "Engine/UI/Slider.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Engine/UI/Toggle.hpp"
 #include "Engine/UI/UiObjects.hpp"
+#include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
 #include "Vesk/VeskConsole/View/Scripts/SuggestionsUI.hpp"
@@ -93,6 +97,10 @@ void DeviceConsoleUI::OnDestroy() {
     if (!built_) {
         return;
     }
+    if (watchedRegistry_ != nullptr && CMD::Instance().Widgets() == watchedRegistry_) {
+        watchedRegistry_->WidgetListChangedEvent -=
+            Runtime::Delegate<void()>::Bind<&DeviceConsoleUI::OnWidgetListChanged>(this);
+    }
     Engine::Debug::logMessageReceivedThreaded -=
         Runtime::Delegate<void(const std::string&, const std::string&, Engine::LogType)>::Bind<
             &DeviceConsoleUI::OnLogMessageReceivedThreaded>(this);
@@ -161,34 +169,187 @@ void DeviceConsoleUI::Build() {
 }
 
 void DeviceConsoleUI::BuildWidgetControls() {
+    WatchWidgetList();
     CommandWidgetsManager* const registry = CMD::Instance().Widgets();
     if (registry == nullptr) {
         return;
     }
+    // The tree gives the groups and their order; aliases stand outside it and join the
+    // group their path names.
+    for (const std::shared_ptr<HtmlConvertible>& node : registry->RootWidgets()) {
+        AddTreeNode(node, widgetRows_);
+    }
     for (const std::shared_ptr<CMDWidget>& widget : registry->Widgets()) {
-        try {
-            if (Engine::Ref<CommandWidgetUI> control = widget->CreateWidget(*this, *this)) {
-                commandWidgetUIList_.push_back(control);
-            }
-        } catch (const std::exception& error) {
-            // A widget this panel has no control for, or one declared on a wrong member.
-            CMD::Instance().LogInternalException(error);
+        if (widget->IsAlias()) {
+            AddWidgetControl(widget, RowsOfGroup(widget->ParentGroups));
         }
+    }
+    LayoutWidgetRows();
+    widgetsDirty_ = false;
+}
+
+void DeviceConsoleUI::ClearWidgetControls() {
+    // Nested rows go with the objects above them.
+    for (const WidgetRow& row : widgetRows_) {
+        if (row.group && row.group->children) {
+            Engine::Object::Destroy(*row.group->children);
+        }
+        if (row.object) {
+            Engine::Object::Destroy(*row.object);
+        }
+    }
+    widgetRows_.clear();
+    commandGroupsByPath_.clear();
+    commandWidgetUIList_.clear();
+}
+
+void DeviceConsoleUI::AddTreeNode(const std::shared_ptr<HtmlConvertible>& node, std::list<WidgetRow>& rows) {
+    if (const auto group = std::dynamic_pointer_cast<CMDGroup>(node)) {
+        WidgetRow& groupRow = MakeGroupRow(group->path, rows);
+        for (const std::shared_ptr<HtmlConvertible>& child : group->widgets) {
+            AddTreeNode(child, groupRow.rows);
+        }
+    } else if (const auto widget = std::dynamic_pointer_cast<CMDWidget>(node)) {
+        AddWidgetControl(widget, rows);
     }
 }
 
+void DeviceConsoleUI::AddWidgetControl(const std::shared_ptr<CMDWidget>& widget, std::list<WidgetRow>& rows) {
+    // The rows of a group live under its children object; the others under the column.
+    nextControlParent_ = widgetsContainer_;
+    for (const auto& [path, groupRow] : commandGroupsByPath_) {
+        if (&groupRow->rows == &rows && groupRow->group) {
+            nextControlParent_ = groupRow->group->children;
+        }
+    }
+    try {
+        if (Engine::Ref<CommandWidgetUI> control = widget->CreateWidget(*this, *this)) {
+            commandWidgetUIList_.push_back(control);
+            rows.push_back(WidgetRow{Engine::Ref<Engine::GameObject>(&control->gameObject()), {}, {}});
+        }
+    } catch (const std::exception& error) {
+        // A widget declared on a wrong member: the rest of the panel still comes up.
+        CMD::Instance().LogInternalException(error);
+    }
+    nextControlParent_ = {};
+}
+
+DeviceConsoleUI::WidgetRow& DeviceConsoleUI::MakeGroupRow(const std::string& path, std::list<WidgetRow>& rows) {
+    if (const auto found = commandGroupsByPath_.find(path); found != commandGroupsByPath_.end()) {
+        return *found->second;
+    }
+    RectTransform* parentRect = GetRectTransform(*widgetsContainer_);
+    for (const auto& [known, groupRow] : commandGroupsByPath_) {
+        if (&groupRow->rows == &rows && groupRow->group && groupRow->group->children) {
+            parentRect = GetRectTransform(*groupRow->group->children);
+        }
+    }
+    RectTransform& parent = *parentRect;
+    Engine::GameObject& header = CreateUiObject("Group " + path, &parent);
+    RectTransform& headerRect = *GetRectTransform(header);
+    headerRect.SetRectDrivenBy(Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.0f),
+                               Engine::Vector2(WidgetColumnWidth - 30.0f, RowHeight - 6.0f));
+    Image& image = header.AddComponent<Image>();
+    image.SetColor(Color(0.18f, 0.31f, 0.31f, 1.0f));
+    Button& button = header.AddComponent<Button>();
+    button.SetTargetGraphic(&image);
+    CommandGroupUI& control = header.AddComponent<CommandGroupUI>();
+    control.labelText = CMDGroup::GetGroupName(path);
+    control.label = Engine::Ref<Text>(&AddLabel(headerRect, "", 18.0f, TextAnchor::MiddleCenter, Color::White()));
+    Text& open = AddLabel(headerRect, "-", 22.0f, TextAnchor::MiddleLeft, Color::White());
+    GetRectTransform(open)->SetOffsetMin(Engine::Vector2(12.0f, 0.0f));
+    Text& closed = AddLabel(headerRect, "+", 22.0f, TextAnchor::MiddleLeft, Color::White());
+    GetRectTransform(closed)->SetOffsetMin(Engine::Vector2(12.0f, 0.0f));
+    control.caretOpen = Engine::Ref<Engine::GameObject>(&open.gameObject());
+    control.caretClosed = Engine::Ref<Engine::GameObject>(&closed.gameObject());
+    // The group's controls hang under an object beside the header, so closing the group
+    // hides them all at once.
+    Engine::GameObject& children = CreateUiObject("Group " + path + " Children", &parent);
+    GetRectTransform(children)->SetRectDrivenBy(Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.5f, 1.0f),
+                                                Engine::Vector2(0.0f), Engine::Vector2(WidgetColumnWidth - 20.0f, 0.0f));
+    control.children = Engine::Ref<Engine::GameObject>(&children);
+    control.rebuildLayout = [panel = Engine::Ref<DeviceConsoleUI>(this)] {
+        if (panel) {
+            panel->LayoutWidgetRows();
+        }
+    };
+    button.onClick.AddListener([group = Engine::Ref<CommandGroupUI>(&control)] {
+        if (group) {
+            group->OnGroupToggle();
+        }
+    });
+    control.ShowState();
+    rows.push_back(WidgetRow{Engine::Ref<Engine::GameObject>(&header), Engine::Ref<CommandGroupUI>(&control), {}});
+    WidgetRow& made = rows.back();
+    commandGroupsByPath_[path] = &made;
+    return made;
+}
+
+std::list<DeviceConsoleUI::WidgetRow>& DeviceConsoleUI::RowsOfGroup(const std::vector<std::string>& parentGroups) {
+    std::list<WidgetRow>* rows = &widgetRows_;
+    for (const std::string& path : parentGroups) {
+        rows = &MakeGroupRow(path, *rows).rows;
+    }
+    return *rows;
+}
+
+Engine::Ref<CommandGroupUI> DeviceConsoleUI::GroupControl(const std::string& path) const {
+    const auto found = commandGroupsByPath_.find(path);
+    return found != commandGroupsByPath_.end() ? found->second->group : Engine::Ref<CommandGroupUI>();
+}
+
+void DeviceConsoleUI::LayoutWidgetRows() { LayoutRows(widgetRows_, 0.0f); }
+
+// Places the rows top down from y (measured below the top of their parent) and answers
+// the height they take. A group's children object stands right below its header, as tall
+// as its rows, and holds their places relative to its own top.
+float DeviceConsoleUI::LayoutRows(std::list<WidgetRow>& rows, const float y) {
+    float cursor = y;
+    for (WidgetRow& row : rows) {
+        if (!row.object) {
+            continue;
+        }
+        RectTransform& rect = *GetRectTransform(*row.object);
+        rect.SetAnchoredPosition(Engine::Vector2(0.0f, -cursor - RowHeight / 2.0f));
+        cursor += RowHeight;
+        if (!row.group || !row.group->children) {
+            continue;
+        }
+        const float inner = LayoutRows(row.rows, 0.0f);
+        RectTransform& children = *GetRectTransform(*row.group->children);
+        children.SetSizeDelta(Engine::Vector2(children.sizeDelta().x, inner));
+        children.SetAnchoredPosition(Engine::Vector2(0.0f, -cursor - inner / 2.0f));
+        if (row.group->expanded) {
+            cursor += inner;
+        }
+    }
+    return cursor - y;
+}
+
+void DeviceConsoleUI::WatchWidgetList() {
+    CommandWidgetsManager* const registry = CMD::Instance().Widgets();
+    if (registry == watchedRegistry_ || registry == nullptr) {
+        return;
+    }
+    // A registry made after the panel started already holds widgets the column lacks.
+    widgetsDirty_ = true;
+    watchedRegistry_ = registry;
+    registry->WidgetListChangedEvent += Runtime::Delegate<void()>::Bind<&DeviceConsoleUI::OnWidgetListChanged>(this);
+}
+
 Engine::Ref<CommandWidgetUI> DeviceConsoleUI::GetWidgetTemplate(const CommandWidgetKind kind) {
-    if (!widgetsContainer_) {
+    const Engine::Ref<Engine::GameObject> parentObject = nextControlParent_ ? nextControlParent_ : widgetsContainer_;
+    if (!parentObject) {
         return {};
     }
-    RectTransform& parent = *GetRectTransform(*widgetsContainer_);
+    RectTransform& parent = *GetRectTransform(*parentObject);
     Engine::GameObject& row = CreateUiObject("Widget", &parent);
     RectTransform& rowRect = *GetRectTransform(row);
-    rowRect.SetRectDrivenBy(Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.5f, 1.0f),
-                            Engine::Vector2(0.0f, -RowHeight / 2.0f - widgetRowY_),
+    // Placed by LayoutWidgetRows once every control is made.
+    rowRect.SetRectDrivenBy(Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.0f),
                             Engine::Vector2(WidgetColumnWidth - 30.0f, RowHeight - 6.0f));
-    widgetRowY_ += RowHeight;
     const Color face(0.28f, 0.74f, 0.93f, 1.0f);
+    const Color well(0.2f, 0.22f, 0.28f, 1.0f);
     switch (kind) {
         case CommandWidgetKind::Button: {
             Image& image = row.AddComponent<Image>();
@@ -203,7 +364,7 @@ Engine::Ref<CommandWidgetUI> DeviceConsoleUI::GetWidgetTemplate(const CommandWid
         }
         case CommandWidgetKind::Toggle: {
             Image& image = row.AddComponent<Image>();
-            image.SetColor(Color(0.2f, 0.22f, 0.28f, 1.0f));
+            image.SetColor(well);
             Toggle& toggle = row.AddComponent<Toggle>();
             toggle.SetTargetGraphic(&image);
             CommandToggleUI& control = row.AddComponent<CommandToggleUI>();
@@ -223,7 +384,7 @@ Engine::Ref<CommandWidgetUI> DeviceConsoleUI::GetWidgetTemplate(const CommandWid
         }
         case CommandWidgetKind::Slider: {
             Image& track = row.AddComponent<Image>();
-            track.SetColor(Color(0.2f, 0.22f, 0.28f, 1.0f));
+            track.SetColor(well);
             Slider& slider = row.AddComponent<Slider>();
             CommandSliderUI& control = row.AddComponent<CommandSliderUI>();
             control.slider = Engine::Ref<Slider>(&slider);
@@ -236,12 +397,57 @@ Engine::Ref<CommandWidgetUI> DeviceConsoleUI::GetWidgetTemplate(const CommandWid
             });
             return Engine::Ref<CommandWidgetUI>(&control);
         }
-        default:
-            // Dropdowns, text inputs and groups have no control on this panel yet.
-            Engine::Object::Destroy(row);
-            widgetRowY_ -= RowHeight;
-            return {};
+        case CommandWidgetKind::Dropdown: {
+            Image& image = row.AddComponent<Image>();
+            image.SetColor(well);
+            Dropdown& dropdown = row.AddComponent<Dropdown>();
+            dropdown.SetTargetGraphic(&image);
+            CommandDropdownUI& control = row.AddComponent<CommandDropdownUI>();
+            control.dropdown = Engine::Ref<Dropdown>(&dropdown);
+            // The caption on the left half, the chosen option on the right.
+            Text& caption = AddLabel(rowRect, "", 18.0f, TextAnchor::MiddleLeft, Color::White());
+            GetRectTransform(caption)->SetOffsetMin(Engine::Vector2(10.0f, 0.0f));
+            control.caption_ = Engine::Ref<Text>(&caption);
+            Text& shown = AddLabel(rowRect, "", 18.0f, TextAnchor::MiddleRight, face);
+            GetRectTransform(shown)->SetOffsetMax(Engine::Vector2(-10.0f, 0.0f));
+            dropdown.SetCaptionText(&shown);
+            dropdown.onValueChanged.AddListener([ref = Engine::Ref<CommandDropdownUI>(&control)](int index) {
+                if (ref) {
+                    ref->OnValueChanged.Invoke(index);
+                }
+            });
+            return Engine::Ref<CommandWidgetUI>(&control);
+        }
+        case CommandWidgetKind::InputField: {
+            Text& caption = AddLabel(rowRect, "", 18.0f, TextAnchor::MiddleLeft, Color::White());
+            GetRectTransform(caption)->SetAnchorMax(Engine::Vector2(0.4f, 1.0f));
+            Engine::GameObject& fieldObject = CreateUiObject("Input", &rowRect);
+            RectTransform& fieldRect = *GetRectTransform(fieldObject);
+            Stretch(fieldRect);
+            fieldRect.SetAnchorMin(Engine::Vector2(0.4f, 0.0f));
+            Image& image = fieldObject.AddComponent<Image>();
+            image.SetColor(Color(0.9f, 0.92f, 0.95f, 1.0f));
+            InputField& field = fieldObject.AddComponent<InputField>();
+            field.SetTargetGraphic(&image);
+            Text& fieldText = AddLabel(fieldRect, "", 18.0f, TextAnchor::MiddleLeft, Color(0.05f, 0.05f, 0.1f, 1.0f));
+            GetRectTransform(fieldText)->SetOffsetMin(Engine::Vector2(6.0f, 0.0f));
+            field.SetTextComponent(&fieldText);
+            CommandInputFieldUI& control = row.AddComponent<CommandInputFieldUI>();
+            control.inputField = Engine::Ref<InputField>(&field);
+            control.caption_ = Engine::Ref<Text>(&caption);
+            field.onValueChanged.AddListener([ref = Engine::Ref<CommandInputFieldUI>(&control)](const std::string& text) {
+                if (ref) {
+                    ref->OnInputChanged(text);
+                }
+            });
+            return Engine::Ref<CommandWidgetUI>(&control);
+        }
+        case CommandWidgetKind::Group:
+            break;
     }
+    // Groups are made by the panel itself, from the widget tree.
+    Engine::Object::Destroy(row);
+    return {};
 }
 
 bool DeviceConsoleUI::IsConsoleVisible() const { return uiContainer_ && uiContainer_->activeInHierarchy(); }
@@ -264,9 +470,13 @@ void DeviceConsoleUI::Update() {
     if (!built_) {
         return;
     }
-    if (useKeyboardToShowCmdPanel && Engine::Input::GetKeyDown(cmdPanelKey)) {
-        IsConsoleVisible() ? Hide() : Show();
+    WatchWidgetList();
+    if (widgetsDirty_) {
+        widgetsDirty_ = false;
+        ClearWidgetControls();
+        BuildWidgetControls();
     }
+    UpdateSummoning();
     if (!IsConsoleVisible() || !commandInputField_) {
         return;
     }
@@ -278,6 +488,91 @@ void DeviceConsoleUI::Update() {
     } else if (Engine::Input::GetKeyDown(Engine::KeyCode::Tab) && !suggestions_.empty()) {
         commandInputField_->SetText(CMDHelper::CompleteCommand(commandInputField_->text(), suggestions_.front().command));
     }
+}
+
+void DeviceConsoleUI::UpdateSummoning() {
+    const float deltaTime = Engine::Time::unscaledDeltaTime();
+    bool summoned = useKeyboardToShowCmdPanel && Engine::Input::GetKeyDown(cmdPanelKey);
+    // Every detector runs each frame, so its state follows the fingers even when another
+    // one summons the panel.
+    summoned = (useFingersToShowCmdPanel && FingersTapped()) || summoned;
+    summoned = (useTappingToShowCmdPanel && TappedInArea(deltaTime)) || summoned;
+    summoned = (useLongTapToShowCmdPanel && LongPressed(deltaTime)) || summoned;
+    if (summoned) {
+        IsConsoleVisible() ? Hide() : Show();
+    }
+}
+
+bool DeviceConsoleUI::InArea(const Engine::Vector2& position, const Engine::Vector2& anchorMin,
+                             const Engine::Vector2& anchorMax) {
+    const float width = static_cast<float>(Engine::Screen::width());
+    const float height = static_cast<float>(Engine::Screen::height());
+    return position.x >= anchorMin.x * width && position.x <= anchorMax.x * width &&
+           position.y >= anchorMin.y * height && position.y <= anchorMax.y * height;
+}
+
+// The moment the count of fingers down reaches fingersTap, one of them landing this frame.
+bool DeviceConsoleUI::FingersTapped() {
+    const int count = Engine::Input::touchCount();
+    int down = 0;
+    bool landed = false;
+    for (int i = 0; i < count; ++i) {
+        const Engine::Touch touch = Engine::Input::GetTouch(i);
+        if (touch.phase == Engine::TouchPhase::Ended || touch.phase == Engine::TouchPhase::Canceled) {
+            continue;
+        }
+        ++down;
+        landed = landed || touch.phase == Engine::TouchPhase::Began;
+    }
+    const int needed = static_cast<int>(fingersTap);
+    const bool tapped = landed && down == needed && fingersDownBefore_ < needed;
+    fingersDownBefore_ = down;
+    return tapped;
+}
+
+// tappingTimes fingers landing inside the area, the first starting a window of
+// tappingWindowTime seconds; a window that runs out starts the count again.
+bool DeviceConsoleUI::TappedInArea(const float deltaTime) {
+    if (currentTappingTimes_ > 0) {
+        tappingTime_ += deltaTime;
+        if (tappingTime_ > tappingWindowTime) {
+            currentTappingTimes_ = 0;
+        }
+    }
+    for (int i = 0; i < Engine::Input::touchCount(); ++i) {
+        const Engine::Touch touch = Engine::Input::GetTouch(i);
+        if (touch.phase != Engine::TouchPhase::Began || !InArea(touch.position, tappingAnchorMin, tappingAnchorMax)) {
+            continue;
+        }
+        if (currentTappingTimes_ == 0) {
+            tappingTime_ = 0.0f;
+        }
+        if (++currentTappingTimes_ >= tappingTimes) {
+            currentTappingTimes_ = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One finger held inside the area for longTapHoldTime seconds summons once; it must lift
+// (or leave the area) before it can summon again.
+bool DeviceConsoleUI::LongPressed(const float deltaTime) {
+    const bool holding = Engine::Input::touchCount() == 1 &&
+                         Engine::Input::GetTouch(0).phase != Engine::TouchPhase::Ended &&
+                         Engine::Input::GetTouch(0).phase != Engine::TouchPhase::Canceled &&
+                         InArea(Engine::Input::GetTouch(0).position, longTapAnchorMin, longTapAnchorMax);
+    if (!holding) {
+        longTapTime_ = 0.0f;
+        longTapFired_ = false;
+        return false;
+    }
+    longTapTime_ += deltaTime;
+    if (longTapFired_ || longTapTime_ < longTapHoldTime) {
+        return false;
+    }
+    longTapFired_ = true;
+    return true;
 }
 
 void DeviceConsoleUI::SubmitCommandLine() {

@@ -14,6 +14,9 @@
 #include "Engine/UI/Color.hpp"
 #include "Runtime/Event.hpp"
 
+namespace Engine {
+class GameObject;
+}
 namespace Engine::UI {
 class Button;
 class Dropdown;
@@ -137,6 +140,25 @@ public:
     Engine::Ref<Engine::UI::Text> label;
     // The last shown value's text; absent before the first frame and for a null value.
     std::optional<std::string> lastValue;
+};
+
+// A collapsible group of controls: a header showing the group's name with an open or a
+// closed caret, and the object holding the group's controls, shown only while expanded.
+class CommandGroupUI : public CommandWidgetUI {
+public:
+    std::string labelText;
+    Engine::Ref<Engine::UI::Text> label;
+    Engine::Ref<Engine::GameObject> caretOpen;
+    Engine::Ref<Engine::GameObject> caretClosed;
+    Engine::Ref<Engine::GameObject> children;
+    bool expanded = false;
+    // Told after each toggle, to lay the panel's controls out again at once.
+    std::function<void()> rebuildLayout;
+
+    void Start() override;
+    void OnGroupToggle();
+    // Shows the label, the caret of the current state and the children when expanded.
+    void ShowState();
 };
 
 }  // namespace Vesk::VeskConsole

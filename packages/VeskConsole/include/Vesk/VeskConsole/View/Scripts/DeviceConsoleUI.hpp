@@ -5,11 +5,19 @@
 // In this build the panel removes itself: created, it destroys its own object. The
 // development setting SetKeptForDevelopment(true) keeps it; it then builds its canvas and
 // runs as below (console_demo shows it in a window, tests drive it):
-//   - the summoning key (F1 by default) shows and hides the panel;
+//   - the summoning key (F1 by default) shows and hides the panel, and so do, when their
+//     settings are on, a tap of fingersTap fingers at once, tappingTimes taps inside the
+//     tapping area within tappingWindowTime seconds, and one finger held longTapHoldTime
+//     seconds inside the long-tap area (areas in screen fractions, y up);
 //   - Return runs the command line through CMD, Up and Down step through the history,
 //     Tab takes the first suggestion;
 //   - the console log shows its newest MaxLogsInDeviceConsole lines;
+//   - the widget controls stand in a column, grouped by their group paths: a group is a
+//     header that opens and closes its controls (closed at first); the column is built
+//     again at the next frame after the widget list changes;
 //   - engine log lines from other threads are queued and drained once a second.
+#include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +31,7 @@
 #include "Engine/Ref.hpp"
 #include "Engine/Routine.hpp"
 #include "Runtime/Event.hpp"
+#include "Vesk/VeskConsole/Console/CommandWidgetsManager.hpp"
 #include "Vesk/VeskConsole/Console/CommandsManager.hpp"
 #include "Vesk/VeskConsole/View/Scripts/CommandWidgetUI.hpp"
 #include "Vesk/VeskConsole/View/Scripts/KeyHandler.hpp"
@@ -96,10 +105,36 @@ public:
     std::string LogText() const;
     const std::vector<AutoCompleteResult>& Suggestions() const noexcept { return suggestions_; }
     void SubmitCommandLine();
+    // The widget controls as made, and the header control of a group path ("/A/B").
+    const std::vector<Engine::Ref<CommandWidgetUI>>& WidgetControls() const noexcept { return commandWidgetUIList_; }
+    Engine::Ref<CommandGroupUI> GroupControl(const std::string& path) const;
 
 private:
+    // A row of the widget column: a control, or a group header with its rows below it.
+    // Lists, so that the group map's pointers stay valid as rows are added.
+    struct WidgetRow {
+        Engine::Ref<Engine::GameObject> object;
+        Engine::Ref<CommandGroupUI> group;
+        std::list<WidgetRow> rows;
+    };
+
     void Build();
     void BuildWidgetControls();
+    void ClearWidgetControls();
+    void AddWidgetControl(const std::shared_ptr<CMDWidget>& widget, std::list<WidgetRow>& rows);
+    void AddTreeNode(const std::shared_ptr<HtmlConvertible>& node, std::list<WidgetRow>& rows);
+    WidgetRow& MakeGroupRow(const std::string& path, std::list<WidgetRow>& rows);
+    std::list<WidgetRow>& RowsOfGroup(const std::vector<std::string>& parentGroups);
+    void LayoutWidgetRows();
+    float LayoutRows(std::list<WidgetRow>& rows, float y);
+    void WatchWidgetList();
+    void OnWidgetListChanged() { widgetsDirty_ = true; }
+    void UpdateSummoning();
+    bool FingersTapped();
+    bool TappedInArea(float deltaTime);
+    bool LongPressed(float deltaTime);
+    static bool InArea(const Engine::Vector2& position, const Engine::Vector2& anchorMin,
+                       const Engine::Vector2& anchorMax);
     void RefreshLog();
     void RefreshLogFor(const std::shared_ptr<LogEntry>& entry);
     void OnInputChanged(const std::string& text);
@@ -115,7 +150,17 @@ private:
     std::vector<std::tuple<std::string, std::string, Engine::LogType>> logsFromThreads_;
     std::thread::id mainThreadId_;
     KeyHandler keyHandler_;
-    float widgetRowY_ = 0.0f;
+    std::list<WidgetRow> widgetRows_;
+    std::map<std::string, WidgetRow*> commandGroupsByPath_;
+    // Where GetWidgetTemplate puts the next control.
+    Engine::Ref<Engine::GameObject> nextControlParent_;
+    CommandWidgetsManager* watchedRegistry_ = nullptr;
+    bool widgetsDirty_ = false;
+    int fingersDownBefore_ = 0;
+    float longTapTime_ = 0.0f;
+    bool longTapFired_ = false;
+    float tappingTime_ = 0.0f;
+    int currentTappingTimes_ = 0;
     bool built_ = false;
 };
 
