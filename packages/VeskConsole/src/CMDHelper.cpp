@@ -189,6 +189,22 @@ std::string CMDHelper::CompleteCommand(const std::string& command, const std::st
     return Runtime::Join(" ", words);
 }
 
+std::string CMDHelper::HtmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string CMDHelper::Trim(const std::string& text) {
     return std::string(Runtime::Trim(text, " \t\n\r\f\v"));
 }

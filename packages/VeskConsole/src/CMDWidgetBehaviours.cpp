@@ -33,7 +33,11 @@ Engine::Ref<Control> MakeControl(ICommandWidgetUIFactory& factory, CommandWidget
 
 // --- CMDWidget ---
 
-std::string CMDWidget::GetHTMLView(const HtmlBuildContext& /*context*/) { return ""; }
+std::string CMDWidget::GetHTMLView(const HtmlBuildContext& context) {
+    return IsVisible() ? HTMLMarkup(context.GetWidgetId(*this)) : std::string();
+}
+
+std::string CMDWidget::HTMLMarkup(int /*id*/) { return ""; }
 
 std::string CMDWidget::ExecuteRemoteRequest(const std::string& /*value*/) { return ""; }
 

@@ -22,9 +22,22 @@ void EraseFirst(std::vector<T>& list, const T& item) {
 
 }  // namespace
 
-std::string CMDGroup::GetHTMLView(const HtmlBuildContext& /*context*/) {
-    // Group markup belongs to the remote page; no group is shown while views are off.
-    return "";
+// A collapser button over a collapsed container of the children's views. The target id
+// comes from the name, so it is escaped like the name itself.
+std::string CMDGroup::GetHTMLView(const HtmlBuildContext& context) {
+    if (!IsVisible()) {
+        return "";
+    }
+    const std::string name = CMDHelper::HtmlEscape(GetGroupName(path));
+    const std::string target = CMDHelper::HtmlEscape(CreateNameTarget(GetGroupName(path)));
+    std::string html = "<button class='commandBtn collapser' type='button' caption='" + name +
+                       "' data-toggle='collapse' data-target='#" + target + "' aria-expanded='false'>[" + name +
+                       "]</button>" + "<div class='groupContainer collapse' id='" + target +
+                       "'><div class='commandGroup'>";
+    for (const auto& child : widgets) {
+        html += child->GetHTMLView(context);
+    }
+    return html + "</div></div>";
 }
 
 bool CMDGroup::IsVisible() {

@@ -1,5 +1,7 @@
 #include "Vesk/VeskConsole/Server/Server.hpp"
 
+#include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
+
 #include <fmt/format.h>
 
 #include <Engine/Application.hpp>
@@ -143,21 +145,7 @@ std::string Server::ContentType(const std::string& extension) {
     return "application/octet-stream";
 }
 
-std::string Server::HtmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string Server::HtmlEscape(const std::string& text) { return CMDHelper::HtmlEscape(text); }
 
 // Each listener's start climbs from its current port; the climb stops after
 // MaxPortAttempts taken ports so that a machine without a free port fails clearly.

@@ -54,6 +54,7 @@ public:
     // The control's click: the result goes into the slot; the panel hides when asked to.
     void OnButtonClicked(std::any& result);
     bool HTMLNeedsUpdate() override { return false; }
+    std::string HTMLMarkup(int id) override;
 
     // Caption; the method's name when none was declared (filled in at binding).
     std::optional<std::string> text;

@@ -89,6 +89,7 @@ public:
         : CMDValueWidget(std::move(label), order, std::move(groupPath), std::move(isVisibleFunc), std::move(context),
                          std::move(onValueUpdatedMethodName)) {}
     VESK_CMD_CLONE(CMDToggle)
+    std::string HTMLMarkup(int id) override;
 
     // The member's boolean.
     std::any Value() override;
@@ -137,6 +138,7 @@ public:
     bool WholeNumbers();
 
     VESK_CMD_CLONE(CMDSlider)
+    std::string HTMLMarkup(int id) override;
 
     std::any Value() override;
     // The member's type.
@@ -165,6 +167,7 @@ public:
                          std::move(onValueUpdatedMethodName)),
           optionsMethod(std::move(optionsMethod)) {}
     VESK_CMD_CLONE(CMDDropdown)
+    std::string HTMLMarkup(int id) override;
 
     // The current index: the first option equal to the member's text; -1 for none.
     std::any Value() override;
@@ -203,6 +206,7 @@ public:
           isMultiline(isMultiline),
           height(height) {}
     VESK_CMD_CLONE(CMDInputField)
+    std::string HTMLMarkup(int id) override;
 
     std::any Value() override;
     Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
@@ -226,6 +230,7 @@ public:
         : CMDValueWidget(std::move(label), order, std::move(groupPath), std::move(isVisibleFunc), std::move(context),
                          std::nullopt) {}
     VESK_CMD_CLONE(CMDLabel)
+    std::string HTMLMarkup(int id) override;
 
     std::any Value() override;
     Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,

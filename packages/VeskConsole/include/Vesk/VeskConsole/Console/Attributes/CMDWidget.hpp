@@ -59,8 +59,12 @@ public:
     virtual Engine::Ref<CommandWidgetUI> CreateWidget(ICommandWidgetUIFactory& factory,
                                                       ICommandWidgetUIContainer& container) = 0;
 
-    // The remote page's markup; empty while views are off (as in this build).
+    // The remote page's markup: HTMLMarkup with the widget's id while it is visible, else
+    // empty (views are off in this build).
     std::string GetHTMLView(const HtmlBuildContext& context) override;
+    // The widget's own markup; every label, caption, option and value text in it is
+    // HTML-escaped. The base answers "".
+    virtual std::string HTMLMarkup(int id);
     // A remote page's request with a value as text; the base answers "".
     virtual std::string ExecuteRemoteRequest(const std::string& value);
     // Whether a value changed since the last call (cleared by it).

@@ -82,6 +82,8 @@ public:
     static Engine::UI::Color HexToColor(const std::string& text);
 
     static std::string Trim(const std::string& text);
+    // Escapes & < > " ' for HTML text and attribute values.
+    static std::string HtmlEscape(const std::string& text);
 
     // The remote page's markup of a log entry: the coloured, time-stamped text; for an
     // error or exception "<br>" and the stack trace with its line breaks as "<br>"; then "<br>".
