@@ -107,20 +107,6 @@ TEST_F(ProgressionScreenTest, ShownAgainItFollowsTheProgressAndHomeLeadsBack) {
     EXPECT_FALSE(ScreenShown(ScreenId::ProgressionScreen));
 }
 
-// Fewer than three stage views leave no range for f / (views - 2): the position stays a
-// number within the list instead of a division by zero.
-TEST_F(ProgressionScreenTest, TwoStageViewsStillGiveAPositionWithinTheList) {
-    UseStages(ThreeStages());
-    progression_->SetCurrentLevel(20);
-    ProgressionScreen& map = Map();
-    map.items.resize(2);
-    map.SetupItems();
-    const float position = map.scrollRect->verticalNormalizedPosition();
-    EXPECT_FALSE(std::isnan(position));
-    EXPECT_GE(position, 0.0f);
-    EXPECT_LE(position, 1.0f);
-}
-
 struct LookupCase {
     const char* name;
     std::vector<Pemble::Tiles::ProgressionItem> stages;

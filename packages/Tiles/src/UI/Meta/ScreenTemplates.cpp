@@ -84,14 +84,14 @@ void AddPunch(Text& text) {
 
 // The coin balance: a coin, the amount, and the whole plate a button to the shop.
 ValdryButton& CoinPlate(RectTransform& root, const Vector2 centre) {
-    ValdryButton& button = Button("CashButton", root, centre, {230.0f, 84.0f}, "", ScreenPalette::Plate, 40.0f);
+    ValdryButton& button = Button("CashButton", root, centre, {210.0f, 84.0f}, "", ScreenPalette::Plate, 40.0f);
     RectTransform& plate = *GetRectTransform(button.gameObject());
-    Panel("CoinEdge", plate, {-80.0f, 0.0f}, {60.0f, 60.0f}, Palette::Dark);
-    Panel("Coin", plate, {-80.0f, 0.0f}, {50.0f, 50.0f}, Palette::Coin);
-    Label("CoinMark", plate, {-80.0f, 0.0f}, {50.0f, 50.0f}, "C", 34.0f, Palette::Dark);
+    Panel("CoinEdge", plate, {-70.0f, 0.0f}, {60.0f, 60.0f}, Palette::Dark);
+    Panel("Coin", plate, {-70.0f, 0.0f}, {50.0f, 50.0f}, Palette::Coin);
+    Label("CoinMark", plate, {-70.0f, 0.0f}, {50.0f, 50.0f}, "C", 34.0f, Palette::Dark);
     Text& amount = *Caption(button);
     amount.rectTransform().SetAnchoredPosition({30.0f, 0.0f});
-    amount.rectTransform().SetSizeDelta({150.0f, 84.0f});
+    amount.rectTransform().SetSizeDelta({140.0f, 84.0f});
     amount.SetColor(Palette::Coin);
     CashComponent& cash = plate.gameObject().AddComponent<CashComponent>();
     cash.cashText = amount;
@@ -101,12 +101,12 @@ ValdryButton& CoinPlate(RectTransform& root, const Vector2 centre) {
 
 // The lives: a heart with the count, and the countdown (or "FULL") beside it.
 void LifePlate(RectTransform& root, const Vector2 centre) {
-    Image& plate = Panel("Lives", root, centre, {250.0f, 84.0f}, ScreenPalette::Plate);
+    Image& plate = Panel("Lives", root, centre, {230.0f, 84.0f}, ScreenPalette::Plate);
     RectTransform& rect = plate.rectTransform();
-    Panel("Heart", rect, {-85.0f, 0.0f}, {64.0f, 64.0f}, ScreenPalette::Heart);
+    Panel("Heart", rect, {-75.0f, 0.0f}, {64.0f, 64.0f}, ScreenPalette::Heart);
     LifeComponent& lives = rect.gameObject().AddComponent<LifeComponent>();
-    lives.lifeText = Label("LifeCount", rect, {-85.0f, 0.0f}, {64.0f, 64.0f}, "5", 40.0f, Palette::Text);
-    lives.lifeTimer = Label("LifeTimer", rect, {35.0f, 0.0f}, {160.0f, 84.0f}, LifeComponent::FullText, 38.0f, Palette::Text);
+    lives.lifeText = Label("LifeCount", rect, {-75.0f, 0.0f}, {64.0f, 64.0f}, "5", 40.0f, Palette::Text);
+    lives.lifeTimer = Label("LifeTimer", rect, {35.0f, 0.0f}, {150.0f, 84.0f}, LifeComponent::FullText, 38.0f, Palette::Text);
 }
 
 // One background per stage, each marked with its stage's character.
@@ -134,9 +134,10 @@ void BuildMeta(GameObject& root, const std::shared_ptr<const ProgressionCollecti
     Panel("TopBar", rect, {0.0f, 580.0f}, {720.0f, 120.0f}, ScreenPalette::Bar);
     MetaScreen& screen = root.AddComponent<MetaScreen>();
     screen.backGroundChanger = backgrounds;
-    screen.cashButton = CoinPlate(rect, {-220.0f, 580.0f});
-    LifePlate(rect, {80.0f, 580.0f});
-    screen.settingsButton = Button("SettingsButton", rect, {295.0f, 580.0f}, {96.0f, 84.0f}, "=", Palette::Secondary, 52.0f);
+    screen.cashButton = CoinPlate(rect, {-235.0f, 580.0f});
+    LifePlate(rect, {0.0f, 580.0f});
+    screen.settingsButton =
+        Button("SettingsButton", rect, {250.0f, 580.0f}, {190.0f, 84.0f}, "Settings", Palette::Secondary, 34.0f);
 
     Panel("LevelPlateEdge", rect, {0.0f, 190.0f}, {532.0f, 182.0f}, Palette::CardEdge);
     Panel("LevelPlate", rect, {0.0f, 190.0f}, {520.0f, 170.0f}, Palette::Card);
@@ -207,6 +208,7 @@ void BuildProgression(GameObject& root, const std::shared_ptr<const ProgressionC
     Image& well = viewport.gameObject().AddComponent<Image>();
     well.SetColor(ScreenPalette::Bar);
     well.SetRaycastTarget(true);
+    viewport.gameObject().AddComponent<RectMask2D>();
     ScrollRect& scroll = viewport.gameObject().AddComponent<ScrollRect>();
     scroll.horizontal = false;
     scroll.movementType = ScrollRect::MovementType::Clamped;
