@@ -5,11 +5,14 @@
 namespace Tiles {
 
 const char* UsageText() {
-    return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--ui-test] [--version] [--help]\n"
+    return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--script FILE]\n"
+           "             [--log-events FILE] [--ui-test] [--version] [--help]\n"
            "  --headless         run the frame loop without a window (null renderer)\n"
            "  --offscreen        render without a display (SDL offscreen driver)\n"
            "  --frames N         run N frames of 1/60 s, then quit\n"
            "  --screenshot PATH  write the last frame as PNG (needs --frames and a renderer)\n"
+           "  --script FILE      play the script's taps, keys and waits; the run ends with the script\n"
+           "  --log-events FILE  write the game's bus and tracking events to FILE, one JSON object a line\n"
            "  --ui-test          show the interface test screen instead of the application's start\n";
 }
 
@@ -47,6 +50,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.screenshot = *text;
+        } else if (arg == "--script" || arg == "--log-events") {
+            const std::string* text = value();
+            if (text == nullptr) return result;
+            if (text->empty()) {
+                result.error = arg + " needs a file path";
+                return result;
+            }
+            (arg == "--script" ? o.script : o.logEvents) = *text;
         } else if (arg == "--ui-test") {
             o.uiTest = true;
         } else if (arg == "--version") {
@@ -62,6 +73,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--headless and --offscreen exclude each other";
     } else if (o.headless && o.screenshot) {
         result.error = "--screenshot needs a renderer: use --offscreen or a window, not --headless";
+    } else if (o.uiTest && o.script) {
+        result.error = "--script plays the game: it does not go with --ui-test";
     } else if (o.screenshot && !o.frames) {
         // The picture is of the last frame, so the run needs a known length.
         result.error = "--screenshot needs --frames N";

@@ -12,6 +12,8 @@ struct Options {
     std::optional<int> frames;
     std::optional<std::string> screenshot;
     bool uiTest = false;     // the interface test screen in place of the application's start
+    std::optional<std::string> script;     // scripted input, played from the first frame
+    std::optional<std::string> logEvents;  // the bus and tracking events, as JSON lines
     bool showVersion = false;
     bool showHelp = false;
 };

@@ -1,15 +1,21 @@
-// The game's executable: the board in a desktop window, offscreen (no display) or
-// headless (no renderer), all through the same frame loop.
+// The game's executable: the game in a desktop window, offscreen (no display) or
+// headless (no renderer), all through the same frame loop; a script can play it and the
+// bus and tracking events can be logged, so whole sessions run and are checked unattended.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BoardScene.hpp"
+#include "EventLog.hpp"
+#include "GameScript.hpp"
 #include "Engine/Application.hpp"
 #include "Engine/AudioSystem.hpp"
+#include "Engine/Camera.hpp"
 #include "Engine/Debug.hpp"
+#include "Engine/GameObject.hpp"
 #include "Engine/EngineLoop.hpp"
 #include "Engine/GlesRenderBackend.hpp"
 #include "Engine/RenderBackend.hpp"
@@ -23,6 +29,7 @@
 #include "Engine/Window.hpp"
 #include "Options.hpp"
 #include "Pemble/App/FirstScene.hpp"
+#include "Pemble/Tiles/Root/TilesRootTemplates.hpp"
 #include "QualityProfiles.hpp"
 #include "Runtime/Version.hpp"
 
@@ -32,19 +39,64 @@ namespace {
 
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 
-int RunFrames(const Tiles::Options& options, Engine::Window* window) {
-    if (!options.frames) {
-        return Engine::Run();
-    }
-    const int frames = *options.frames;
-    for (int i = 0; i < frames && !Engine::Application::isQuitting(); ++i) {
-        if (i == frames - 1 && options.screenshot && window != nullptr) {
+// The script and the event log look at the game before each frame runs.
+struct Session {
+    std::optional<Tiles::GameScript> script;
+    std::unique_ptr<Tiles::EventLog> eventLog;
+};
+
+int RunScripted(const Tiles::Options& options, Engine::Window* window, Session& session) {
+    for (int frame = 0; !Engine::Application::isQuitting(); ++frame) {
+        if (options.frames && frame >= *options.frames) {
+            break;
+        }
+        if (options.frames && frame == *options.frames - 1 && options.screenshot && window != nullptr) {
             window->RequestScreenshot(*options.screenshot);
         }
-        // Fixed steps make offscreen output the same from run to run.
+        if (session.eventLog) {
+            session.eventLog->Poll(frame);
+        }
+        const bool ended = session.script && session.script->Finished();
+        if (session.script && !ended) {
+            session.script->Step(window);
+        }
+        // Fixed steps make a run the same from one time to the next.
         Engine::RunFrame(FixedFrameSeconds);
+        // One frame past the script's end, so its last tap, key or screenshot lands.
+        if (ended) {
+            break;
+        }
+    }
+    if (session.script && !session.script->Error().empty()) {
+        std::fprintf(stderr, "tiles: %s\n", session.script->Error().c_str());
+        return 1;
+    }
+    if (session.script && !session.script->Finished()) {
+        std::fprintf(stderr, "tiles: the run ended before the script did\n");
+        return 1;
     }
     return Engine::Application::exitCode();
+}
+
+int RunFrames(const Tiles::Options& options, Engine::Window* window, Session& session) {
+    if (!options.frames && !session.script) {
+        return Engine::Run();
+    }
+    return RunScripted(options, window, session);
+}
+
+// The frames before the splash screen opens, and the moments between two screens, show
+// the base camera's background: the splash screen's own navy, so the game starts on the
+// splash's colour from its very first frame.
+void PaintBehindTheScreens() {
+    constexpr Engine::Vector4 SplashNavy{0.10f, 0.14f, 0.32f, 1.0f};
+    for (const char* name : {"BaseCamera", "UICamera"}) {
+        if (Engine::GameObject* const object = Engine::GameObject::Find(name)) {
+            if (Engine::Camera* const camera = object->GetComponent<Engine::Camera>()) {
+                camera->SetBackgroundColor(SplashNavy);
+            }
+        }
+    }
 }
 
 int Play(const Tiles::Options& options) {
@@ -73,20 +125,33 @@ int Play(const Tiles::Options& options) {
     }
     Engine::UI::UiSystem::Install();
 
-    // The application's first scene (start-up runner and scene root), with the board's
-    // pile of pieces behind its screens.
-    if (!options.uiTest) {
-        // Before the first scene: its load already pushes the quality settings.
-        Tiles::InstallQualityProfiles();
-        Pemble::App::RegisterFirstScene();
-        Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
+    // The script and the log are read and opened before anything runs, so a bad path
+    // fails the run at once.
+    Session session;
+    if (options.script) {
+        session.script = Tiles::GameScript::Load(*options.script);
     }
-    Tiles::BuildBoardScene();
-    if (options.uiTest) {
-        Engine::UiTestScreen::Build();
+    if (options.logEvents) {
+        session.eventLog = std::make_unique<Tiles::EventLog>(*options.logEvents);
     }
 
-    const int exitCode = RunFrames(options, window.get());
+    // The application's first scene (start-up runner and scene root), whose scene root
+    // enters the game's composition root.
+    if (options.uiTest) {
+        Tiles::BuildBoardScene();
+        Engine::UiTestScreen::Build();
+    } else {
+        // Before the first scene: its load already pushes the quality settings.
+        Tiles::InstallQualityProfiles();
+        Pemble::Tiles::TilesRootTemplates::RegisterAll({Engine::Application::streamingAssetsPath()});
+        Pemble::App::FirstSceneOptions sceneOptions;
+        sceneOptions.standInGameRoot = false;
+        Pemble::App::RegisterFirstScene(sceneOptions);
+        Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
+        PaintBehindTheScreens();
+    }
+
+    const int exitCode = RunFrames(options, window.get(), session);
     int result = exitCode;
     if (options.screenshot) {
         if (window == nullptr || !window->lastScreenshotResult().value_or(false)) {
@@ -99,6 +164,7 @@ int Play(const Tiles::Options& options) {
             result = 1;
         }
     }
+    session.eventLog.reset();
     Engine::Reset();
     Engine::RenderSystem::Instance().SetBackend(nullptr);
     Engine::RenderSystem::Instance().Uninstall();

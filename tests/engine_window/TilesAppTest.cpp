@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -19,6 +20,17 @@
 
 namespace {
 
+// The level scene's lit board, as the renderer writes it.
+const glm::ivec3 LevelBoardColor(255, 241, 140);
+// The meta screen's first stage background.
+const glm::ivec3 MetaGreen(92, 179, 97);
+
+int RunTiles(const std::string& environment, const std::string& args) {
+    const std::string command = environment + " " + std::string(TILES_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunTiles(const std::string& args) {
     const std::string command = std::string(TILES_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
@@ -28,20 +40,26 @@ int RunTiles(const std::string& args) {
 }  // namespace
 
 TEST(TilesExecutableTest, OffscreenRunWritesAScreenshotOfTheLitBoard) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tiles_shot_" + std::to_string(::getpid()) + ".png");
-    // Past the splash (about two seconds), on the meta screen over the board.
-    ASSERT_EQ(RunTiles("--offscreen --frames 240 --screenshot " + path.string()), 0);
+    const std::string stem = (std::filesystem::temp_directory_path() / ("tiles_shot_" + std::to_string(::getpid()))).string();
+    const std::filesystem::path path = stem + ".png";
+    // Past the splash, Play on the meta screen, and the level's pile settled on its board.
+    {
+        std::ofstream script(stem + ".script");
+        script << "wait screen MetaScreen\nwait 0.5\ntap button PlayButton\nwait state Game\nwait 2\n"
+               << "screenshot " << path.string() << "\nwait frames 2\nquit\n";
+    }
+    ASSERT_EQ(RunTiles("TILES_DATA_DIR=" + stem + ".data", "--offscreen --script " + stem + ".script"), 0);
     const WindowTest::Image image = WindowTest::LoadPng(path.string());
     std::filesystem::remove(path);
+    std::filesystem::remove(stem + ".script");
+    std::filesystem::remove_all(stem + ".data");
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.width, 540);
     EXPECT_EQ(image.height, 960);
-    // Many pieces in many colours, and a good part of the picture is the lit board
-    // (the interface test panel covers some of it).
+    // Pieces in several colours over the HUD and the tray, and a good part of the picture
+    // is the level's lit board.
     EXPECT_GE(image.DistinctColors(), 40u);
-    const glm::ivec3 litBoard(glm::vec3(Tiles::BoardColor) * 255.0f);
-    EXPECT_GT(image.CountNear(litBoard, 40), 5000u);
+    EXPECT_GT(image.CountNear(LevelBoardColor, 20), 40000u);
 }
 
 TEST(TilesExecutableTest, HeadlessRunsTheSameLoopWithoutAWindow) {
@@ -130,9 +148,9 @@ TEST_F(BoardPickingTest, ClickingAPieceHighlightsItAndClickingBesideThePileClear
     EXPECT_NEAR(target->transform().localScale().x, scale.x, 1e-5f);
 }
 
-// The real window on an X server (Xvfb), as a player sees it: the application's start over
-// the lit board, reaching the meta screen with its settings popup.
-TEST(TilesExecutableTest, WindowOnAnXServerShowsTheStartOverTheBoard) {
+// The real window on an X server (Xvfb), as a player sees it: the application's start,
+// reaching the meta screen.
+TEST(TilesExecutableTest, WindowOnAnXServerShowsTheMetaScreen) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     }
@@ -148,7 +166,7 @@ TEST(TilesExecutableTest, WindowOnAnXServerShowsTheStartOverTheBoard) {
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.width, 540);
     EXPECT_EQ(image.height, 960);
-    EXPECT_GE(image.DistinctColors(), 40u);
-    const glm::ivec3 litBoard(glm::vec3(Tiles::BoardColor) * 255.0f);
-    EXPECT_GT(image.CountNear(litBoard, 40), 2000u);
+    // The meta screen's stage background fills most of the window, the Play button on it.
+    EXPECT_GT(image.CountNear(MetaGreen, 12), 150000u);
+    EXPECT_GT(image.CountNear(glm::ivec3(71, 189, 97), 8), 5000u);
 }

@@ -78,8 +78,8 @@ private:
     std::optional<std::string> old_;
 };
 
-// The splash panel's colour, as the renderer writes it.
-const glm::ivec3 SplashColor(26, 31, 51);
+// The splash screen's background colour, as the renderer writes it.
+const glm::ivec3 SplashColor(26, 36, 82);
 
 std::filesystem::path ShotPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
