@@ -90,7 +90,7 @@ TEST(HttpRecords, AHeaderCountPastTheSignedRangeFailsBeforeAnyHeaderIsRead) {
         HttpResponse::MarshalingReader::GetInstance(native);
         FAIL() << "no exception";
     } catch (const Runtime::IndexOutOfRangeException& error) {
-        EXPECT_STREQ(error.what(), "Array headers length is out of range. Length: -2147483648, max length: 2147483647");
+        EXPECT_STREQ(error.what(), "Array headers length is out of range. Length: 2147483648, max length: 2147483647");
     }
 }
 

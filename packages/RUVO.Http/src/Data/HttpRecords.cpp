@@ -1,4 +1,7 @@
 #include <cstring>
+#include <limits>
+
+#include <Runtime/Exceptions.hpp>
 
 #include "Vesk/RUVO/Http/Data/HttpConfig.hpp"
 #include "Vesk/RUVO/Http/Data/HttpHeader.hpp"
@@ -34,7 +37,12 @@ void AddHeaders(RecordHash& hash, const HttpHeaderList& headers) {
 
 HttpHeaderList ReadHeaders(const Marshaling_C_API_HttpHeader* headers, const std::uint32_t count) {
     // The count is checked before the array is touched; a count of 0 never reads it.
-    const std::int32_t checked = Marshaling::CheckedListCount(count, "headers");
+    if (count > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw Runtime::IndexOutOfRangeException("Array headers length is out of range. Length: " + std::to_string(count) +
+                                                ", max length: " +
+                                                std::to_string(std::numeric_limits<std::int32_t>::max()));
+    }
+    const auto checked = static_cast<std::int32_t>(count);
     HttpHeaderList list;
     list.reserve(static_cast<std::size_t>(checked));
     if (checked == 0) {
