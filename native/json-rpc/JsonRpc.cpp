@@ -1,0 +1,586 @@
+// libruvo-json-rpc stand-in: every call or batch is one HTTP POST through the HTTP
+// stand-in (background handler) to the call's url, or to the URL provider's JSON-RPC
+// endpoint with the session key when the url is null or empty, with the standard headers
+// of the headers module. Answers are parsed into the C records and handed to the caller
+// on the HTTP library's thread; error observers hear of every call that ends in an error,
+// statistics subscribers of queued, sent, answered and cancelled requests.
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "JsonText.hpp"
+#include "StandinCore/Block.hpp"
+#include "StandinCore/Control.hpp"
+#include "StandinCore/Delivery.hpp"
+#include "ruvo_http.h"
+#include "ruvo_json_rpc.h"
+#include "ruvo_task_queue.h"
+#include "ruvo_url_provider.h"
+#include "ruvo_vesk_http_headers.h"
+
+namespace {
+
+constexpr std::int32_t ParseError = -32700;
+constexpr std::int32_t OtherError = -32000;
+constexpr std::int32_t RequestTimeout = -33000;
+
+struct JsonRpcImpl;
+
+// An error or response record that owns its texts.
+struct OwnedError {
+    std::int32_t code = 0;
+    std::optional<std::string> message;
+    std::optional<std::string> data;
+    Marshaling_C_API_JsonRpcError record{};
+    const Marshaling_C_API_JsonRpcError* Finish() {
+        record.code = code;
+        record.message = message ? message->c_str() : nullptr;
+        record.data = data ? data->c_str() : nullptr;
+        return &record;
+    }
+};
+
+struct OwnedResponse {
+    std::int64_t id = 0;
+    std::int32_t result = RUVO_JSON_RPC_RESULT_ERROR;
+    std::optional<std::string> data;
+    std::optional<OwnedError> error;
+    Marshaling_C_API_JsonRpcResponse Finish() {
+        Marshaling_C_API_JsonRpcResponse record{};
+        record.id = id;
+        record.result = result;
+        record.data = data ? data->c_str() : nullptr;
+        record.error = error ? const_cast<Marshaling_C_API_JsonRpcError*>(error->Finish()) : nullptr;
+        return record;
+    }
+};
+
+struct Pending {
+    JsonRpcImpl* owner = nullptr;
+    std::int64_t id = 0;  // the call's or the batch's id
+    bool batch = false;
+    std::vector<std::int64_t> callIds;  // a batch's request ids, in order
+    std::string url;
+    std::string body;
+    std::int64_t httpId = RUVO_REQUEST_ID_INVALID;
+    Marshaling_C_API_JsonRpcResponseCallback responseCallback = nullptr;
+    Marshaling_C_API_JsonRpcBatchResponseCallback batchCallback = nullptr;
+    void* userData = nullptr;
+    bool cancelled = false;
+};
+
+struct Observer {
+    Marshaling_C_API_JsonRpcErrorObserverCallback error = nullptr;
+    Marshaling_C_API_JsonRpcStatisticsCallback statistics = nullptr;
+    void* userData = nullptr;
+};
+
+struct JsonRpcImpl {
+    HttpModule* http = nullptr;
+    VeskHttpHeadersModule* headers = nullptr;
+    UrlProviderModule* urlProvider = nullptr;
+    Marshaling_C_API_JsonRpcConfig config{};
+
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::map<std::int64_t, Pending*> pending;
+    bool closing = false;
+    std::int64_t nextId = 1;
+    std::map<std::int64_t, Observer> errorObservers;
+    std::map<std::int64_t, Observer> statistics;
+    std::int64_t nextObserver = 1;
+    std::unique_ptr<StandinCore::Worker> worker = std::make_unique<StandinCore::Worker>();
+
+    std::vector<Observer> Snapshot(const std::map<std::int64_t, Observer>& observers) {
+        const std::lock_guard lock(mutex);
+        std::vector<Observer> list;
+        for (const auto& [id, observer] : observers) {
+            list.push_back(observer);
+        }
+        return list;
+    }
+
+    void Statistic(const std::int32_t type, void* payload) {
+        const Marshaling_C_API_JsonRpcStatisticsEvent event{type, payload};
+        for (const Observer& observer : Snapshot(statistics)) {
+            observer.statistics(&event, observer.userData);
+        }
+    }
+
+    void ReportError(const std::string& url, const Marshaling_C_API_JsonRpcError* error) {
+        for (const Observer& observer : Snapshot(errorObservers)) {
+            observer.error(url.c_str(), error, observer.userData);
+        }
+    }
+
+    std::string Endpoint(const char* url) const {
+        if (url != nullptr && url[0] != '\0') {
+            return url;
+        }
+        if (urlProvider == nullptr) {
+            return {};
+        }
+        std::uint64_t required = 0;
+        urlProvider->api.json_rpc_endpoint_with_session_key(urlProvider->state, nullptr, 0, &required);
+        if (required == 0) {
+            return {};
+        }
+        std::string text(static_cast<std::size_t>(required), '\0');
+        urlProvider->api.json_rpc_endpoint_with_session_key(urlProvider->state, text.data(), required, &required);
+        text.resize(std::strlen(text.c_str()));
+        return text;
+    }
+
+    static void CollectHeader(const char* key, const char* value, void* userData) {
+        static_cast<std::vector<std::pair<std::string, std::string>>*>(userData)->emplace_back(key != nullptr ? key : "",
+                                                                                             value != nullptr ? value : "");
+    }
+
+    bool Post(Pending& call);
+    void Complete(Pending* call, const std::optional<Marshaling_C_API_HttpResponse>& response, const std::string& body);
+};
+
+// The error record of a transport failure.
+OwnedError TransportError(const std::optional<Marshaling_C_API_HttpResponse>& response) {
+    OwnedError error;
+    if (!response) {
+        error.code = OtherError;
+        error.message = "No response";
+    } else if (response->resultCode == RUVO_HTTP_TIMEOUT) {
+        error.code = RequestTimeout;
+        error.message = "Request timeout";
+    } else if (response->resultCode == RUVO_HTTP_CANCELLED) {
+        error.code = OtherError;
+        error.message = "Cancelled";
+    } else if (response->resultCode != RUVO_HTTP_SUCCESS) {
+        error.code = OtherError;
+        error.message = "HTTP request failed";
+    } else {
+        error.code = OtherError;
+        error.message = "HTTP status " + std::to_string(response->statusCode);
+    }
+    return error;
+}
+
+// One answer object: its result as raw text, or its error.
+OwnedResponse ParseAnswer(const std::string_view text, const std::int64_t id, const bool strict) {
+    OwnedResponse response;
+    response.id = id;
+    const auto members = JsonText::Members(text);
+    bool versionOk = !strict;
+    std::optional<std::string_view> result;
+    std::optional<std::string_view> error;
+    if (members) {
+        for (const auto& [key, value] : *members) {
+            if (key == "jsonrpc") {
+                versionOk = versionOk || JsonText::DecodeString(value) == std::optional<std::string>("2.0");
+            } else if (key == "result") {
+                result = value;
+            } else if (key == "error") {
+                error = value;
+            }
+        }
+    }
+    if (!members || !versionOk || (!result && !error)) {
+        response.result = RUVO_JSON_RPC_RESULT_ERROR;
+        response.error = OwnedError{ParseError, std::string("Parse error"), std::nullopt, {}};
+        return response;
+    }
+    if (error) {
+        OwnedError owned{OtherError, std::nullopt, std::nullopt, {}};
+        if (const auto fields = JsonText::Members(*error)) {
+            for (const auto& [key, value] : *fields) {
+                if (key == "code") {
+                    owned.code = static_cast<std::int32_t>(std::strtol(std::string(value).c_str(), nullptr, 10));
+                } else if (key == "message") {
+                    owned.message = JsonText::DecodeString(value);
+                } else if (key == "data") {
+                    owned.data = std::string(value);
+                }
+            }
+        }
+        response.result = RUVO_JSON_RPC_RESULT_RPC_ERROR;
+        response.error = std::move(owned);
+        return response;
+    }
+    response.result = RUVO_JSON_RPC_RESULT_OK;
+    response.data = std::string(*result);
+    return response;
+}
+
+std::optional<std::int64_t> IdOf(const std::string_view object) {
+    if (const auto members = JsonText::Members(object)) {
+        for (const auto& [key, value] : *members) {
+            if (key == "id" && !value.empty() && value != "null") {
+                return std::strtoll(std::string(value).c_str(), nullptr, 10);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void OnHttpProgress(int64_t, void* userData, void* data, uint64_t dataSize, Marshaling_C_API_HttpProgressDataDeleter deleter) {
+    auto* call = static_cast<Pending*>(userData);
+    if (data != nullptr && dataSize > 0) {
+        call->owner->mutex.lock();
+        call->body.append(static_cast<const char*>(data), static_cast<std::size_t>(dataSize));
+        call->owner->mutex.unlock();
+    }
+    deleter(data);
+}
+
+void OnHttpResponse(int64_t, void* userData, int32_t, const Marshaling_C_API_HttpResponse* response) {
+    auto* call = static_cast<Pending*>(userData);
+    std::string body;
+    {
+        const std::lock_guard lock(call->owner->mutex);
+        body.swap(call->body);
+    }
+    call->owner->Complete(call, response != nullptr ? std::optional(*response) : std::nullopt, body);
+}
+
+bool JsonRpcImpl::Post(Pending& call) {
+    if (http == nullptr || call.url.empty()) {
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> standard;
+    if (headers != nullptr) {
+        headers->api.get_headers(headers->state, &CollectHeader, &standard);
+    }
+    std::vector<Marshaling_C_API_HttpHeader> list{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    for (const auto& [key, value] : standard) {
+        list.push_back(Marshaling_C_API_HttpHeader{key.c_str(), value.c_str()});
+    }
+    Marshaling_C_API_HttpRequest request{};
+    request.url = call.url.c_str();
+    request.type = RUVO_HTTP_TYPE_POST;
+    request.headers = list.data();
+    request.headerCount = static_cast<uint32_t>(list.size());
+    request.timeout = config.httpRequestTimeoutMilliseconds > 0 ? static_cast<uint64_t>(config.httpRequestTimeoutMilliseconds) : 0;
+    const std::string payload = std::move(call.body);
+    call.body.clear();
+    std::int64_t httpId = RUVO_REQUEST_ID_INVALID;
+    const std::lock_guard lock(mutex);
+    // Sent under the lock, so the answer (on the HTTP thread) finds the call registered.
+    const bool sent = http->api.send(http->state, &request, &call, payload.data(), payload.size(), &OnHttpResponse,
+                                     &OnHttpProgress, RUVO_TASK_QUEUE_BACKGROUND_HANDLER, &httpId) != 0;
+    call.httpId = httpId;
+    return sent;
+}
+
+void JsonRpcImpl::Complete(Pending* call, const std::optional<Marshaling_C_API_HttpResponse>& response,
+                           const std::string& body) {
+    bool deliver = true;
+    {
+        const std::lock_guard lock(mutex);
+        deliver = !closing;
+    }
+    const bool answered = response && response->resultCode == RUVO_HTTP_SUCCESS && response->statusCode >= 200 &&
+                          response->statusCode < 300;
+    const bool strict = config.parsing == RUVO_JSON_RPC_PARSING_STRICT;
+    if (deliver) {
+        Marshaling_C_API_JsonRpcStatisticsEventRequestResponse answeredEvent{call->url.c_str(), call->id,
+                                                                             static_cast<int64_t>(body.size())};
+        Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_RESPONSE, &answeredEvent);
+    }
+    if (deliver && !call->batch) {
+        OwnedResponse answer;
+        if (answered) {
+            answer = ParseAnswer(body, call->id, strict);
+        } else {
+            answer.id = call->id;
+            answer.result = RUVO_JSON_RPC_RESULT_ERROR;
+            answer.error = TransportError(response);
+        }
+        const Marshaling_C_API_JsonRpcResponse record = answer.Finish();
+        if (record.error != nullptr) {
+            ReportError(call->url, record.error);
+        }
+        call->responseCallback(&record, call->userData);
+    } else if (deliver) {
+        std::vector<OwnedResponse> answers;
+        std::int32_t result = RUVO_JSON_RPC_BATCH_RESULT_ERROR;
+        if (response && response->resultCode == RUVO_HTTP_TIMEOUT) {
+            result = RUVO_JSON_RPC_BATCH_RESULT_TIMEOUT;
+        } else if (answered) {
+            const auto elements = JsonText::Elements(body);
+            if (elements) {
+                result = RUVO_JSON_RPC_BATCH_RESULT_OK;
+                std::map<std::int64_t, std::string_view> byId;
+                for (const std::string_view element : *elements) {
+                    if (const auto id = IdOf(element)) {
+                        byId.emplace(*id, element);
+                    }
+                }
+                // In the order of the requests; a call the server left out ends in an error.
+                for (const std::int64_t id : call->callIds) {
+                    const auto found = byId.find(id);
+                    if (found != byId.end()) {
+                        answers.push_back(ParseAnswer(found->second, id, strict));
+                    } else {
+                        OwnedResponse missing;
+                        missing.id = id;
+                        missing.error = OwnedError{OtherError, std::string("No answer"), std::nullopt, {}};
+                        answers.push_back(std::move(missing));
+                    }
+                }
+            }
+        }
+        std::vector<Marshaling_C_API_JsonRpcResponse> records;
+        records.reserve(answers.size());
+        for (OwnedResponse& answer : answers) {
+            records.push_back(answer.Finish());
+            if (records.back().error != nullptr) {
+                ReportError(call->url, records.back().error);
+            }
+        }
+        Marshaling_C_API_JsonRpcRequestBatchResponse batch{};
+        batch.id = call->id;
+        batch.result = result;
+        batch.responses = records.empty() ? nullptr : records.data();
+        batch.responseCount = static_cast<uint32_t>(records.size());
+        Marshaling_C_API_JsonRpcStatisticsEventBatchComplete complete{
+            call->url.c_str(), static_cast<int32_t>(call->callIds.size()), static_cast<int32_t>(records.size()), 0, 0};
+        Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_BATCH_COMPLETE, &complete);
+        call->batchCallback(&batch, call->userData);
+    }
+    {
+        const std::lock_guard lock(mutex);
+        pending.erase(call->id);
+    }
+    delete call;
+    idle.notify_all();
+}
+
+int64_t Invoke(JsonRpcState state, const char* url, const char* method, const char* theParams, int32_t,
+               Marshaling_C_API_JsonRpcResponseCallback responseCallback, void* userData) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    if (method == nullptr || responseCallback == nullptr) {
+        return RUVO_REQUEST_ID_INVALID;
+    }
+    auto call = std::make_unique<Pending>();
+    call->owner = &self;
+    call->url = self.Endpoint(url);
+    call->responseCallback = responseCallback;
+    call->userData = userData;
+    {
+        const std::lock_guard lock(self.mutex);
+        call->id = self.nextId++;
+    }
+    std::string body = "{\"jsonrpc\":\"2.0\",\"method\":" + JsonText::Quote(method);
+    if (theParams != nullptr && JsonText::IsValue(theParams)) {
+        body += ",\"params\":" + std::string(JsonText::Trim(theParams));
+    } else if (theParams != nullptr && JsonText::Trim(theParams).size() > 0) {
+        return RUVO_REQUEST_ID_INVALID;  // parameters that are not JSON are refused, not sent
+    }
+    body += ",\"id\":" + std::to_string(call->id) + "}";
+    call->body = std::move(body);
+    const std::int64_t id = call->id;
+    Marshaling_C_API_JsonRpcStatisticsEventRequestQueued queued{call->url.c_str(), id};
+    self.Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_QUEUED, &queued);
+    const std::int64_t size = static_cast<std::int64_t>(call->body.size());
+    Pending* const raw = call.get();
+    {
+        const std::lock_guard lock(self.mutex);
+        self.pending.emplace(id, raw);
+    }
+    // The call may be answered and gone before Post returns: the event keeps its own copy.
+    const std::string endpoint = raw->url;
+    Marshaling_C_API_JsonRpcStatisticsEventRequestSent sent{endpoint.c_str(), id, size};
+    if (!self.Post(*call.release())) {
+        // Not sent: the call ends in an error, delivered from the library's worker.
+        self.worker->Post([raw] { raw->owner->Complete(raw, std::nullopt, {}); });
+        return id;
+    }
+    self.Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_SENT, &sent);
+    return id;
+}
+
+int64_t BatchInvoke(JsonRpcState state, const char* url, const Marshaling_C_API_JsonRpcRequest* requests,
+                    uint32_t requestsCount, Marshaling_C_API_JsonRpcBatchResponseCallback responseCallback, void* userData) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    if (responseCallback == nullptr || (requests == nullptr && requestsCount != 0)) {
+        return RUVO_REQUEST_ID_INVALID;
+    }
+    auto call = std::make_unique<Pending>();
+    call->owner = &self;
+    call->batch = true;
+    call->url = self.Endpoint(url);
+    call->batchCallback = responseCallback;
+    call->userData = userData;
+    {
+        const std::lock_guard lock(self.mutex);
+        call->id = self.nextId++;
+    }
+    std::string body = "[";
+    for (uint32_t i = 0; i < requestsCount; ++i) {
+        const Marshaling_C_API_JsonRpcRequest& request = requests[i];
+        if (i > 0) {
+            body += ",";
+        }
+        body += "{\"jsonrpc\":\"2.0\",\"method\":" + JsonText::Quote(request.method != nullptr ? request.method : "");
+        if (request.theParams != nullptr && JsonText::IsValue(request.theParams)) {
+            body += ",\"params\":" + std::string(JsonText::Trim(request.theParams));
+        }
+        body += ",\"id\":" + std::to_string(request.requestId) + "}";
+        call->callIds.push_back(request.requestId);
+    }
+    body += "]";
+    const std::int64_t id = call->id;
+    Pending* const raw = call.get();
+    {
+        const std::lock_guard lock(self.mutex);
+        self.pending.emplace(id, raw);
+    }
+    const bool tooLarge = requestsCount > self.config.batchSize || body.size() > self.config.batchSizeBytes;
+    if (requestsCount == 0 || tooLarge) {
+        // Nothing to send: answered from the worker, after the id is returned.
+        call.release();
+        self.worker->Post([raw, tooLarge] {
+            std::vector<Marshaling_C_API_JsonRpcResponse> none;
+            Marshaling_C_API_JsonRpcRequestBatchResponse batch{};
+            batch.id = raw->id;
+            batch.result = tooLarge ? RUVO_JSON_RPC_BATCH_RESULT_BATCH_TOO_LARGE : RUVO_JSON_RPC_BATCH_RESULT_OK;
+            JsonRpcImpl& owner = *raw->owner;
+            bool deliver = false;
+            {
+                const std::lock_guard lock(owner.mutex);
+                deliver = !owner.closing;
+                owner.pending.erase(raw->id);
+            }
+            if (deliver) {
+                raw->batchCallback(&batch, raw->userData);
+            }
+            delete raw;
+            owner.idle.notify_all();
+        });
+        return id;
+    }
+    call->body = std::move(body);
+    if (!self.Post(*call.release())) {
+        self.worker->Post([raw] { raw->owner->Complete(raw, std::nullopt, {}); });
+    }
+    return id;
+}
+
+uint8_t Cancel(JsonRpcState state, int64_t id) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    std::int64_t httpId = RUVO_REQUEST_ID_INVALID;
+    {
+        const std::lock_guard lock(self.mutex);
+        const auto found = self.pending.find(id);
+        if (found == self.pending.end() || found->second->cancelled) {
+            return 0;
+        }
+        found->second->cancelled = true;
+        httpId = found->second->httpId;
+    }
+    Marshaling_C_API_JsonRpcStatisticsEventRequestCancelled cancelled{id};
+    self.Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_CANCELLED, &cancelled);
+    // The call still answers, with the HTTP module's cancelled result.
+    return self.http != nullptr && self.http->api.cancel(self.http->state, httpId) != 0 ? 1 : 0;
+}
+
+Marshaling_C_API_JsonRpcConfig GetConfig(JsonRpcState state) { return StandinCore::SelfOf<JsonRpcImpl>(state).config; }
+
+void* GetDebugApi(JsonRpcState) { return nullptr; }
+
+int64_t AddObserver(JsonRpcImpl& self, std::map<std::int64_t, Observer>& into, const Observer observer) {
+    const std::lock_guard lock(self.mutex);
+    const std::int64_t id = self.nextObserver++;
+    into.emplace(id, observer);
+    return id;
+}
+
+int64_t RegisterErrorObserver(JsonRpcState state, Marshaling_C_API_JsonRpcErrorObserverCallback callback, void* userData) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    return callback == nullptr ? -1 : AddObserver(self, self.errorObservers, Observer{callback, nullptr, userData});
+}
+
+void UnregisterErrorObserver(JsonRpcState state, int64_t observerId) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    const std::lock_guard lock(self.mutex);
+    self.errorObservers.erase(observerId);
+}
+
+int64_t SubscribeStatistics(JsonRpcState state, Marshaling_C_API_JsonRpcStatisticsCallback callback, void* userData) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    return callback == nullptr ? -1 : AddObserver(self, self.statistics, Observer{nullptr, callback, userData});
+}
+
+uint8_t UnsubscribeStatistics(JsonRpcState state, int64_t callbackId) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
+    const std::lock_guard lock(self.mutex);
+    return self.statistics.erase(callbackId) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+RUVO_STANDIN_DEFINE_CONTROL(json_rpc)
+
+RUVO_STANDIN_EXPORT JsonRpcModule* ruvo_json_rpc_instantiate(void*, void*, void*, void* const http, void* const httpHeaders,
+                                                             void* const urlProvider,
+                                                             const Marshaling_C_API_JsonRpcConfig config) {
+    auto& control = StandinCore::LibraryControl();
+    if (control.TakeFailure()) {
+        control.Report("ruvo_json_rpc_instantiate failed");
+        return nullptr;
+    }
+    auto* impl = new JsonRpcImpl();
+    impl->http = static_cast<HttpModule*>(http);
+    impl->headers = static_cast<VeskHttpHeadersModule*>(httpHeaders);
+    impl->urlProvider = static_cast<UrlProviderModule*>(urlProvider);
+    impl->config = config;
+    JsonRpcModule* block = StandinCore::MakeBlock<JsonRpcModule>(
+        impl, JsonRpcApi{&Invoke, &BatchInvoke, &Cancel, &GetConfig, &GetDebugApi, &RegisterErrorObserver,
+                         &UnregisterErrorObserver, &SubscribeStatistics, &UnsubscribeStatistics});
+    if (block == nullptr) {
+        delete impl;
+        return nullptr;
+    }
+    control.Report("ruvo_json_rpc_instantiate");
+    return block;
+}
+
+RUVO_STANDIN_EXPORT void ruvo_json_rpc_free(JsonRpcModule* const instance) {
+    if (instance == nullptr) {
+        return;
+    }
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(instance->state);
+    std::vector<std::int64_t> open;
+    {
+        const std::lock_guard lock(self.mutex);
+        self.closing = true;  // answers from now on reach no caller
+        for (const auto& [id, call] : self.pending) {
+            open.push_back(call->httpId);
+        }
+    }
+    for (const std::int64_t httpId : open) {
+        if (self.http != nullptr && httpId != RUVO_REQUEST_ID_INVALID) {
+            self.http->api.cancel(self.http->state, httpId);
+        }
+    }
+    self.worker.reset();  // runs what it holds, joins
+    {
+        // The HTTP module outlives this one and answers every cancelled request; the
+        // bound only guards against an HTTP module freed first, which answers nothing.
+        std::unique_lock lock(self.mutex);
+        self.idle.wait_for(lock, std::chrono::seconds(10), [&self] { return self.pending.empty(); });
+    }
+    auto& control = StandinCore::LibraryControl();
+    StandinCore::FreeBlock<JsonRpcImpl>(instance);
+    control.CountFree();
+    control.Report("ruvo_json_rpc_free");
+}
+
+RUVO_STANDIN_EXPORT void ruvo_json_rpc_standin_drain(const JsonRpcModule* const instance) {
+    auto& self = StandinCore::SelfOf<JsonRpcImpl>(instance->state);
+    std::unique_lock lock(self.mutex);
+    self.idle.wait(lock, [&self] { return self.pending.empty(); });
+}
