@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair<std::string, std::string>{"GET / HTTP/1.1\r\nName:\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         std::pair<std::string, std::string>{"PUT / HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
         std::pair<std::string, std::string>{"get / HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
+        std::pair<std::string, std::string>{"HEAD / HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
         std::pair<std::string, std::string>{"GET / HTTP/1.1\r\nHost: x\r\n", "HTTP/1.1 408 Request Timeout"},
         std::pair<std::string, std::string>{"POST / HTTP/1.1\r\n\r\n", "HTTP/1.1 411 Length Required"},
         std::pair<std::string, std::string>{"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n",

@@ -6,7 +6,9 @@
 #include <Engine/Debug.hpp>
 #include <Engine/EngineLoop.hpp>
 #include <Engine/PlayerPrefs.hpp>
+#include <Engine/Time.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +19,8 @@
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/LogManager.hpp"
 #include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
+#include "Vesk/VeskConsole/Console/RoutineValue.hpp"
+#include "Vesk/VeskConsole/Server/HarnixConsoleExtension.hpp"
 #include "Vesk/VeskConsole/Server/HttpFiles.hpp"
 #include "Vesk/VeskConsole/Server/RemoteConsoleExtension.hpp"
 #include "Vesk/VeskConsole/Server/Server.hpp"
@@ -43,6 +47,36 @@ public:
         type.Field("god", &Panel::god).With(CMDToggle("God", 0));
         type.Method("Press", &Panel::Press).With(CMDButton("Press", 1));
     }
+};
+
+// A button whose command answers a routine that waits a frame and hands back a value.
+class Countdown {
+public:
+    static inline std::string last = "done";
+    Engine::Routine Run() {
+        co_yield nullptr;
+        if (!last.empty()) co_yield std::make_shared<RoutineValue>(last);
+    }
+    Engine::Routine Wait() { co_yield Engine::WaitForSeconds{0.05f}; }
+    static void DescribeConsole(TypeBuilder<Countdown>& type) {
+        type.Method("Run", &Countdown::Run).With(CMDButton("Run", 0));
+        type.Method("Wait", &Countdown::Wait).With(CMDButton("Wait", 1));
+    }
+};
+
+// The main thread's log lines while it lives.
+class LogLines {
+public:
+    LogLines() { Engine::Debug::logMessageReceived.Add(handler_); }
+    ~LogLines() { Engine::Debug::logMessageReceived.Remove(handler_); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    std::vector<std::string> lines;
+
+private:
+    using Handler = Runtime::Event<const std::string&, const std::string&, Engine::LogType>::Handler;
+    void OnLog(const std::string& line, const std::string&, Engine::LogType) { lines.push_back(line); }
+    Handler handler_ = Handler::Bind<&LogLines::OnLog>(this);
 };
 
 class RemoteConsoleServerTest : public ::testing::Test {
@@ -335,6 +369,116 @@ TEST_F(ServerPortTest, AWebSocketStartFailureLeavesNoHttpListenerRunning) {
     Server server(port + 1, port, hub_, false);
     EXPECT_FALSE(server.StartServer());
     EXPECT_THROW(LoopbackClient client(port + 1), std::runtime_error);
+}
+
+
+TEST_F(RemoteConsoleServerTest, AHeadRequestOnThePagePortAnswersTheHeadersWithoutTheBody) {
+    const std::string page = Get(WithToken("/index.html"));
+    const std::string head = Exchange("HEAD " + WithToken("/index.html") + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_THAT(head, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(head, HasSubstr("Content-Length: " + std::to_string(Body(page).size()) + "\r\n"));
+    EXPECT_THAT(head, EndsWith("\r\n\r\n")) << "no body";
+}
+
+TEST_F(RemoteConsoleServerTest, AButtonRoutinesLastPlainValueGoesToTheLogAfterTheAnswer) {
+    Countdown countdown;
+    CMD::Instance().AddCommandsFromObject(&countdown);
+    const LogLines log;
+    Countdown::last = "done <3";
+    EXPECT_EQ(Body(Get(WithToken("/console/runCommandButton?index=0"))), " ");
+    EXPECT_EQ(Body(Get(WithToken("/console/runCommandButton?index=1"))), " ");
+    Countdown::last = "";
+    EXPECT_EQ(Body(Get(WithToken("/console/runCommandButton?index=0"))), " ");
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "done <3"), 1)
+        << "logged once: a wait instruction and a routine without a value log nothing";
+}
+
+// The device-query routes answer JSON on any path that contains them.
+class HarnixTest : public RemoteConsoleServerTest {
+protected:
+    void SetUp() override {
+        RemoteConsoleServerTest::SetUp();
+        harnix_ = std::make_unique<HarnixConsoleExtension>(*server_, hub_);
+    }
+    void TearDown() override {
+        harnix_.reset();
+        Engine::Application::SetInternetReachabilityForTests(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        RemoteConsoleServerTest::TearDown();
+    }
+    std::string Json(const std::string& target) {
+        const std::string answer = Get(WithToken(target));
+        EXPECT_THAT(answer, HasSubstr("Content-Type: application/json\r\n"));
+        return Body(answer);
+    }
+    std::unique_ptr<HarnixConsoleExtension> harnix_;
+};
+
+TEST_F(HarnixTest, ReachabilityAnswersTheFalseFormWithoutNetworkAndTrueWithIt) {
+    Engine::Application::SetInternetReachabilityForTests(Engine::NetworkReachability::NotReachable);
+    EXPECT_EQ(Json("/harnix/network/is-internet-reachable"), "{\"success\": false}");
+    Engine::Application::SetInternetReachabilityForTests(Engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(Json("/api/harnix/network/is-internet-reachable"), "{\"success\": true}");
+}
+
+TEST_F(HarnixTest, IdentifyFillsTheApplicationsNameAndVersionBesideTheRecordsDefaults) {
+    EXPECT_EQ(Json("/harnix/app/identify"),
+              "{\"success\":true,\"data\":{\"game_name\":\"" + Engine::Application::identifier() +
+                  "\",\"game_version\":\"" + Engine::Application::version() +
+                  "\",\"commit_hash\":\"COMMIT_HASH\",\"build_name\":\"BUILD_NAME\",\"build_id\":\"BUILD_ID\"}}");
+}
+
+TEST_F(HarnixTest, RecordsAndDeviceFactsAreTheDataOfASuccess) {
+    EXPECT_EQ(Json("/harnix/system/torvel-attributes"),
+              "{\"success\":true,\"data\":{\"install_id\":\"sample-project-install-id\"}}");
+    EXPECT_EQ(Json("/harnix/app/state"), "{\"success\":true,\"data\":{\"build_variation\":\"dev\"}}");
+    EXPECT_EQ(Json("/harnix/system/device-info"),
+              "{\"success\":true,\"data\":" + CMDDefaultCommands::DeviceInfo().ToJson() + "}");
+}
+
+TEST_F(HarnixTest, SpeedSetChangesTheTimeScaleAndAMalformedSpeedFails) {
+    EXPECT_EQ(Json("/harnix/app/speed/set?speed=0.5"), "{\"success\": true}");
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.5f);
+    EXPECT_THAT(Get(WithToken("/harnix/app/speed/set?speed=fast")), StartsWith("HTTP/1.1 500 Fatal error\r\n"));
+    EXPECT_THAT(Get(WithToken("/harnix/app/speed/set")), StartsWith("HTTP/1.1 500 Fatal error\r\n"));
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.5f);
+}
+
+// A served folder reached by URL: files are fetched on the main thread.
+class WebFolderTest : public RemoteConsoleServerTest {
+protected:
+    void SetUp() override {
+        RemoteConsoleServerTest::SetUp();
+        server_.reset();
+        ServerOptions options;
+        options.fileRoot = "file://" + (root_ / "files").string();
+        server_ = std::make_unique<Server>(0, 0, hub_, true, options);
+        ASSERT_TRUE(server_->StartServer());
+    }
+};
+
+TEST_F(WebFolderTest, AFetchedFileIsAnAttachmentAndAMissingOrClimbingPathIs404) {
+    const std::string answer = Get(WithToken("/download/logs/run.log"));
+    ASSERT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=run.log\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-Type: application/octet-stream\r\n"));
+    EXPECT_EQ(Body(answer), "hello log");
+    EXPECT_THAT(Get(WithToken("/download/logs/gone.log")), StartsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_THAT(Get(WithToken("/download/../outside.txt")), StartsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_THAT(Get(WithToken("/download/%2e%2e/outside.txt")), StartsWith("HTTP/1.1 404 Not Found\r\n"));
+}
+
+TEST_F(WebFolderTest, AFetchFailureAnswers500WithAFixedReasonAndTheTextInTheLogOnly) {
+    server_.reset();
+    ServerOptions options;
+    options.fileRoot = "jar:file:///app.apk!/assets";
+    options.webFetcher = [](const std::string& url) { return FetchResult{{}, "Broken archive at " + url}; };
+    server_ = std::make_unique<Server>(0, 0, hub_, true, options);
+    ASSERT_TRUE(server_->StartServer());
+    const LogLines log;
+    const std::string answer = Get(WithToken("/download/a.txt"));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 500 Fatal error\r\n"));
+    EXPECT_THAT(answer, Not(HasSubstr("Broken archive")));
+    EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("Broken archive at jar:file:///app.apk!/assets/a.txt")));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ bool commandLineEnabled = false;
 constexpr int MaxAliasDepth = 8;
 int aliasDepth = 0;
 
-bool IsRoutine(const std::any& value) { return value.type() == typeid(Engine::Routine); }
+bool IsRoutine(const std::any& value) { return value.type() == typeid(ConsoleRoutine); }
 
 }  // namespace
 

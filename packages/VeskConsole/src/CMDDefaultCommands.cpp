@@ -73,6 +73,16 @@ std::string CMDDefaultCommands::DeviceInfo::ToJson() const {
     return json.dump();
 }
 
+std::string BuildInfo::ToJson() const {
+    nlohmann::ordered_json json;
+    json["game_name"] = game_name ? nlohmann::ordered_json(*game_name) : nlohmann::ordered_json(nullptr);
+    json["game_version"] = game_version ? nlohmann::ordered_json(*game_version) : nlohmann::ordered_json(nullptr);
+    json["commit_hash"] = commit_hash;
+    json["build_name"] = build_name;
+    json["build_id"] = build_id;
+    return json.dump();
+}
+
 void CMDDefaultCommands::Help() { List(); }
 
 void CMDDefaultCommands::List() {

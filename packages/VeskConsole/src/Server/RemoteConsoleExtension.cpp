@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
+#include <variant>
+
+#include <Engine/Debug.hpp>
 
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/CommandWidgetsManager.hpp"
 #include "Vesk/VeskConsole/Console/LogManager.hpp"
 #include "Vesk/VeskConsole/Console/Objects/LogEntry.hpp"
+#include "Vesk/VeskConsole/Console/Reflection/ValueTypes.hpp"
+#include "Vesk/VeskConsole/Console/RoutineValue.hpp"
 #include "Vesk/VeskConsole/Server/HttpFiles.hpp"
 
 namespace Vesk::VeskConsole {
@@ -23,9 +29,46 @@ std::int32_t ParseIndex(const std::optional<std::string>& text) {
     return value;
 }
 
-Engine::Routine NestedRoutine(std::shared_ptr<RequestContext> context, Engine::Routine routine) {
-    co_yield std::move(routine);
+// Runs a routine step by step for the scheduler and keeps what its last step yielded.
+class LastYieldRecorder final : public Engine::IEnumerator {
+public:
+    explicit LastYieldRecorder(ConsoleRoutine routine) : routine_(std::move(routine)) {}
+    bool MoveNext() override {
+        if (!routine_->MoveNext()) {
+            return false;
+        }
+        last_ = routine_->Current();
+        return true;
+    }
+    const Engine::YieldInstruction& Current() const override { return routine_->Current(); }
+    const Engine::YieldInstruction& Last() const noexcept { return last_; }
+
+private:
+    ConsoleRoutine routine_;
+    Engine::YieldInstruction last_;
+};
+
+// The plain value a routine yielded last, if it was one: nested routines, started
+// routines and wait instructions are not values.
+std::optional<std::string> LastPlainValue(const Engine::YieldInstruction& last) {
+    const auto* custom = std::get_if<std::shared_ptr<Engine::CustomYieldInstruction>>(&last);
+    if (custom == nullptr) {
+        return std::nullopt;
+    }
+    const auto* value = dynamic_cast<const RoutineValue*>(custom->get());
+    if (value == nullptr || !value->Value().has_value()) {
+        return std::nullopt;
+    }
+    return ValueTypes::ToText(value->Value());
+}
+
+Engine::Routine NestedRoutine(std::shared_ptr<RequestContext> context, ConsoleRoutine routine) {
+    const auto recorder = std::make_shared<LastYieldRecorder>(std::move(routine));
+    co_yield std::shared_ptr<Engine::IEnumerator>(recorder);
     ResponseExtension::WriteString(context->Response(), " ", "text/html");
+    if (const std::optional<std::string> value = LastPlainValue(recorder->Last())) {
+        Engine::Debug::Log(*value);
+    }
     context->Dispose();
 }
 
@@ -103,8 +146,8 @@ std::string RemoteConsoleExtension::LogEntryHtml(const LogEntry& entry) {
 }
 
 void RemoteConsoleExtension::ReplyToResult(RequestContext& context, std::any result) {
-    if (auto* routine = std::any_cast<Engine::Routine>(&result)) {
-        StartNestedRoutine(context, std::move(*routine));
+    if (auto* routine = std::any_cast<ConsoleRoutine>(&result); routine != nullptr && *routine) {
+        StartNestedRoutine(context, *routine);
         return;
     }
     ResponseExtension::WriteString(context.Response(), " ", "text/html");
@@ -146,7 +189,7 @@ void RemoteConsoleExtension::ServeMainPage(RequestContext& context) {
         "text/html");
 }
 
-void RemoteConsoleExtension::StartNestedRoutine(RequestContext& context, Engine::Routine routine) {
+void RemoteConsoleExtension::StartNestedRoutine(RequestContext& context, ConsoleRoutine routine) {
     context.disposeAutomaticaly = false;
     staticBehaviour_->StartCoroutine(NestedRoutine(context.shared_from_this(), std::move(routine)));
 }

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <utility>
 
@@ -204,6 +206,7 @@ void Server::StartWebSocketListener() {
 void Server::internalStartServer() {
     if (serverStarted_) return;
     httpDispatcher_ = std::make_shared<Dispatcher>();
+    httpDispatcher_->AnswerHead = true;
     httpDispatcher_->OnWebRequest.push_back([this, guard = guard_](const std::shared_ptr<HttpRequest>& request) {
         guard->Run([&] { ListenerCallback(request); });
     });
@@ -448,9 +451,14 @@ void Server::RegisterFileHandlers() {
     for (const auto& [key, type] : FileTypes()) keys += (keys.empty() ? "" : "|") + key;
     // The keys enter the pattern as they stand: "." matches any character and ".*" lets
     // every path under the prefix match; the folder check decides what is served.
+    // A web-only folder is fetched on the main thread; a plain one is read on the pool.
+    const bool webOnly = options_.fileRoot && options_.fileRoot->find("://") != std::string::npos;
     RegisterRoute(std::make_shared<ServerRoute>(
-        "^\\/download\\/(.*(" + keys + "))$", [this](RequestContext& context) { FileHandler(context, true); },
-        "(GET|HEAD)", false));
+        "^\\/download\\/(.*(" + keys + "))$",
+        [this, webOnly](RequestContext& context) {
+            webOnly ? WWWFileHandler(context, true) : FileHandler(context, true);
+        },
+        "(GET|HEAD)", webOnly));
     RegisterRoute(std::make_shared<ServerRoute>(
         "^\\/utils\\/listFiles$", [this](RequestContext& context) { ListFiles(context); }, "(GET|HEAD)", true));
 }
@@ -490,6 +498,61 @@ void Server::FileHandler(RequestContext& context, bool download) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string type = download ? std::string("application/octet-stream") : ContentType(extension);
     ResponseExtension::WriteFile(context.Response(), *path, type, download);
+}
+
+namespace {
+
+// Relative, without a root, a drive or a ".." component.
+bool IsSafeRelativePath(const std::string& relative) {
+    const fs::path given(relative);
+    if (given.empty() || given.is_absolute() || given.has_root_name() || given.has_root_directory()) return false;
+    for (const fs::path& part : given)
+        if (part == "..") return false;
+    return relative.find('\\') == std::string::npos;
+}
+
+FetchResult FetchFileUrl(const std::string& url) {
+    constexpr std::string_view Scheme = "file://";
+    if (url.compare(0, Scheme.size(), Scheme) != 0) return {{}, "Unsupported URL: " + url};
+    const std::string path = url.substr(Scheme.size());
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {{}, "Couldn't open file " + path};
+    FetchResult result;
+    result.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return {{}, "Read error in " + path};
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::string> Server::ResolveWebUrl(const std::string& relative) const {
+    if (!options_.fileRoot || !IsSafeRelativePath(relative)) return std::nullopt;
+    std::string root = *options_.fileRoot;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    return root + "/" + relative;
+}
+
+void Server::WWWFileHandler(RequestContext& context, bool download) {
+    const std::optional<std::string> url = ResolveWebUrl(context.match[1].str());
+    if (!url) {
+        context.pass = true;
+        return;
+    }
+    const FetchResult fetched = options_.webFetcher ? options_.webFetcher(*url) : FetchFileUrl(*url);
+    if (!fetched.error) {
+        if (download)
+            context.Response().SetHeader("Content-disposition",
+                                         "attachment; filename=" + fs::path(*url).filename().string());
+        ResponseExtension::WriteBytes(context.Response(), fetched.data, "application/octet-stream");
+        return;
+    }
+    if (fetched.error->rfind("Couldn't open file", 0) == 0) {
+        context.pass = true;
+        return;
+    }
+    // The fetcher's text names paths of the device: it goes to the log, not to the page.
+    Engine::Debug::LogWarning("[VeskConsole] Fetching a served file failed: " + *fetched.error);
+    context.Response().Response(500, "Fatal error");
 }
 
 void Server::ListFiles(RequestContext& context) {

@@ -53,7 +53,7 @@ void CommandButtonUI::OnClick() {
     if (OnBtnClicked) {
         OnBtnClicked(slot);
     }
-    if (slot.type() == typeid(Engine::Routine) && RoutineExecutor) {
+    if (slot.type() == typeid(ConsoleRoutine) && RoutineExecutor) {
         RoutineExecutor(slot);
     }
 }

@@ -82,7 +82,16 @@ void DeviceConsoleUI::Awake() {
     CMD::Instance().Logs().LogEntryCreatedEvent +=
         Runtime::Delegate<void(const std::shared_ptr<LogEntry>&)>::Bind<&DeviceConsoleUI::RefreshLogFor>(this);
     CMD::Instance().Logs().LogClearedEvent += Runtime::Delegate<void()>::Bind<&DeviceConsoleUI::RefreshLog>(this);
+    // A button whose command answers a routine runs it on the panel.
+    CommandWidgetUI::RoutineExecutor = [panel = Engine::Ref<DeviceConsoleUI>(this)](std::any& slot) {
+        const auto* routine = std::any_cast<ConsoleRoutine>(&slot);
+        if (panel && routine != nullptr && *routine) {
+            panel->StartCoroutine(RunNested(*routine));
+        }
+    };
 }
+
+Engine::Routine DeviceConsoleUI::RunNested(ConsoleRoutine routine) { co_yield std::move(routine); }
 
 void DeviceConsoleUI::Start() {
     if (!built_) {
@@ -107,6 +116,7 @@ void DeviceConsoleUI::OnDestroy() {
     CMD::Instance().Logs().LogEntryCreatedEvent -=
         Runtime::Delegate<void(const std::shared_ptr<LogEntry>&)>::Bind<&DeviceConsoleUI::RefreshLogFor>(this);
     CMD::Instance().Logs().LogClearedEvent -= Runtime::Delegate<void()>::Bind<&DeviceConsoleUI::RefreshLog>(this);
+    CommandWidgetUI::RoutineExecutor = nullptr;
 }
 
 void DeviceConsoleUI::Build() {

@@ -51,6 +51,9 @@ void HttpRequest::Process(std::shared_ptr<NetStream> stream, std::shared_ptr<Dis
         } else if (Method == "POST") {
             ReadBody();
             DispatchRequest();
+        } else if (Method == "HEAD" && dispatcher_ && dispatcher_->AnswerHead) {
+            response_->OmitBody();
+            DispatchRequest();
         } else if (Method == "OPTIONS") {
             AnswerOptions();
         } else {

@@ -28,14 +28,14 @@ void HttpResponse::Send(const std::string& text) {
 void HttpResponse::Send(const std::vector<std::uint8_t>& bytes) {
     SetHeader("Connection", "close");
     WriteHeaders();
-    if (!bytes.empty()) stream_->WriteAll(bytes.data(), bytes.size());
+    if (!bytes.empty() && !omitBody_) stream_->WriteAll(bytes.data(), bytes.size());
     Close();
 }
 
 void HttpResponse::WriteBody(const std::uint8_t* data, std::size_t size) {
     if (isClosed_) throw HttpResponseException(500);
     if (!headersWritten_) WriteHeaders();
-    if (size > 0) stream_->WriteAll(data, size);
+    if (size > 0 && !omitBody_) stream_->WriteAll(data, size);
 }
 
 void HttpResponse::Reject(std::int32_t code) {

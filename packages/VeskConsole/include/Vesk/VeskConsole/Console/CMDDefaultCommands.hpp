@@ -1,12 +1,25 @@
 #pragma once
 // The console's own commands and widgets, declared on static members so they register
 // without an owner object (group "VeskConsole").
+#include <optional>
 #include <string>
 
 #include "Runtime/TypeName.hpp"
 #include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
 
 namespace Vesk::VeskConsole {
+
+// The build's identification, as a build step would fill it in; the device panel and the
+// remote console show it. Absent names are filled from the application when answered.
+struct BuildInfo {
+    std::optional<std::string> game_name;
+    std::optional<std::string> game_version;
+    std::string commit_hash = "COMMIT_HASH";
+    std::string build_name = "BUILD_NAME";
+    std::string build_id = "BUILD_ID";
+    // The five members by name, an absent name as null.
+    std::string ToJson() const;
+};
 
 class CMDDefaultCommands {
 public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Vesk/StaticBehaviourUtil/IStaticBehaviour.hpp"
+#include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
 #include "Vesk/VeskConsole/Server/Server.hpp"
 
 namespace Vesk::VeskConsole {
@@ -60,7 +61,7 @@ private:
     void ExecuteRemoteRequest(RequestContext& context);
     void ServeMainPage(RequestContext& context);
     // Answers when the command's routine has ended; the request stays open meanwhile.
-    void StartNestedRoutine(RequestContext& context, Engine::Routine routine);
+    void StartNestedRoutine(RequestContext& context, ConsoleRoutine routine);
     // Replies " ", or runs a routine result first.
     void ReplyToResult(RequestContext& context, std::any result);
 

@@ -17,6 +17,7 @@
 //   - the climb to the next free port stops after MaxPortAttempts ports.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,12 +38,23 @@ namespace Vesk::VeskConsole {
 class TcpListener;
 class WebSocketServer;
 
+// What a fetch of a URL answered: the bytes, or an error text.
+struct FetchResult {
+    std::vector<std::uint8_t> data;
+    std::optional<std::string> error;
+};
+
 struct ServerOptions {
     // 127.0.0.1 by default; "0.0.0.0" (or a LAN address) opens the console to the local
     // network and must be set on purpose.
     std::string bindAddress = "127.0.0.1";
-    // The only folder whose files are listed and served; absent: no file is.
+    // The only folder whose files are listed and served; absent: no file is. A root
+    // holding "://" is a web-only folder (as on a device whose data sits in an archive):
+    // its files are fetched by URL on the main thread.
     std::optional<std::string> fileRoot;
+    // The fetcher of a web-only folder's files; absent: "file://" URLs are read from disk,
+    // a missing file answering "Couldn't open file ...", and other schemes fail.
+    std::function<FetchResult(const std::string& url)> webFetcher;
 };
 
 class Server {
@@ -102,6 +114,9 @@ private:
     // The served file of a download or listing path, or none when outside the folder.
     std::optional<std::string> ResolveServedPath(const std::string& relative) const;
     void FileHandler(RequestContext& context, bool download);
+    // The URL of a file of a web-only folder, or none when the path is unsafe.
+    std::optional<std::string> ResolveWebUrl(const std::string& relative) const;
+    void WWWFileHandler(RequestContext& context, bool download);
     void ListFiles(RequestContext& context);
     bool TokenMatches(const std::string& given) const;
 

@@ -36,6 +36,9 @@ public:
     using SocketHandler = std::function<void(const std::shared_ptr<WebSocket>&)>;
 
     std::vector<RequestHandler> OnWebRequest;
+    // HEAD is dispatched like GET, its response carrying the headers without the body (the
+    // page port); false: HEAD answers 405 (the WebSocket port).
+    bool AnswerHead = false;
     std::vector<SocketHandler> OnSocketRequest;
     std::vector<SocketHandler> OnSocketOpen;
     std::vector<SocketHandler> OnSocketClose;

@@ -28,6 +28,8 @@ public:
     // "Connection: close", the headers, the bytes, then Close.
     void Send(const std::string& text);
     void Send(const std::vector<std::uint8_t>& bytes);
+    // The answer to a HEAD request: headers (with the length the body would have), no body.
+    void OmitBody() noexcept { omitBody_ = true; }
     // Writes a body part, writing the headers first when they are not out yet.
     void WriteBody(const std::uint8_t* data, std::size_t size);
     void Reject(std::int32_t code);
@@ -49,6 +51,7 @@ private:
     std::vector<std::pair<std::string, std::string>> headers_;
     bool headersWritten_ = false;
     bool isClosed_ = false;
+    bool omitBody_ = false;
 };
 
 }  // namespace Vesk::VeskConsole

@@ -29,11 +29,16 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/Routine.hpp"
 #include "Runtime/Exceptions.hpp"
 #include "Runtime/TypeName.hpp"
 #include "Vesk/VeskConsole/Console/Reflection/ValueTypes.hpp"
 
 namespace Vesk::VeskConsole {
+
+// How a command's routine travels in a result box: routines move and cannot be copied,
+// so a method answering an Engine::Routine is answered as this shared enumerator.
+using ConsoleRoutine = std::shared_ptr<Engine::IEnumerator>;
 
 class ICMDAttribute;
 class TypeDescriptor;
@@ -217,6 +222,8 @@ std::any CallUnpacked(F&& f, std::span<const std::any> args, std::index_sequence
     if constexpr (std::is_void_v<Result>) {
         f(unbox.template operator()<Plain<A>>(I)...);
         return {};
+    } else if constexpr (std::is_same_v<Result, Engine::Routine>) {
+        return std::any(ConsoleRoutine(std::make_shared<Engine::Routine>(f(unbox.template operator()<Plain<A>>(I)...))));
     } else {
         return std::any(f(unbox.template operator()<Plain<A>>(I)...));
     }

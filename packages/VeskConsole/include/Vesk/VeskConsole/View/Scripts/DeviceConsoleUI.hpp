@@ -118,6 +118,7 @@ private:
         std::list<WidgetRow> rows;
     };
 
+    static Engine::Routine RunNested(ConsoleRoutine routine);
     void Build();
     void BuildWidgetControls();
     void ClearWidgetControls();
