@@ -91,18 +91,23 @@ TEST_F(WidgetTest, BelowTheMaximumTheCountdownReadsMinutesAndSecondsAndSwitchesT
     EXPECT_EQ(life.lifeTimer->text(), "FULL");
 }
 
-// The widget reads about every half second, not every frame.
+// The widget reads about every half second, not every frame: a change made just after a
+// refresh shows about 0.49 s later.
 TEST_F(WidgetTest, TheLivesRefreshAboutTwiceASecond) {
     LifeComponent& life = Life();
-    Frames(60);
+    Frames(10);
+    const float before = life.nextTime;
+    while (life.nextTime == before) {
+        Frames(1);
+    }
     lives_->UseLife(0, 0);
-    Frames(1);
-    const bool updatedAtOnce = life.lifeTimer->text() != "FULL";
-    Frames(30);
-    EXPECT_FALSE(updatedAtOnce && life.lifeTimer->text() == "FULL");
-    EXPECT_NE(life.lifeTimer->text(), "FULL");
-    // Refreshes ran at most once per interval over the second.
-    EXPECT_NEAR(life.nextTime, Engine::Time::time(), life.interval + Dt);
+    int frames = 0;
+    while (life.lifeTimer->text() == "FULL" && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 27);
+    EXPECT_LE(frames, 31);
 }
 
 // A life already due but not yet granted (the lives service grants it at its next
