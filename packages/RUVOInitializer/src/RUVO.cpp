@@ -11,7 +11,6 @@
 
 #include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TermsOfUseMock.hpp"
-#include "Pemble/Shared/RUVO/Mocks/TrackingMock.hpp"
 #include "Vesk/RUVO/Assert/API/Assert.hpp"
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
@@ -24,6 +23,17 @@
 #include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 #include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
+#include "Vesk/RUVO/Breadcrumb/API/Breadcrumb.hpp"
+#include "Vesk/RUVO/CrashReporter/API/CrashReporter.hpp"
+#include "Vesk/RUVO/CuidProvider/API/CuidProvider.hpp"
+#include "Vesk/RUVO/FirebaseAnalytics/API/FirebaseAnalytics.hpp"
+#include "Vesk/RUVO/HealthMonitor/API/HealthMonitor.hpp"
+#include "Vesk/RUVO/Monitor/API/Monitor.hpp"
+#include "Vesk/RUVO/NamedEvents/API/NamedEvents.hpp"
+#include "Vesk/RUVO/Tracking/API/Tracking.hpp"
+#include "Vesk/RUVO/TrackingIdProvider/API/TrackingIdProvider.hpp"
+#include "Vesk/RUVO/VeskConstantsEventBus/API/VeskConstantsEventBus.hpp"
+#include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
 #include "Vesk/RUVO/Identity/API/Identity.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
@@ -247,6 +257,77 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     c.UseCloudstorageModule() ? dep(Cloudstorage) : nullptr, static_cast<std::int64_t>(c.VeskAppId()),
                     Engine::Application::version(), &config);
             };
+        // Telemetry: modules of unbuilt types reach the libraries as 0.
+        case Tracking:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Tracking::API::Tracking>(
+                    dep(CuidProvider), dep(Logger), dep(SignInSourceProvider), dep(TrackingIdProvider), dep(Time),
+                    dep(TaskQueue), dep(Timer), dep(Http), dep(VeskHttpHeaders), dep(JsonRpc), dep(SessionKeyProvider),
+                    dep(UrlProvider), dep(RootDirProvider), dep(FileSystem));
+            };
+        case TrackingIdProvider:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::TrackingIdProvider::API::TrackingIdProvider>(
+                    r.Field(Logger).get(), r.Field(DeviceInfo).get(), r.Configuration()->VeskAppId());
+            };
+        case CuidProvider:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::CuidProvider::API::CuidProvider>(r.Field(Logger).get());
+            };
+        case Breadcrumb:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::Breadcrumb::API::Breadcrumb>(r.Field(Logger).get());
+            };
+        case VeskDeviceIdTracker:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::VeskDeviceIdTracker::API::VeskDeviceIdTracker>(
+                    dep(Logger), dep(TrackingIdProvider), dep(Tracking), dep(AndroidActivityProvider));
+            };
+        case VeskConstantsEventBus:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::VeskConstantsEventBus::API::VeskConstantsEventBus>(
+                    r.Field(Logger).get(), r.Field(TaskQueue).get());
+            };
+        case NamedEvents:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::NamedEvents::API::NamedEvents>(r.Field(Logger).get(),
+                                                                                     r.Field(TaskQueue).get());
+            };
+        case Monitor:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Monitor::API::Monitor>(
+                    dep(Logger), dep(Timer), dep(CuidProvider), dep(TrackingIdProvider), dep(DeviceInfo), dep(Http),
+                    dep(TaskQueue), r.Configuration()->VeskAppId(),
+                    static_cast<::Vesk::RUVO::Monitor::Data::MonitorBuildVariation>(
+                        r.Configuration()->MonitorBuildVariation()));
+            };
+        case HealthMonitor:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                // The run configuration's interval, the performance monitor off.
+                const ::Vesk::RUVO::HealthMonitor::Data::HealthMonitorConfig config(
+                    r.Configuration()->NetworkMonitorTimeoutInterval(), false);
+                return std::make_shared<::Vesk::RUVO::HealthMonitor::API::HealthMonitor>(
+                    dep(Logger), dep(Time), dep(Http), dep(Timer), dep(TaskQueue), dep(DeviceInfo), dep(CuidProvider),
+                    dep(TrackingIdProvider), dep(JsonRpc), dep(Tracking), dep(Downloader), dep(UrlProvider),
+                    dep(FileSystem), dep(ItemDeliverer), dep(Inventory), config);
+            };
+        case FirebaseAnalytics:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::FirebaseAnalytics::API::FirebaseAnalytics>(
+                    r.Field(Logger).get(), r.Field(AndroidActivityProvider).get());
+            };
+        case CrashReporter:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::CrashReporter::API::CrashReporter>(
+                    dep(Logger), dep(Breadcrumb), dep(DeviceInfo), dep(JsonRpc), dep(SignInSourceProvider),
+                    dep(CuidProvider), dep(TrackingIdProvider), dep(RootDirProvider), dep(FileSystem), dep(AbTest),
+                    dep(UrlProvider));
+            };
         default:
             return nullptr;
     }
@@ -283,8 +364,6 @@ RUVO::Factory ExcludedFactory(const ModuleType type) {
 
 RUVO::Factory StandInFactory(const ModuleType type) {
     switch (type) {
-        case Tracking:
-            return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::TrackingMock>(); };
         case Identity:
             return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::IdentityMock>(); };
         case TermsOfUseViews:
