@@ -18,6 +18,7 @@
 #include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/CMDDefaultCommands.hpp"
+#include "Vesk/VeskConsole/Server/HarnixConsoleExtension.hpp"
 #include "Vesk/VeskConsole/Server/RemoteConsoleExtension.hpp"
 #include "Vesk/VeskConsole/Server/Server.hpp"
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     CMD::SetCommandLineEnabled(true);
+    // The page shows the widget panel of the demo's tools.
+    CMDWidget::SetViewsEnabled(true);
     DemoTools tools;
     CMD& cmd = CMD::Instance();
     cmd.AddStaticCommands<CMDDefaultCommands>();
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     const auto hub = Vesk::StaticBehaviourUtil::StaticBehaviour::GetInstance();
     Server server(port, port + 1, hub, true, options);
     RemoteConsoleExtension extension(server, hub);
+    HarnixConsoleExtension deviceQueries(server, hub);
     if (!server.StartServer()) {
         std::fprintf(stderr, "The console server did not start (see the log above).\n");
         return 1;
