@@ -1,7 +1,8 @@
 // libruvo-crash-reporter stand-in. A report is assembled in memory between init and send;
-// a send posts it as one JSON object on the instance's worker thread and answers the
-// callback with the outcome. The endpoint is the URL provider's JSON-RPC endpoint followed
-// by "/crash" (or the test's own URL).
+// a send hands it, as one JSON object, to the JSON-RPC module it was given (method
+// "crashReporter.sendCrashData"), which posts it over the HTTP module; the callback hears
+// whether the call succeeded. The endpoint is the URL provider's JSON-RPC endpoint (or the
+// test's own URL). Without a JSON-RPC module a send fails.
 //
 // "Did the last session crash": a marker file in the non-synced SDK folder says whether a
 // session is open. Instantiate reads it (open means the earlier session never reached its
@@ -9,6 +10,7 @@
 // the marker lives in memory and the answer is false.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -24,12 +26,13 @@
 #include "StandinCore/Delivery.hpp"
 #include "TelemetryStandin/Files.hpp"
 #include "TelemetryStandin/Folders.hpp"
-#include "Upload.hpp"
+#include "ruvo_json_rpc.h"
 #include "ruvo_crash_reporter.h"
 #include "ruvo_url_provider.h"
 
 namespace {
 
+constexpr const char* SendMethod = "crashReporter.sendCrashData";
 constexpr const char* MarkerName = "crash_reporter_session.json";
 constexpr const char* OpenMarker = "{\"sessionOpen\":true}";
 constexpr const char* ClosedMarker = "{\"sessionOpen\":false}";
@@ -56,6 +59,29 @@ struct Report {
     }
 };
 
+// Sends under way, so that a test (and free) can wait for their callbacks.
+struct SendCounter {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int pending = 0;
+
+    void Begin() {
+        const std::lock_guard lock(mutex);
+        ++pending;
+    }
+    void End() {
+        {
+            const std::lock_guard lock(mutex);
+            --pending;
+        }
+        idle.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return pending == 0; });
+    }
+};
+
 struct CrashReporterImpl {
     void* dependencies[11] = {};
     std::filesystem::path marker;
@@ -66,6 +92,9 @@ struct CrashReporterImpl {
     // Last: joined first when the instance goes, so no send outlives the state it reads.
     std::unique_ptr<StandinCore::Worker> worker = std::make_unique<StandinCore::Worker>();
 
+    std::shared_ptr<SendCounter> sends = std::make_shared<SendCounter>();
+
+    JsonRpcModule* JsonRpc() const { return static_cast<JsonRpcModule*>(dependencies[3]); }
     UrlProviderModule* UrlProvider() const { return static_cast<UrlProviderModule*>(dependencies[10]); }
 };
 
@@ -99,7 +128,29 @@ std::string EndpointOf(const CrashReporterImpl& self) {
         return "";
     }
     buffer.resize(static_cast<std::size_t>(required - 1));
-    return buffer + "/crash";
+    return buffer;
+}
+
+// One send between the JSON-RPC call and its answer.
+struct Send {
+    Marshaling_C_API_CrashReporterCallback callback;
+    void* userData;
+    std::shared_ptr<SendCounter> sends;
+};
+
+void Answer(Send* const send, const bool delivered) {
+    const std::unique_ptr<Send> owned(send);
+    const std::int32_t forced = sendResultByte.load();
+    const auto answer = forced >= 0 ? static_cast<uint8_t>(forced) : static_cast<uint8_t>(delivered ? 1 : 0);
+    StandinCore::LibraryControl().Report(std::string("ruvo_send_crash_data ") + (delivered ? "delivered" : "failed"));
+    if (owned->callback != nullptr) {
+        owned->callback(answer, owned->userData);
+    }
+    owned->sends->End();
+}
+
+void OnJsonRpcResponse(const Marshaling_C_API_JsonRpcResponse* const response, void* const userData) {
+    Answer(static_cast<Send*>(userData), response != nullptr && response->result == RUVO_JSON_RPC_RESULT_OK);
 }
 
 void InitCrashData(CrashReporterState state, uint64_t timeStamp) {
@@ -149,16 +200,19 @@ void SendCrashData(CrashReporterState state, Marshaling_C_API_CrashReporterCallb
         const std::lock_guard lock(self.mutex);
         body = self.report.Json();
     }
+    self.sends->Begin();
+    auto* const send = new Send{callback, userData, self.sends};
+    JsonRpcModule* const jsonRpc = self.JsonRpc();
     const std::string endpoint = EndpointOf(self);
-    self.worker->Post([endpoint, body = std::move(body), callback, userData] {
-        const bool delivered = CrashReporterStandin::PostJson(endpoint, body);
-        const std::int32_t forced = sendResultByte.load();
-        const auto answer = forced >= 0 ? static_cast<uint8_t>(forced) : static_cast<uint8_t>(delivered ? 1 : 0);
-        StandinCore::LibraryControl().Report(std::string("ruvo_send_crash_data ") + (delivered ? "delivered" : "failed"));
-        if (callback != nullptr) {
-            callback(answer, userData);
-        }
-    });
+    const std::int64_t id =
+        jsonRpc != nullptr ? jsonRpc->api.invoke(jsonRpc->state, endpoint.empty() ? nullptr : endpoint.c_str(),
+                                                 SendMethod, body.c_str(), RUVO_JSON_RPC_FLAG_NONE, &OnJsonRpcResponse,
+                                                 send)
+                           : RUVO_REQUEST_ID_INVALID;
+    if (id == RUVO_REQUEST_ID_INVALID) {
+        // Refused or nowhere to send: the send fails, answered from the library's own thread.
+        self.worker->Post([send] { Answer(send, false); });
+    }
 }
 
 uint8_t DidLastSessionCrash(CrashReporterState state) {
@@ -220,7 +274,8 @@ RUVO_STANDIN_EXPORT void ruvo_crash_reporter_free(CrashReporterModule* const ins
     }
     auto& control = StandinCore::LibraryControl();
     auto& self = StandinCore::SelfOf<CrashReporterImpl>(instance->state);
-    // Sends under way finish (and call back) before the instance goes.
+    // A send under way keeps what it needs in its own context, so it may still answer after
+    // the instance is gone; the worker's refused sends are answered before it goes.
     self.worker.reset();
     if (!self.marker.empty()) {
         TelemetryStandin::WriteAtomically(self.marker, ClosedMarker);
@@ -260,8 +315,5 @@ RUVO_STANDIN_EXPORT void ruvo_crash_reporter_standin_set_last_session_crash_byte
 RUVO_STANDIN_EXPORT void ruvo_crash_reporter_standin_set_send_result_byte(const int32_t byte) { sendResultByte = byte; }
 
 RUVO_STANDIN_EXPORT void ruvo_crash_reporter_standin_drain(const CrashReporterModule* const instance) {
-    auto& self = StandinCore::SelfOf<CrashReporterImpl>(instance->state);
-    if (self.worker) {
-        self.worker->Drain();
-    }
+    StandinCore::SelfOf<CrashReporterImpl>(instance->state).sends->Wait();
 }

@@ -66,7 +66,7 @@ int32_t ruvo_crash_reporter_standin_free_count(void);
 void ruvo_crash_reporter_standin_set_report_sink(RuvoStandinReportSink sink, void* userData);
 /* The index-th pointer argument the module was created with (in instantiate's order). */
 void* ruvo_crash_reporter_standin_dependency(const CrashReporterModule* instance, int32_t index);
-/* Where reports are posted (an http:// URL); null: the URL provider's JSON-RPC endpoint. */
+/* The URL a send hands the JSON-RPC module; null: the URL provider's JSON-RPC endpoint. */
 void ruvo_crash_reporter_standin_set_endpoint(const char* url);
 /* The report being assembled, as the JSON body a send would post. */
 const char* ruvo_crash_reporter_standin_pending_report(const CrashReporterModule* instance);

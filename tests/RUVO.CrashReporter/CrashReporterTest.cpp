@@ -6,12 +6,15 @@
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/CrashReporter/API/CrashReporter.hpp>
+#include <Vesk/RUVO/Http/API/Http.hpp>
+#include <Vesk/RUVO/JsonRpc/API/JsonRpc.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -78,7 +81,14 @@ private:
                 break;
             }
         }
-        const std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        // A JSON-RPC answer to the call's id.
+        std::smatch id;
+        const std::string requestText = request_;
+        const std::string idText =
+            std::regex_search(requestText, id, std::regex("\"id\":([0-9]+)")) ? id[1].str() : std::string("0");
+        const std::string body = "{\"jsonrpc\":\"2.0\",\"id\":" + idText + ",\"result\":\"stored\"}";
+        const std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Type: application/json\r\n" +
+                                   "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         send(client, answer.data(), answer.size(), 0);
         close(client);
     }
@@ -90,6 +100,21 @@ private:
     std::string request_;
 };
 
+// The JSON-RPC client a send goes through, over the HTTP module.
+struct JsonRpcOverHttp {
+    JsonRpcOverHttp() = default;
+    ~JsonRpcOverHttp() {
+        client.Dispose();
+        http.Dispose();
+    }
+    Vesk::RUVO::Http::API::Http http{nullptr, nullptr, nullptr, Vesk::RUVO::Http::Data::HttpConstants::HttpDefaultConfig()};
+    Vesk::RUVO::JsonRpc::API::JsonRpc client{
+        nullptr, nullptr, nullptr, &http, nullptr, nullptr,
+        Vesk::RUVO::JsonRpc::Data::JsonRpcConfig{3, 131072,
+                                                 Vesk::RUVO::JsonRpc::Data::JsonRpcCompressionOption::RUVO_JSON_RPC_COMPRESSION_OFF,
+                                                 5000, Vesk::RUVO::JsonRpc::Data::JsonRpcParseOption::RUVO_JSON_RPC_PARSING_STRICT}};
+};
+
 class CrashReporterTest : public ::testing::Test {
 protected:
     TestSupport::StandinLibrary library{"libruvo-crash-reporter"};
@@ -99,8 +124,9 @@ protected:
         library.Get<void (*)(int32_t)>("ruvo_crash_reporter_standin_set_send_result_byte")(-1);
         library.Get<void (*)(int32_t)>("ruvo_crash_reporter_standin_set_last_session_crash_byte")(-1);
     }
-    static std::unique_ptr<CrashReporter> Make(const Vesk::RUVO::ModuleApiBase::IRuvoModule* rootDir = nullptr) {
-        return std::make_unique<CrashReporter>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rootDir,
+    static std::unique_ptr<CrashReporter> Make(const Vesk::RUVO::ModuleApiBase::IRuvoModule* rootDir = nullptr,
+                                               const Vesk::RUVO::ModuleApiBase::IRuvoModule* jsonRpc = nullptr) {
+        return std::make_unique<CrashReporter>(nullptr, nullptr, nullptr, jsonRpc, nullptr, nullptr, nullptr, rootDir,
                                                nullptr, nullptr, nullptr);
     }
     const CrashReporterModule* Block(const CrashReporter& module) const {
@@ -140,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, SendResultBytes,
 TEST_F(CrashReporterTest, TheAssembledReportIsPostedToTheEndpointAndTheCallbackHearsSuccess) {
     LoopbackServer server(200);
     library.Get<void (*)(const char*)>("ruvo_crash_reporter_standin_set_endpoint")(server.Url().c_str());
-    auto module = Make();
+    JsonRpcOverHttp transport;
+    auto module = Make(nullptr, &transport.client);
     module->InitCrashData(1766850000);
     module->AddCrashDataVersion("buildId", "abc");
     module->AddCrashDataInfo(CrashAnalyticsCrashInfoIdentifier::RUVO_CRASH_ANALYTICS_CRASH_DATA_IDENTIFIER_OS_VERSION,
@@ -154,7 +181,9 @@ TEST_F(CrashReporterTest, TheAssembledReportIsPostedToTheEndpointAndTheCallbackH
     Drain(*module);
     const std::string request = server.Request();
     EXPECT_THAT(request, ::testing::StartsWith("POST /crash HTTP/1.1"));
-    const auto body = nlohmann::json::parse(request.substr(request.find("\r\n\r\n") + 4));
+    const auto call = nlohmann::json::parse(request.substr(request.find("\r\n\r\n") + 4));
+    EXPECT_EQ(call["method"], "crashReporter.sendCrashData");
+    const auto& body = call["params"];
     EXPECT_EQ(body["timeStamp"], 1766850000u);
     EXPECT_EQ(body["versions"][0]["component"], "buildId");
     EXPECT_EQ(body["info"][0]["identifier"], 1);
@@ -170,6 +199,19 @@ TEST_F(CrashReporterTest, TheAssembledReportIsPostedToTheEndpointAndTheCallbackH
 TEST_F(CrashReporterTest, AnEndpointThatRefusesTheReportGivesFalse) {
     LoopbackServer server(500);
     library.Get<void (*)(const char*)>("ruvo_crash_reporter_standin_set_endpoint")(server.Url().c_str());
+    JsonRpcOverHttp transport;
+    auto module = Make(nullptr, &transport.client);
+    module->InitCrashData(1);
+    std::vector<bool> outcomes;
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    module->SendCrashData([&outcomes](bool success) { outcomes.push_back(success); }, handler);
+    Drain(*module);
+    EXPECT_THAT(outcomes, ::testing::ElementsAre(false));
+    handler->Dispose();
+    module->Dispose();
+}
+
+TEST_F(CrashReporterTest, WithoutAJsonRpcModuleASendFails) {
     auto module = Make();
     module->InitCrashData(1);
     std::vector<bool> outcomes;
