@@ -8,6 +8,7 @@
 #include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,8 +35,10 @@ constexpr std::size_t FixedBytes = 16384;
 constexpr int HandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t SignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);
 
-// Guards the texts below against a concurrent InitializeCrashHandlers or AddBreadcrumb. A
-// handler only tries it: a crash while another thread holds it writes no breadcrumbs.
+// Guards the texts below against a concurrent InitializeCrashHandlers, SaveCrashReport or
+// AddBreadcrumb. A handler spins on it for a bounded time only: when the crashing thread
+// itself holds it (a crash inside one of those calls), the report is written without the
+// breadcrumbs, which may be half-changed.
 std::atomic_flag stateLock = ATOMIC_FLAG_INIT;
 
 char basePath[PathBytes];       // the report path as given
@@ -63,7 +66,9 @@ std::atomic<NativeLogCallback> logHook{nullptr};
 std::atomic<std::int32_t> exitOnException{0};
 
 std::atomic<bool> handlersInstalled{false};
-std::atomic<bool> handlingCrash{false};
+// The thread whose crash is being handled (0: none), and whether its report is done.
+std::atomic<pid_t> crashingThread{0};
+std::atomic<bool> crashHandled{false};
 struct sigaction previousActions[SignalCount];
 std::atomic<std::uint32_t> temporaryCounter{0};
 alignas(16) char alternateStack[64 * 1024];
@@ -470,10 +475,31 @@ void Reraise(const int signal) noexcept {
     raise(signal);
 }
 
+// Spins on the state lock for about a second at most; answers whether it was taken.
+bool TryLockForHandler() noexcept {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (!stateLock.test_and_set(std::memory_order_acquire)) {
+            return true;
+        }
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 void OnCrashSignal(const int signal, siginfo_t* const info, void*) {
     const int savedErrno = errno;
-    if (handlingCrash.exchange(true)) {
-        // A crash inside the handler, or on a second thread: end as the signal would.
+    const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+    pid_t none = 0;
+    if (!crashingThread.compare_exchange_strong(none, self)) {
+        // A crash inside the handler ends at once; a second thread waits (a few seconds at
+        // most) for the first one's report, so the process does not end before it is written.
+        if (none != self) {
+            for (int waited = 0; waited < 3000 && !crashHandled.load(); ++waited) {
+                const timespec pause{0, 1000000};
+                nanosleep(&pause, nullptr);
+            }
+        }
         Reraise(signal);
         errno = savedErrno;
         return;
@@ -509,16 +535,16 @@ void OnCrashSignal(const int signal, siginfo_t* const info, void*) {
         }
         stackSize = text.size;
     }
-    // The texts are only read when no other thread is changing them.
-    const bool locked = !stateLock.test_and_set(std::memory_order_acquire);
-    if (locked && initialized) {
+    const bool locked = TryLockForHandler();
+    if (initialized) {
         const ReportTexts texts{{message, Length(message)}, {stack, stackSize}, {"", 0}, {message, Length(message)}};
         char path[PathBytes];
-        WriteReport(texts, true, path);
+        WriteReport(texts, locked, path);
     }
     if (locked) {
         stateLock.clear(std::memory_order_release);
     }
+    crashHandled = true;
     if (const NativeCrashHook hook = crashHook.load()) {
         const LogErrorIdFn idFn = errorIdFn.load();
         const char* const id = idFn != nullptr ? idFn() : nullptr;
