@@ -40,7 +40,8 @@ void ruvo_tracking_free(TrackingModule* instance);
 
 /* Stand-in test control; bindings never call these. The stand-in keeps every text it is
  * handed, byte for byte, and appends each as one JSON line ({"kind":"track"|"blocking",
- * "event":"<the text>"}) to "tracking_events.jsonl" in the non-synced SDK folder. */
+ * "event":"<the text>"}) to "tracking_events.jsonl" in the non-synced SDK folder; the
+ * session before is kept as "tracking_events.previous.jsonl". */
 void ruvo_tracking_standin_fail_next_instantiate(void);
 int32_t ruvo_tracking_standin_free_count(void);
 void ruvo_tracking_standin_set_report_sink(RuvoStandinReportSink sink, void* userData);

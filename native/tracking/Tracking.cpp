@@ -1,6 +1,7 @@
 // libruvo-tracking stand-in: keeps every text it is handed, byte for byte, and appends each
 // as one JSON line to "tracking_events.jsonl" in the non-synced SDK folder, so a session's
-// events can be read back. A tracked text whose "id" member names a subscribed event id is
+// events can be read back. Each instance starts the file afresh; the session before is kept
+// as "tracking_events.previous.jsonl", so the files never grow past two sessions. A tracked text whose "id" member names a subscribed event id is
 // reported to those subscribers on the calling thread.
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr const char* LogName = "tracking_events.jsonl";
+constexpr const char* PreviousLogName = "tracking_events.previous.jsonl";
 
 struct Event {
     std::string text;
@@ -108,6 +110,8 @@ RUVO_STANDIN_EXPORT TrackingModule* ruvo_tracking_instantiate(void* cuidProvider
     const std::string folder = TelemetryStandin::FolderOf(rootDirProvider, TelemetryStandin::Folder::NonSynced);
     if (!folder.empty()) {
         impl->logPath = (std::filesystem::path(folder) / LogName).string();
+        std::error_code ignored;
+        std::filesystem::rename(impl->logPath, std::filesystem::path(folder) / PreviousLogName, ignored);
     }
     return TelemetryStandin::Instantiate<TrackingModule>(
         "ruvo_tracking_instantiate", impl,

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A player's session can be read back: one JSON line per event, in order, under the
 // SDK's non-synced folder.
-TEST_F(TrackingTest, EventsAreWrittenAsJsonLinesUnderTheNonSyncedFolder) {
+TEST_F(TrackingTest, EventsAreWrittenAsJsonLinesUnderTheNonSyncedFolderOneSessionAFile) {
     const std::filesystem::path root =
         std::filesystem::path(::testing::TempDir()) / ("tracking-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
@@ -88,18 +88,28 @@ TEST_F(TrackingTest, EventsAreWrittenAsJsonLinesUnderTheNonSyncedFolder) {
     module->TrackEvent(texts[1]);
     module->BlockingTrackEvent(texts[2]);
     module->Dispose();
-    rootDir.Dispose();
 
-    std::ifstream in(root / "nonSynced" / "tracking_events.jsonl");
-    std::vector<std::string> events;
-    std::vector<std::string> kinds;
-    for (std::string line; std::getline(in, line);) {
-        const auto json = nlohmann::json::parse(line);
-        events.push_back(json.at("event").get<std::string>());
-        kinds.push_back(json.at("kind").get<std::string>());
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            const auto json = nlohmann::json::parse(line);
+            lines.push_back(json.at("kind").get<std::string>() + ":" + json.at("event").get<std::string>());
+        }
+        return lines;
+    };
+    const std::vector<std::string> first = {"track:" + texts[0], "track:" + texts[1], "blocking:" + texts[2]};
+    EXPECT_EQ(read(root / "nonSynced" / "tracking_events.jsonl"), first);
+
+    // The next session starts its own file; the one before is kept, older ones go.
+    for (const std::string& text : {std::string("second"), std::string("third")}) {
+        auto next = Make(&rootDir);
+        next->TrackEvent(text);
+        next->Dispose();
     }
-    EXPECT_EQ(events, texts);
-    EXPECT_THAT(kinds, ::testing::ElementsAre("track", "track", "blocking"));
+    EXPECT_THAT(read(root / "nonSynced" / "tracking_events.jsonl"), ::testing::ElementsAre("track:third"));
+    EXPECT_THAT(read(root / "nonSynced" / "tracking_events.previous.jsonl"), ::testing::ElementsAre("track:second"));
+    rootDir.Dispose();
     std::filesystem::remove_all(root);
 }
 
