@@ -327,3 +327,83 @@ INSTANTIATE_TEST_SUITE_P(
         SummonCase{"LongPressTooShort", false, true, {{2, 1, 400, 500}}, 15, false},
         SummonCase{"LongPressBelowTheArea", false, true, {{2, 1, 400, 100}}, 25, false}),
     [](const ::testing::TestParamInfo<SummonCase>& info) { return info.param.name; });
+
+#include "Engine/Application.hpp"
+#include "Vesk/VeskConsole/Console/CMDDefaultCommands.hpp"
+#include "Vesk/VeskConsole/View/Scripts/FocusedInputField.hpp"
+#include "Vesk/VeskConsole/View/Scripts/HistoryArrowUI.hpp"
+
+namespace {
+
+class FocusedInputFieldTest : public DevicePanelTest {
+protected:
+    void SetUp() override {
+        DevicePanelTest::SetUp();
+        Engine::UI::UiSystem::Install();
+        Engine::UI::TouchScreenKeyboard::SetSupported(true);
+        Engine::GameObject& object = Engine::UI::CreateUiObject("Command Line");
+        field = &object.AddComponent<FocusedInputField>();
+        field->OnSubmitMobile += [this] { ++submissions; };
+        Engine::StepFrames(1, Frame);
+    }
+    void TearDown() override {
+        Engine::UI::TouchScreenKeyboard::Reset();
+        Engine::UI::UiSystem::Uninstall();
+        DevicePanelTest::TearDown();
+    }
+    FocusedInputField* field = nullptr;
+    int submissions = 0;
+};
+
+}  // namespace
+
+TEST_F(FocusedInputFieldTest, AKeyboardThatClosesSubmitsOnceUnlessTheFieldWasForcedClosed) {
+    Engine::UI::TouchScreenKeyboard::Open("");
+    field->CheckForMobileInputSubmission();
+    Engine::UI::TouchScreenKeyboard::Hide();
+    field->CheckForMobileInputSubmission();
+    field->CheckForMobileInputSubmission();
+    EXPECT_EQ(submissions, 1);
+
+    Engine::UI::TouchScreenKeyboard::Open("");
+    field->CheckForMobileInputSubmission();
+    field->ForceDeselect();
+    EXPECT_TRUE(field->WasForceClosed());
+    Engine::UI::TouchScreenKeyboard::Hide();
+    field->CheckForMobileInputSubmission();
+    EXPECT_EQ(submissions, 1);
+    EXPECT_FALSE(field->WasForceClosed()) << "cleared once the keyboard is hidden";
+}
+
+TEST_F(FocusedInputFieldTest, ADeselectWhileFocusedSelectsTheFieldAgainAFrameLater) {
+    field->ActivateInputField();
+    ASSERT_TRUE(field->isFocused());
+    field->OnDeselect();
+    EXPECT_FALSE(field->isFocused());
+    Engine::StepFrames(2, Frame);
+    EXPECT_TRUE(field->isFocused());
+    field->ForceDeselect();
+    Engine::StepFrames(2, Frame);
+    EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(DevicePanelTest, HistoryArrowsTakeThemselvesAwayOffTouchDevices) {
+    Engine::GameObject& arrow = Engine::GameObject::Create("Arrow");
+    arrow.AddComponent<HistoryArrowUI>();
+    EXPECT_EQ(arrow.activeSelf(), Engine::Application::isMobilePlatform());
+}
+
+TEST_F(KeptPanelTest, TheCommandLineRunsWhenTheOnScreenKeyboardCloses) {
+    CMD::SetCommandLineEnabled(true);
+    CMD::Instance().AddStaticCommands<CMDDefaultCommands>();
+    Engine::UI::TouchScreenKeyboard::SetSupported(true);
+    DeviceConsoleUI& panel = MakePanel();
+    panel.CommandInput()->SetTextWithoutNotify("HealthCheck");
+    Engine::UI::TouchScreenKeyboard::Open("");
+    Engine::StepFrames(1, Frame);
+    Engine::UI::TouchScreenKeyboard::Hide();
+    Engine::StepFrames(1, Frame);
+    EXPECT_EQ(panel.CommandInput()->text(), "");
+    EXPECT_THAT(panel.LogText(), ::testing::HasSubstr("True"));
+    Engine::UI::TouchScreenKeyboard::Reset();
+}

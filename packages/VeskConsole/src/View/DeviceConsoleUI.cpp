@@ -19,6 +19,8 @@
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
+#include "Vesk/VeskConsole/View/Scripts/FocusedInputField.hpp"
+#include "Vesk/VeskConsole/View/Scripts/HistoryArrowUI.hpp"
 #include "Vesk/VeskConsole/View/Scripts/SuggestionsUI.hpp"
 
 namespace Vesk::VeskConsole {
@@ -158,7 +160,7 @@ void DeviceConsoleUI::Build() {
         Place(fieldObject, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(400.0f, 44.0f), Engine::Vector2(770.0f, 48.0f));
     Image& fieldImage = fieldObject.AddComponent<Image>();
     fieldImage.SetColor(Color(0.9f, 0.92f, 0.95f, 1.0f));
-    InputField& field = fieldObject.AddComponent<InputField>();
+    FocusedInputField& field = fieldObject.AddComponent<FocusedInputField>();
     field.SetTargetGraphic(&fieldImage);
     Text& placeholder = AddLabel(fieldRect, "Enter a command...", 20.0f, TextAnchor::MiddleLeft, Color(0.5f, 0.5f, 0.5f, 1.0f));
     GetRectTransform(placeholder)->SetOffsetMin(Engine::Vector2(10.0f, 0.0f));
@@ -168,7 +170,35 @@ void DeviceConsoleUI::Build() {
     field.SetPlaceholder(&placeholder);
     field.onSubmit.AddListener([this](const std::string&) { SubmitCommandLine(); });
     field.onValueChanged.AddListener([this](const std::string& text) { OnInputChanged(text); });
+    field.OnSubmitMobile += [panel = Engine::Ref<DeviceConsoleUI>(this)] {
+        if (panel) {
+            panel->SubmitCommandLine();
+        }
+    };
     commandInputField_ = Engine::Ref<InputField>(&field);
+    focusedInputField_ = Engine::Ref<FocusedInputField>(&field);
+
+    // History arrows for touch screens; elsewhere they take themselves away.
+    const auto addArrow = [this, &panelRect](const char* label, const float x, const int step) {
+        Engine::GameObject& arrow = CreateUiObject(std::string("History ") + label, &panelRect);
+        RectTransform& arrowRect =
+            Place(arrow, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(x, 44.0f), Engine::Vector2(44.0f, 44.0f));
+        Image& image = arrow.AddComponent<Image>();
+        image.SetColor(Color(0.28f, 0.74f, 0.93f, 1.0f));
+        Button& button = arrow.AddComponent<Button>();
+        button.SetTargetGraphic(&image);
+        HistoryArrowUI& control = arrow.AddComponent<HistoryArrowUI>();
+        control.button = Engine::Ref<Button>(&button);
+        control.arrowText = Engine::Ref<Text>(&AddLabel(arrowRect, label, 22.0f, TextAnchor::MiddleCenter, Color::White()));
+        button.onClick.AddListener([panel = Engine::Ref<DeviceConsoleUI>(this), step] {
+            if (panel && panel->commandInputField_) {
+                CommandHistory& history = CMD::Instance().GetCommandHistory();
+                panel->commandInputField_->SetText(step < 0 ? history.GetPreviousCommand() : history.GetNextCommand());
+            }
+        });
+    };
+    addArrow("^", 810.0f, -1);
+    addArrow("v", 860.0f, +1);
 
     Engine::GameObject& widgets = CreateUiObject("Widgets", &panelRect);
     Place(widgets, Engine::Vector2(1.0f, 1.0f), Engine::Vector2(-WidgetColumnWidth / 2.0f, -PanelHeight / 2.0f),
@@ -470,6 +500,9 @@ void DeviceConsoleUI::Show() {
 }
 
 void DeviceConsoleUI::Hide() {
+    if (focusedInputField_ && focusedInputField_->isFocused()) {
+        focusedInputField_->ForceDeselect();
+    }
     if (uiContainer_ && uiContainer_->activeSelf()) {
         uiContainer_->SetActive(false);
         OnChangeVisibility.Invoke(false);
@@ -489,6 +522,9 @@ void DeviceConsoleUI::Update() {
     UpdateSummoning();
     if (!IsConsoleVisible() || !commandInputField_) {
         return;
+    }
+    if (focusedInputField_) {
+        focusedInputField_->CheckForMobileInputSubmission();
     }
     CommandHistory& history = CMD::Instance().GetCommandHistory();
     if (keyHandler_.IsKeyDown(Engine::KeyCode::UpArrow)) {

@@ -47,6 +47,7 @@ class Text;
 
 namespace Vesk::VeskConsole {
 
+class FocusedInputField;
 class LogEntry;
 
 class DeviceConsoleUI : public Engine::Behaviour, public ICommandWidgetUIFactory, public ICommandWidgetUIContainer {
@@ -145,6 +146,7 @@ private:
     Engine::Ref<Engine::UI::Text> logText_;
     Engine::Ref<Engine::UI::Text> suggestionsText_;
     Engine::Ref<Engine::UI::InputField> commandInputField_;
+    Engine::Ref<FocusedInputField> focusedInputField_;
     std::vector<Engine::Ref<CommandWidgetUI>> commandWidgetUIList_;
     std::vector<AutoCompleteResult> suggestions_;
     std::mutex logsFromThreadsLock_;
