@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <Runtime/Exceptions.hpp>
+#include <TestSupport/RuvoStandins.hpp>
+#include <Vesk/RUVO/Downloader/API/Downloader.hpp>
+#include <Vesk/RUVO/Http/API/Http.hpp>
+#include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LoopbackHttpServer.hpp"
+
+namespace {
+
+using namespace Vesk::RUVO::Downloader;
+
+struct Outcome {
+    std::int64_t id = 0;
+    std::int32_t result = -1;
+    std::optional<std::string> path;
+};
+
+void Record(const int64_t id, const int32_t result, const char* path, void* userData) {
+    *static_cast<Outcome*>(userData) = Outcome{id, result, path != nullptr ? std::optional<std::string>(path) : std::nullopt};
+}
+
+class DownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(cache); }
+    void TearDown() override {
+        downloader.Dispose();
+        http.Dispose();
+        root.Dispose();
+        server.Stop();
+        std::filesystem::remove_all(cache.parent_path());
+    }
+    const DownloaderModule* Instance() const { return reinterpret_cast<const DownloaderModule*>(downloader.NativeInstancePtr()); }
+    void Drain() const {
+        library.Get<void (*)(const DownloaderModule*)>("ruvo_downloader_standin_drain")(Instance());
+    }
+
+    const std::filesystem::path cache =
+        std::filesystem::path(::testing::TempDir()) / ("ruvo_downloader_" + std::to_string(::getpid())) / "cache";
+    TestHttp::LoopbackHttpServer server{50};
+    TestSupport::StandinLibrary library{"libruvo-downloader"};
+    Vesk::RUVO::RootDirProvider::API::RootDirProvider root{nullptr, cache.string(), "", "", "", ""};
+    Vesk::RUVO::Http::API::Http http{nullptr, nullptr, nullptr, Vesk::RUVO::Http::Data::HttpConstants::HttpDefaultConfig()};
+    const Data::DownloaderConfig config{1};
+    API::Downloader downloader{nullptr, &root, nullptr, nullptr, nullptr, &http, nullptr, &config};
+};
+
+TEST_F(DownloaderTest, TheConfigArrivesAsTwoBytesAndNullDependenciesAsZero) {
+    EXPECT_EQ(library.Get<Marshaling_C_API_DownloaderConfig (*)(const DownloaderModule*)>("ruvo_downloader_standin_config")(Instance())
+                  .maxConcurrentDownloads,
+              1);
+    EXPECT_EQ(Data::DownloaderConstants::DownloaderDefaultConfig().MaxConcurrentDownloads, 4);
+    const auto dependency = library.Get<void* (*)(const DownloaderModule*, int32_t)>("ruvo_downloader_standin_dependency");
+    EXPECT_EQ(dependency(Instance(), 0), nullptr);
+    EXPECT_EQ(dependency(Instance(), 1), reinterpret_cast<void*>(root.NativeInstancePtr()));
+    EXPECT_EQ(dependency(Instance(), 5), reinterpret_cast<void*>(http.NativeInstancePtr()));
+    EXPECT_THROW(API::Downloader(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+                 Runtime::NullReferenceException);
+}
+
+TEST_F(DownloaderTest, ADownloadLandsWholeInTheCacheFolder) {
+    const auto* const block = Instance();
+    Outcome outcome;
+    const std::int64_t id = block->api.download(block->state, server.Url("/bytes/70000").c_str(), "file.bin", &Record, &outcome);
+    EXPECT_GT(id, 0);
+    Drain();
+    EXPECT_EQ(outcome.id, id);
+    EXPECT_EQ(outcome.result, RUVO_RESULT_OK);
+    EXPECT_EQ(outcome.path, std::optional<std::string>((cache / "file.bin").string()));
+    EXPECT_EQ(std::filesystem::file_size(cache / "file.bin"), 70000u);
+    EXPECT_FALSE(std::filesystem::exists(cache / "file.bin.part"));
+}
+
+TEST_F(DownloaderTest, AFailedDownloadLeavesNoFileAndUnsafeNamesAreRefused) {
+    const auto* const block = Instance();
+    Outcome outcome;
+    block->api.download(block->state, server.Url("/nothing").c_str(), "missing.bin", &Record, &outcome);
+    Drain();
+    EXPECT_EQ(outcome.result, RUVO_RESULT_ERROR);
+    EXPECT_TRUE(std::filesystem::is_empty(cache));
+    for (const char* name : {"../escape", "a/b", "", ".."}) {
+        EXPECT_EQ(block->api.download(block->state, server.Url("/bytes/1").c_str(), name, &Record, &outcome), -1) << name;
+    }
+}
+
+}  // namespace
