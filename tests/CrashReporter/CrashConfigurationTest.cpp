@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <Engine/Application.hpp>
+#include <Engine/Debug.hpp>
 #include <Runtime/Exceptions.hpp>
+
+#include <fstream>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +69,48 @@ TEST(SkipReportUtilTest, AnInvalidPatternIsRefusedWhenTheRulesAreMade) {
     auto rules = std::make_shared<SkipCrashConfigurations>();
     rules->crashConfigs = {{"(unclosed", false}};
     EXPECT_THROW(SkipReportUtil{rules}, Runtime::ArgumentException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrashConfigurationLoadTest, TheCommittedAssetLoadsWithoutErrors) {
+    std::vector<std::string> errors;
+    const Engine::Debug::MessageHandler capture([&](const std::string& message, const std::string&, Engine::LogType type) {
+        if (type == Engine::LogType::Error) {
+            errors.push_back(message);
+        }
+    });
+    Engine::Debug::logMessageReceivedThreaded += capture;
+    const auto asset = Vesk::CrashAnalytics::CrashAnalyticsConfiguration::Load(
+        std::filesystem::path(Engine::Application::streamingAssetsPath()) / "crash" / "CrashAnalyticsConfiguration.json");
+    Engine::Debug::logMessageReceivedThreaded -= capture;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(asset->crashCriteria, Vesk::CrashAnalytics::CrashCriteria::EXCEPTIONS);
+    EXPECT_EQ(asset->Environment, "Development");
+}
+
+TEST(CrashConfigurationLoadTest, AMissingOrWrongFileGivesTheDefaultsAndAnErrorNamingIt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("vesk_crash_config_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "wrong.json") << R"({"CrashCriteria": 99, "DefaultBuildId": "kept?"})";
+    for (const char* name : {"missing.json", "wrong.json"}) {
+        std::vector<std::string> errors;
+        const Engine::Debug::MessageHandler capture([&](const std::string& message, const std::string&, Engine::LogType type) {
+            if (type == Engine::LogType::Error) {
+                errors.push_back(message);
+            }
+        });
+        Engine::Debug::logMessageReceivedThreaded += capture;
+        const auto asset = Vesk::CrashAnalytics::CrashAnalyticsConfiguration::Load(folder / name);
+        Engine::Debug::logMessageReceivedThreaded -= capture;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(name));
+        EXPECT_EQ(asset->DefaultBuildId, "");
+        EXPECT_EQ(asset->crashCriteria, Vesk::CrashAnalytics::CrashCriteria::EXCEPTIONS);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <Engine/GameObject.hpp>
 #include <Vesk/VeskConsole/Console/Attributes/CMDButton.hpp>
 #include <Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp>
+#include <Vesk/VeskConsole/Console/CMD.hpp>
+#include <Vesk/VeskConsole/Console/CommandsManager.hpp>
 
 #include "CrashTestSupport.hpp"
 #include "Vesk/CrashAnalytics/EventLoop/CrashReporterEventLoop.hpp"
@@ -36,6 +38,7 @@ protected:
     void TearDown() override {
         Engine::Debug::logMessageReceived -= logHandler_;
         page = nullptr;
+        Vesk::VeskConsole::CMD::ResetForTests();
         Engine::Reset();
         reporter.reset();
         CrashFixture::TearDown();
@@ -135,6 +138,21 @@ TEST_F(CrashConsoleTest, TheLowMemoryEventLeavesABreadcrumb) {
     Step(1);  // Start subscribes
     Engine::Application::NotifyLowMemory();
     EXPECT_THAT(reporter->Breadcrumbs(), ElementsAre(::testing::EndsWith("Received memory warning!")));
+}
+
+TEST_F(CrashConsoleTest, ThePageJoinsTheConsoleWhenItStartsAndLeavesWhenDestroyed) {
+    Step(1);
+    const auto* commands = Vesk::VeskConsole::CMD::Instance().Commands();
+    ASSERT_NE(commands, nullptr);
+    const auto command = commands->FindCommand("LogBreadcrumb");
+    ASSERT_NE(command, nullptr);
+    Vesk::VeskConsole::CMD::Instance().ExecuteCMDCommand(*command, false);
+    EXPECT_EQ(page->breadcrumbCount, 1);
+
+    Engine::Object::Destroy(&page->gameObject());
+    page = nullptr;
+    Step(1);
+    EXPECT_EQ(commands->FindCommand("LogBreadcrumb"), nullptr);
 }
 
 TEST_F(CrashConsoleTest, ThePageDeclaresItsWidgetsAndButtonsForTheConsole) {

@@ -1,6 +1,9 @@
 #include "Vesk/CrashAnalytics/Configuration/CrashAnalyticsConfiguration.hpp"
 
+#include <Engine/Debug.hpp>
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/ReaderLimits.hpp>
+#include <Runtime/SaveFile.hpp>
 #include <Vesk/EnvironmentConfigurator/Core/ConfigFields.hpp>
 #include <Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp>
 
@@ -9,6 +12,9 @@
 namespace Vesk::CrashAnalytics {
 
 namespace {
+
+// The asset, its skip rules, their list and one rule: four levels.
+constexpr int MaxDepth = 6;
 
 std::string TextField(const nlohmann::json& fields, const char* key, const std::string& current) {
     const auto found = fields.find(key);
@@ -76,6 +82,27 @@ void CrashAnalyticsConfiguration::ReadJson(const nlohmann::json& fields) {
     if (const auto rules = fields.find("SkipCrashConfigurations"); rules != fields.end()) {
         skipCrashConfigurations = ReadSkipRules(*rules);
     }
+}
+
+std::shared_ptr<CrashAnalyticsConfiguration> CrashAnalyticsConfiguration::Load(const std::filesystem::path& file) {
+    auto configuration = std::make_shared<CrashAnalyticsConfiguration>();
+    try {
+        const std::optional<std::string> text = Runtime::TryReadFile(file.string());
+        if (!text) {
+            throw Runtime::FormatException("cannot be read");
+        }
+        Runtime::CheckJsonDepth(*text, MaxDepth, file.string());
+        const nlohmann::json fields = nlohmann::json::parse(*text);
+        if (!fields.is_object()) {
+            throw Runtime::FormatException("the asset is not a JSON object");
+        }
+        configuration->ReadJson(fields);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("CrashAnalyticsConfiguration: " + file.string() + ": " + error.what() +
+                                "; the defaults are used");
+        configuration = std::make_shared<CrashAnalyticsConfiguration>();
+    }
+    return configuration;
 }
 
 void CrashAnalyticsConfiguration::RegisterConfigurationType() {

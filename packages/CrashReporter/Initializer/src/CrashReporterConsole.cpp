@@ -9,6 +9,8 @@
 #include <Vesk/VeskConsole/Console/Attributes/CMDButton.hpp>
 #include <Vesk/VeskConsole/Console/Attributes/CMDCommand.hpp>
 #include <Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp>
+#include <Vesk/VeskConsole/Console/CMD.hpp>
+#include <Vesk/VeskConsole/Console/CommandsManager.hpp>
 
 #include <chrono>
 #include <thread>
@@ -34,6 +36,8 @@ void CrashReporterConsole::SetCrashReporter(std::shared_ptr<CrashReporter> repor
 }
 
 void CrashReporterConsole::Start() {
+    // The page's commands and widgets join the console while it exists.
+    CMD::Instance().AddCommandsFromObject(this);
     if (lowMemorySubscribed_) {
         return;
     }
@@ -46,6 +50,8 @@ void CrashReporterConsole::Start() {
         }
     });
 }
+
+void CrashReporterConsole::OnDestroy() { CMD::Instance().RemoveCommandsFromType<CrashReporterConsole>(); }
 
 void CrashReporterConsole::StartCountRefresh() {
     if (crashReporter_ != nullptr && gameObject().activeInHierarchy()) {

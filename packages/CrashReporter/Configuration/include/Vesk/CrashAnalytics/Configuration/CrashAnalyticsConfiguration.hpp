@@ -5,6 +5,7 @@
 //   { "type": "CrashAnalyticsConfiguration", "Environment": "Development",
 //     "DefaultBuildId": "1042", "CrashCriteria": 4, "EnableConsoleCommands": true,
 //     "SkipCrashConfigurations": { "crashConfigs": [ { "errorRegex": "^Shader", "doNotReport": true } ] } }
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,10 @@ public:
     // every skip rule an object with a text "errorRegex". A wrong member throws
     // FormatException naming it.
     void ReadJson(const nlohmann::json& fields) override;
+
+    // The asset in a JSON file. A file that is missing, unreadable or wrong is logged as an
+    // error naming the file and the field, and the defaults stand in: crash capture still runs.
+    static std::shared_ptr<CrashAnalyticsConfiguration> Load(const std::filesystem::path& file);
 
     // Registers the type with the configuration catalogue.
     static void RegisterConfigurationType();

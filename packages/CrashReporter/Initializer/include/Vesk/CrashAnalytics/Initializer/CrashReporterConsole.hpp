@@ -41,7 +41,10 @@ public:
     void SetCrashReporter(std::shared_ptr<CrashReporter> reporter);
     const std::shared_ptr<CrashReporter>& GetCrashReporter() const noexcept { return crashReporter_; }
 
+    // Registers the page with the debug console and subscribes to the low-memory event.
     void Start() override;
+    // Takes the page's commands out of the console.
+    void OnDestroy() override;
 
     // --- Commands ---
     void AllocateMemorySlider() { AllocateMemory(numberOfMB); }
