@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <TestSupport/RuvoStandins.hpp>
@@ -195,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashWriterDeathTest,
                                            Crash{"SIGBUS", SIGBUS, &RaiseBus}, Crash{"SIGILL", SIGILL, &RaiseIll}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The handler re-raises, so the process dies of the signal itself; under AddressSanitizer the
+// handler it chains to reports the crash and exits instead.
+bool DiedOfSegv(const int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        return true;
+    }
+#endif
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
+}
+
 TEST_F(CrashWriterTest, TheSimulatedCrashIsANativeCrash) {
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(
@@ -202,7 +214,7 @@ TEST_F(CrashWriterTest, TheSimulatedCrashIsANativeCrash) {
             writer_.Initialize(BasePath().c_str(), "e", "s", "a", 1);
             writer_.Simulate();
         },
-        ::testing::KilledBySignal(SIGSEGV), "");
+        DiedOfSegv, "");
     EXPECT_THAT(Read("CrashReport-202612271530abcdef.json")["Message"].get<std::string>(),
                 ::testing::StartsWith("Native crash: SIGSEGV (signal 11)"));
 }
