@@ -51,7 +51,8 @@ TEST_F(RuvoInitializerTest, StartupCreatesTheRegistryWithMockModules) {
     const auto tracking = step->RUVO()->Tracking();
     ASSERT_NE(tracking, nullptr);
     EXPECT_EQ(step->RUVO()->Tracking(), tracking);
-    EXPECT_FALSE(tracking->IsNativeInstanceAvailable());
+    // Tracking is the binding over its native stand-in.
+    EXPECT_TRUE(tracking->IsNativeInstanceAvailable());
     EXPECT_NE(step->RUVO()->Identity(), nullptr);
     EXPECT_NE(step->RUVO()->TermsOfUseViews(), nullptr);
 }
