@@ -106,6 +106,22 @@ TEST_F(CrashWriterTest, ALaterReportOfTheRunNeverReplacesAStoredOne) {
     EXPECT_EQ(Read("CrashReport-202612271530abcdef-2.json")["Message"], "third");
 }
 
+// Each resume initializes again: the later arguments replace the earlier ones.
+TEST_F(CrashWriterTest, InitializingAgainReplacesThePathAndTheTexts) {
+    writer_.Initialize(BasePath().c_str(), "e1", "30", "1.0", 0);
+    writer_.Save("before", "");
+    const std::string resumed = (folder_ / "CrashReport-202612271600resumed.json").string();
+    writer_.Initialize(resumed.c_str(), "e2", "31", "2.0", 0);
+    writer_.Save("after", "");
+    ASSERT_THAT(Reports(), ::testing::ElementsAre("CrashReport-202612271530abcdef.json",
+                                                  "CrashReport-202612271600resumed.json"));
+    const nlohmann::json later = Read("CrashReport-202612271600resumed.json");
+    EXPECT_EQ(later["Message"], "after");
+    EXPECT_EQ(later["GameVersion"], "2.0");
+    EXPECT_EQ(later["EngineVersion"], "e2");
+    EXPECT_EQ(later["OsVersion"], "31");
+}
+
 // Texts that are no JSON literal, and literals too long for a slot, still make valid JSON;
 // only the oldest breadcrumbs go once the ring is full.
 TEST_F(CrashWriterTest, BreadcrumbsStayValidJsonAndTheOldestGoFirst) {
