@@ -210,6 +210,16 @@ TEST_F(CrashStartupTest, ClearStateOnDestroyRemovesTheEventLoopAndUnhooksTheRepo
     EXPECT_EQ(CountLogs("late", Engine::LogType::Exception), 0);
 }
 
+// The SDK runtime keeps the exit handler for the rest of the run; the step may go first.
+TEST_F(CrashStartupTest, TheExitHandlerOutlivesTheStep) {
+    auto step = RunStartup({Asset()});
+    Engine::Reset();
+    Bootstrapper::ResetForTests();
+    step.reset();
+    NativeAllocationsManager::OnCallbackException(std::make_exception_ptr(std::runtime_error("after the step")), "X.Y");
+    EXPECT_EQ(CountLogs("after the step", Engine::LogType::Exception), 0);
+}
+
 TEST_F(CrashStartupTest, InitAgainAfterSuccessOnlyWaitsAFrame) {
     const auto step = RunStartup({Asset()});
     const auto reporter = step->CrashReporter();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <new>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -101,6 +102,11 @@ LocalCrashDataProvider::LocalCrashDataProvider(Settings settings, std::shared_pt
 
 LocalCrashDataProvider::~LocalCrashDataProvider() {
     SetLoggingEnabled(false);
+    // A dispatch that took its list of handlers before the unhooking may still be inside
+    // HandleLog on another thread.
+    while (handlersInFlight_.load() > 0) {
+        std::this_thread::yield();
+    }
     LocalCrashDataProvider* self = this;
     instance_.compare_exchange_strong(self, nullptr);
 }
@@ -149,6 +155,7 @@ void LocalCrashDataProvider::SetCrashCallback(CrashCallback callback) {
 
 void LocalCrashDataProvider::HandleLog(const std::string& logString, const std::string& stackTrace,
                                        const Engine::LogType type) {
+    const InFlight inFlight(handlersInFlight_);
     const bool zombie = zombieReporting_.load();
     if (!Counts(type, crashCriteria_.load()) || (uncaughtExceptionHasOccurred_.load() && !zombie)) {
         return;
@@ -255,30 +262,39 @@ std::int32_t LocalCrashDataProvider::GetCrashReportsDtoCount() const {
 }
 
 std::optional<CrashReportDto> LocalCrashDataProvider::GetCrashReportDto() {
-    const std::lock_guard lock(filesMutex_);
-    while (!crashReportFilenames_.empty()) {
-        const std::string name = crashReportFilenames_.front();
-        readingCrashReportPath_ = (std::filesystem::path(crashReportDirectory_) / name).string();
-        const std::optional<std::string> text = Runtime::TryReadFile(readingCrashReportPath_);
-        if (text && text->empty()) {
-            // Possibly still being written: kept, and listed again next time.
-            crashReportFilenames_.erase(crashReportFilenames_.begin());
-            continue;
-        }
-        try {
-            if (!text) {
-                throw Runtime::Exception(readingCrashReportPath_ + ": cannot be read");
+    // Logged once the list is released: a logging thread may be waiting for it inside the
+    // engine's log dispatch.
+    std::vector<std::string> deleted;
+    std::optional<CrashReportDto> found;
+    {
+        const std::lock_guard lock(filesMutex_);
+        while (!found && !crashReportFilenames_.empty()) {
+            const std::string name = crashReportFilenames_.front();
+            readingCrashReportPath_ = (std::filesystem::path(crashReportDirectory_) / name).string();
+            const std::optional<std::string> text = Runtime::TryReadFile(readingCrashReportPath_);
+            if (text && text->empty()) {
+                // Possibly still being written: kept, and listed again next time.
+                crashReportFilenames_.erase(crashReportFilenames_.begin());
+                continue;
             }
-            lastCrashReportDto_ = CrashReportDto::FromJson(*text, readingCrashReportPath_);
-            return lastCrashReportDto_;
-        } catch (const std::exception& error) {
-            Engine::Debug::LogWarning(std::string("CrashReporter: deleting an unreadable report: ") + error.what());
-            std::error_code ignored;
-            std::filesystem::remove(readingCrashReportPath_, ignored);
-            crashReportFilenames_.erase(crashReportFilenames_.begin());
+            try {
+                if (!text) {
+                    throw Runtime::Exception(readingCrashReportPath_ + ": cannot be read");
+                }
+                lastCrashReportDto_ = CrashReportDto::FromJson(*text, readingCrashReportPath_);
+                found = lastCrashReportDto_;
+            } catch (const std::exception& error) {
+                deleted.emplace_back(error.what());
+                std::error_code ignored;
+                std::filesystem::remove(readingCrashReportPath_, ignored);
+                crashReportFilenames_.erase(crashReportFilenames_.begin());
+            }
         }
     }
-    return std::nullopt;
+    for (const std::string& reason : deleted) {
+        Engine::Debug::LogWarning("CrashReporter: deleted an unreadable report: " + reason);
+    }
+    return found;
 }
 
 std::optional<CrashReportDto> LocalCrashDataProvider::GetLastCrashReportDto() {

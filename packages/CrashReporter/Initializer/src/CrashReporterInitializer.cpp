@@ -22,11 +22,15 @@ using RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager;
 CrashReporterInitializer::CrashReporterInitializer(const bool clearStateOnDestroy, std::shared_ptr<ICrashWriter> writer)
     : clearStateOnDestroy_(clearStateOnDestroy), writer_(std::move(writer)) {}
 
-CrashReporterInitializer::~CrashReporterInitializer() = default;
+// The exit handler outlives the step: it finds no reporter once the step has gone.
+CrashReporterInitializer::~CrashReporterInitializer() {
+    const std::lock_guard lock(state_->mutex);
+    state_->crashReporter.reset();
+}
 
 std::shared_ptr<CrashReporter> CrashReporterInitializer::CrashReporter() const {
-    const std::lock_guard lock(mutex_);
-    return crashReporter_;
+    const std::lock_guard lock(state_->mutex);
+    return state_->crashReporter;
 }
 
 Engine::Routine CrashReporterInitializer::Init() {
@@ -53,8 +57,8 @@ Engine::Routine CrashReporterInitializer::Init() {
             co_return;
         }
         {
-            const std::lock_guard lock(mutex_);
-            crashReporter_ = reporter;
+            const std::lock_guard lock(state_->mutex);
+            state_->crashReporter = reporter;
         }
 
         Engine::GameObject& object = Engine::GameObject::Create(CrashReporterEventLoopName);
@@ -66,9 +70,11 @@ Engine::Routine CrashReporterInitializer::Init() {
             object.AddComponent<CrashReporterConsole>().SetCrashReporter(reporter);
         }
 
-        ruvoCallbackExceptionOccurred_.store(false);
+        state_->ruvoCallbackExceptionOccurred.store(false);
         NativeAllocationsManager::SetCallbackExceptionExitHandler(
-            [this](std::exception_ptr exception, const std::string& info) { HandleRuvoCallbackException(exception, info); });
+            [state = state_](const std::exception_ptr& exception, const std::string& info) {
+                HandleRuvoCallbackException(*state, exception, info);
+            });
 
         if (configuration->mirrorConfiguration != nullptr) {
             const std::shared_ptr<MirrorConfiguration> mirror = configuration->mirrorConfiguration;
@@ -90,10 +96,19 @@ Engine::Routine CrashReporterInitializer::Init() {
 }
 
 void CrashReporterInitializer::HandleRuvoCallbackException(const std::exception_ptr& exception, const std::string& info) {
-    if (ruvoCallbackExceptionOccurred_.exchange(true)) {
+    HandleRuvoCallbackException(*state_, exception, info);
+}
+
+void CrashReporterInitializer::HandleRuvoCallbackException(SharedState& state, const std::exception_ptr& exception,
+                                                           const std::string& info) {
+    if (state.ruvoCallbackExceptionOccurred.exchange(true)) {
         return;
     }
-    const std::shared_ptr<CrashAnalytics::CrashReporter> reporter = CrashReporter();
+    std::shared_ptr<CrashAnalytics::CrashReporter> reporter;
+    {
+        const std::lock_guard lock(state.mutex);
+        reporter = state.crashReporter;
+    }
     if (reporter == nullptr) {
         return;
     }
@@ -109,9 +124,9 @@ void CrashReporterInitializer::ClearState() {
     eventLoop_.Reset();
     std::shared_ptr<CrashAnalytics::CrashReporter> reporter;
     {
-        const std::lock_guard lock(mutex_);
-        reporter = std::move(crashReporter_);
-        crashReporter_.reset();
+        const std::lock_guard lock(state_->mutex);
+        reporter = std::move(state_->crashReporter);
+        state_->crashReporter.reset();
     }
     if (reporter != nullptr) {
         reporter->Disable();

@@ -116,6 +116,15 @@ private:
     std::string NewCrashReportPath() const;
     CrashCallback Callback() const;
 
+    // Counts a HandleLog call for as long as it runs.
+    struct InFlight {
+        explicit InFlight(std::atomic<int>& count) : count_(count) { count_.fetch_add(1); }
+        ~InFlight() { count_.fetch_sub(1); }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+        std::atomic<int>& count_;
+    };
+
     static inline std::atomic<LocalCrashDataProvider*> instance_{nullptr};
 
     const std::string appVersion_;
@@ -132,6 +141,7 @@ private:
     std::atomic<bool> uncaughtExceptionHasOccurred_{false};
     std::atomic<bool> crashCallbackHandled_{false};
     std::atomic<bool> loggingEnabled_{false};
+    std::atomic<int> handlersInFlight_{0};
 
     mutable std::mutex callbackMutex_;
     CrashCallback crashCallback_;

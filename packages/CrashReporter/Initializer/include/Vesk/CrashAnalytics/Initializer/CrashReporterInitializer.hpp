@@ -13,6 +13,7 @@
 // breadcrumb, sets the mirror attribute "module" and logs the exception as an engine
 // exception, which the log hook then counts like any other.
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,13 +63,22 @@ public:
     static void RegisterStartupType();
 
 private:
+    // What the exit handler reaches. The SDK runtime keeps the handler for the rest of the
+    // run, so it holds this shared state rather than the step, which may go first.
+    struct SharedState {
+        std::mutex mutex;
+        std::shared_ptr<CrashAnalytics::CrashReporter> crashReporter;
+        std::atomic<bool> ruvoCallbackExceptionOccurred{false};
+    };
+
+    static void HandleRuvoCallbackException(SharedState& state, const std::exception_ptr& exception,
+                                            const std::string& info);
+
     const bool clearStateOnDestroy_;
     const std::shared_ptr<ICrashWriter> writer_;
-    mutable std::mutex mutex_;
-    std::shared_ptr<CrashAnalytics::CrashReporter> crashReporter_;
+    const std::shared_ptr<SharedState> state_ = std::make_shared<SharedState>();
     Engine::Ref<EventLoop::CrashReporterEventLoop> eventLoop_;
     std::shared_ptr<IMirrorClient> mirrorClient_;
-    std::atomic<bool> ruvoCallbackExceptionOccurred_{false};
 };
 
 }  // namespace Vesk::CrashAnalytics
