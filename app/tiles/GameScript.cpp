@@ -277,6 +277,8 @@ bool GameScript::Run(const Command& command, Engine::Window* window) {
 }
 
 void GameScript::Tap(const float x, const float y) {
+    Engine::Debug::Log("[script] tap at " + std::to_string(static_cast<int>(x)) + "," +
+                       std::to_string(static_cast<int>(static_cast<float>(Engine::Screen::height()) - y)));
     Engine::InputFeed::PointerDown(Finger, x, y);
     release_ = [x, y] { Engine::InputFeed::PointerUp(Finger, x, y); };
 }

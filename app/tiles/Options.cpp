@@ -6,14 +6,18 @@ namespace Tiles {
 
 const char* UsageText() {
     return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--script FILE]\n"
-           "             [--log-events FILE] [--ui-test] [--version] [--help]\n"
+           "             [--log-events FILE] [--ui-test] [--crash-at-frame N] [--sync-crash-reports]\n"
+           "             [--version] [--help]\n"
            "  --headless         run the frame loop without a window (null renderer)\n"
            "  --offscreen        render without a display (SDL offscreen driver)\n"
            "  --frames N         run N frames of 1/60 s, then quit\n"
            "  --screenshot PATH  write the last frame as PNG (needs --frames and a renderer)\n"
            "  --script FILE      play the script's taps, keys and waits; the run ends with the script\n"
            "  --log-events FILE  write the game's bus and tracking events to FILE, one JSON object a line\n"
-           "  --ui-test          show the interface test screen instead of the application's start\n";
+           "  --ui-test          show the interface test screen instead of the application's start\n"
+           "  --crash-at-frame N log an engine exception at frame N: a crash report is written and the\n"
+           "                     run quits with exit code 1 at the next frame\n"
+           "  --sync-crash-reports  upload up to 5 stored crash reports once start-up has finished\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -58,6 +62,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             (arg == "--script" ? o.script : o.logEvents) = *text;
+        } else if (arg == "--crash-at-frame") {
+            const std::string* text = value();
+            if (text == nullptr) return result;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+            if (ec != std::errc() || end != text->data() + text->size() || n < 0) {
+                result.error = "--crash-at-frame needs a whole number of at least 0, not '" + *text + "'";
+                return result;
+            }
+            o.crashAtFrame = n;
+        } else if (arg == "--sync-crash-reports") {
+            o.syncCrashReports = true;
         } else if (arg == "--ui-test") {
             o.uiTest = true;
         } else if (arg == "--version") {

@@ -14,6 +14,8 @@ struct Options {
     bool uiTest = false;     // the interface test screen in place of the application's start
     std::optional<std::string> script;     // scripted input, played from the first frame
     std::optional<std::string> logEvents;  // the bus and tracking events, as JSON lines
+    std::optional<int> crashAtFrame;  // an engine exception logged at that frame (crash-capture drill)
+    bool syncCrashReports = false;    // upload stored crash reports once start-up has finished
     bool showVersion = false;
     bool showHelp = false;
 };

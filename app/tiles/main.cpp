@@ -31,7 +31,12 @@
 #include "Pemble/App/FirstScene.hpp"
 #include "Pemble/Tiles/Root/TilesRootTemplates.hpp"
 #include "QualityProfiles.hpp"
+#include "Runtime/Exceptions.hpp"
+#include "Runtime/Clock.hpp"
+#include "Runtime/TimeSpan.hpp"
 #include "Runtime/Version.hpp"
+#include "Vesk/Bootstrapping/Bootstrapper.hpp"
+#include "Vesk/CrashAnalytics/Initializer/CrashReporterInitializer.hpp"
 
 #include "Engine/Physics.hpp"
 
@@ -39,10 +44,14 @@ namespace {
 
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
 
-// The script and the event log look at the game before each frame runs.
+// The script and the event log look at the game before each frame runs. A scripted run
+// keeps the runtime's clock (wall and monotonic) on the frames' fixed steps, from the real
+// time of its start: what goes by the clock (lives coming back, the buttons' double-click
+// guard) sees the same seconds the game's timers see, however fast the run goes.
 struct Session {
     std::optional<Tiles::GameScript> script;
     std::unique_ptr<Tiles::EventLog> eventLog;
+    std::shared_ptr<Runtime::ManualClock> clock;
 };
 
 int RunScripted(const Tiles::Options& options, Engine::Window* window, Session& session) {
@@ -56,12 +65,18 @@ int RunScripted(const Tiles::Options& options, Engine::Window* window, Session& 
         if (session.eventLog) {
             session.eventLog->Poll(frame);
         }
+        if (options.crashAtFrame && frame == *options.crashAtFrame) {
+            Engine::Debug::LogException(Runtime::Exception("Forced error at frame " + std::to_string(frame)));
+        }
         const bool ended = session.script && session.script->Finished();
         if (session.script && !ended) {
             session.script->Step(window);
         }
         // Fixed steps make a run the same from one time to the next.
         Engine::RunFrame(FixedFrameSeconds);
+        if (session.clock) {
+            session.clock->Advance(Runtime::TimeSpan::FromSeconds(FixedFrameSeconds));
+        }
         // One frame past the script's end, so its last tap, key or screenshot lands.
         if (ended) {
             break;
@@ -78,7 +93,27 @@ int RunScripted(const Tiles::Options& options, Engine::Window* window, Session& 
     return Engine::Application::exitCode();
 }
 
+// Once start-up has finished, the crash reporter uploads what earlier runs stored.
+void SyncCrashReportsAfterStartup() {
+    Vesk::Bootstrapping::Bootstrapper::OnInitialized += Runtime::Delegate<void()>([] {
+        const Vesk::Bootstrapping::Bootstrapper* const runner = Vesk::Bootstrapping::Bootstrapper::Instance();
+        const auto step =
+            runner != nullptr ? runner->GetInitializer<Vesk::CrashAnalytics::CrashReporterInitializer>() : nullptr;
+        const auto reporter = step != nullptr ? step->CrashReporter() : nullptr;
+        if (reporter == nullptr) {
+            std::fprintf(stderr, "tiles: no crash reporter to synchronize\n");
+            return;
+        }
+        reporter->Sync([](const bool result) { std::printf("tiles: crash reports synchronized: %s\n", result ? "true" : "false"); },
+                       5);
+    });
+}
+
 int RunFrames(const Tiles::Options& options, Engine::Window* window, Session& session) {
+    if (options.crashAtFrame && !options.frames && !session.script) {
+        std::fprintf(stderr, "tiles: --crash-at-frame needs --frames N or --script\n");
+        return 2;
+    }
     if (!options.frames && !session.script) {
         return Engine::Run();
     }
@@ -130,6 +165,8 @@ int Play(const Tiles::Options& options) {
     Session session;
     if (options.script) {
         session.script = Tiles::GameScript::Load(*options.script);
+        session.clock = std::make_shared<Runtime::ManualClock>(Runtime::SystemClock().UtcNow());
+        Runtime::SetClock(session.clock);
     }
     if (options.logEvents) {
         session.eventLog = std::make_unique<Tiles::EventLog>(*options.logEvents);
@@ -147,6 +184,9 @@ int Play(const Tiles::Options& options) {
         Pemble::App::FirstSceneOptions sceneOptions;
         sceneOptions.standInGameRoot = false;
         Pemble::App::RegisterFirstScene(sceneOptions);
+        if (options.syncCrashReports) {
+            SyncCrashReportsAfterStartup();
+        }
         Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
         PaintBehindTheScreens();
     }
@@ -166,6 +206,7 @@ int Play(const Tiles::Options& options) {
     }
     session.eventLog.reset();
     Engine::Reset();
+    Runtime::SetClock(nullptr);
     Engine::RenderSystem::Instance().SetBackend(nullptr);
     Engine::RenderSystem::Instance().Uninstall();
     window.reset();

@@ -45,7 +45,8 @@ TEST(TilesExecutableTest, OffscreenRunWritesAScreenshotOfTheLitBoard) {
     // Past the splash, Play on the meta screen, and the level's pile settled on its board.
     {
         std::ofstream script(stem + ".script");
-        script << "wait screen MetaScreen\nwait 0.5\ntap button PlayButton\nwait state Game\nwait 2\n"
+        script << "wait screen MetaScreen\ntap button Button.accept timeout=20\nwait 0.5\n"
+               << "tap button PlayButton\nwait state Game\nwait 2\n"
                << "screenshot " << path.string() << "\nwait frames 2\nquit\n";
     }
     ASSERT_EQ(RunTiles("TILES_DATA_DIR=" + stem + ".data", "--offscreen --script " + stem + ".script"), 0);
@@ -154,12 +155,16 @@ TEST(TilesExecutableTest, WindowOnAnXServerShowsTheMetaScreen) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tiles_x11_" + std::to_string(::getpid()) + ".png");
-    const std::string command = "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x1280x24' " +
-                                std::string(TILES_EXECUTABLE) + " --frames 240 --screenshot " + path.string() +
-                                " >/dev/null 2>&1";
+    const std::string stem = (std::filesystem::temp_directory_path() / ("tiles_x11_" + std::to_string(::getpid()))).string();
+    const std::filesystem::path path = stem + ".png";
+    // A first run: the terms of use are accepted, then the meta screen is pictured.
+    std::ofstream(stem + ".script") << "wait screen MetaScreen\ntap button Button.accept timeout=20\nwait 1\nscreenshot "
+                                    << path.string() << "\nwait frames 2\nquit\n";
+    const std::string command = "TILES_DATA_DIR=" + stem + ".data SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x1280x24' " +
+                                std::string(TILES_EXECUTABLE) + " --script " + stem + ".script >/dev/null 2>&1";
     const int status = std::system(command.c_str());
+    std::filesystem::remove(stem + ".script");
+    std::filesystem::remove_all(stem + ".data");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     const WindowTest::Image image = WindowTest::LoadPng(path.string());
     std::filesystem::remove(path);

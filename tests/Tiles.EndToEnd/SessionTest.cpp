@@ -1,0 +1,203 @@
+// Whole sessions of the game, headless, played by scripts through the real executable:
+// the saves written by one run are what the next run starts from.
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "TilesRun.hpp"
+
+namespace {
+
+using EndToEnd::Events;
+using EndToEnd::RunResult;
+using EndToEnd::Workspace;
+using nlohmann::json;
+
+constexpr int Coins = 112001;
+
+// A first run shows the terms of use over the meta screen until they are accepted.
+const std::string AcceptTerms =
+    "tap button Button.accept timeout=20\n"
+    "wait 0.5\n";
+
+const std::string ToMeta =
+    "wait screen MetaScreen timeout=10\n"
+    "wait 0.5\n";
+
+const std::string PlayFromMeta =
+    "tap button PlayButton\n"
+    "wait state Game timeout=5\n"
+    "wait 1.5\n";
+
+// Level 1 asks for three orange capsules.
+const std::string WinLevelOne = ToMeta + AcceptTerms + PlayFromMeta +
+                                "tap piece OrangeCapsule\nwait 0.4\n"
+                                "tap piece OrangeCapsule\nwait 0.4\n"
+                                "tap piece OrangeCapsule\n"
+                                "wait popup WinPopup timeout=10\n"
+                                "wait 1\n"
+                                "tap button ContinueButton\n"
+                                "wait screen MetaScreen timeout=10\n"
+                                "wait 0.5\n"
+                                "quit\n";
+
+// Nothing tapped: the timer runs out, the offer is declined, the lose popup left.
+const std::string LoseByTime = ToMeta + PlayFromMeta +
+                               "wait popup EgpPopup timeout=80\n"
+                               "wait 1\n"
+                               "tap button LeaveButton in=Popup/Egp(Clone)\n"
+                               "wait popup LoseOutOfTimePopup timeout=10\n"
+                               "wait 1\n"
+                               "tap button LeaveButton in=Popup/LoseOutOfTime(Clone)\n"
+                               "wait screen MetaScreen timeout=10\n"
+                               "wait 0.5\n"
+                               "quit\n";
+
+const std::string StartAndQuit = ToMeta + "quit\n";
+
+int CountWithAmount(const std::vector<json>& events, const int amount) {
+    int count = 0;
+    for (const json& event : events) {
+        count += event.at("amount") == amount ? 1 : 0;
+    }
+    return count;
+}
+
+json CoinsSave(const std::int64_t amount) { return json{{"Items", {{{"ItemType", Coins}, {"Amount", amount}}}}}; }
+
+std::vector<std::string> ShownScreens(const RunResult& run) {
+    std::vector<std::string> shown;
+    for (const json& event : Events(run, "bus", "GuiShowEvent")) {
+        shown.push_back(event.at("guiScreen"));
+    }
+    return shown;
+}
+
+}  // namespace
+
+// Wins level 1, loses level 2 by time declining the offer, and starts once more: the
+// progression, the coins and the lives are what the runs before left in the save files.
+TEST(TilesSessionTest, WinThenLoseThenRestartKeepsProgressionCoinsAndLives) {
+    const Workspace workspace("session");
+
+    const RunResult win = workspace.Play(WinLevelOne);
+    ASSERT_EQ(win.exitCode, 0) << win.output;
+    const std::vector<json> starts = Events(win, "bus", "GameStartEvent");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].at("levelId"), 0);
+    const std::vector<json> ends = Events(win, "bus", "GameEndEvent");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].at("gameEndReason"), 0);
+    const std::vector<json> coins = Events(win, "bus", "InventoryItemUpdatedEvent");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0].at("deltas")[0].at("amountDelta"), 20);
+    EXPECT_EQ(coins[0].at("deltas")[0].at("newAmount"), 120);
+    // The life the level took is given back by the win.
+    const std::vector<json> lives = Events(win, "bus", "LivesUpdatedEvent");
+    ASSERT_GE(lives.size(), 2u);
+    EXPECT_EQ(lives[0].at("amount"), -1);
+    EXPECT_EQ(lives[0].at("livesAfterChange"), 4);
+    EXPECT_EQ(lives[1].at("amount"), 1);
+    EXPECT_EQ(lives[1].at("livesAfterChange"), 5);
+    EXPECT_THAT(ShownScreens(win), testing::ElementsAre("SplashScreen", "MetaScreen", "WinPopup", "MetaScreen"));
+    // First-run coins (100) plus the win's 20; level 1 done; every life left.
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(120));
+    EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
+    EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 5);
+    EXPECT_EQ(workspace.ReadSave("_seed_data.json"), (json{{"seededCurrencies", {Coins}}}));
+
+    const RunResult lose = workspace.Play(LoseByTime);
+    ASSERT_EQ(lose.exitCode, 0) << lose.output;
+    const std::vector<json> starts2 = Events(lose, "bus", "GameStartEvent");
+    ASSERT_EQ(starts2.size(), 1u);
+    EXPECT_EQ(starts2[0].at("levelId"), 1);
+    const std::vector<json> ends2 = Events(lose, "bus", "GameEndEvent");
+    ASSERT_EQ(ends2.size(), 1u);
+    EXPECT_EQ(ends2[0].at("gameEndReason"), 4);
+    EXPECT_THAT(ShownScreens(lose),
+                testing::ElementsAre("SplashScreen", "MetaScreen", "EgpPopup", "LoseOutOfTimePopup", "MetaScreen"));
+    // A life spent and none given back by the loss; a life that fell due on the clock
+    // meanwhile would show as a +1 of its own.
+    const std::vector<json> lives2 = Events(lose, "bus", "LivesUpdatedEvent");
+    ASSERT_GE(lives2.size(), 1u);
+    EXPECT_EQ(lives2[0].at("amount"), -1);
+    EXPECT_EQ(lives2[0].at("livesAfterChange"), 4);
+    EXPECT_EQ(lives2[0].at("featureDetails"), "StartLevel");
+    EXPECT_EQ(CountWithAmount(lives2, -1), 1);
+    const int regained = CountWithAmount(lives2, 1);
+    EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 4 + regained);
+    // Declining the offer spends no coins; the level stays to be won.
+    EXPECT_TRUE(Events(lose, "bus", "InventoryItemUpdatedEvent").empty());
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(120));
+    EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
+
+    const json livesBefore = workspace.ReadSave("_LifeStorage.json");
+    const RunResult restart = workspace.Play(StartAndQuit);
+    ASSERT_EQ(restart.exitCode, 0) << restart.output;
+    EXPECT_TRUE(Events(restart, "bus", "GameStartEvent").empty());
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(120));
+    EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
+    EXPECT_EQ(workspace.ReadSave("_seed_data.json"), (json{{"seededCurrencies", {Coins}}}));
+    // Lives can only have come back on the clock since (never more than the five).
+    const int livesAfter = workspace.ReadSave("_LifeStorage.json").at("LifeAmount");
+    EXPECT_GE(livesAfter, livesBefore.at("LifeAmount").get<int>());
+    EXPECT_LE(livesAfter, 5);
+    // The four save files, under the names the persister gives them; no tutorial file.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace.SaveFolder())) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(files, testing::UnorderedElementsAre("_inventory.json", "_LifeStorage.json", "_LevelProgression.json",
+                                                     "_seed_data.json"));
+}
+
+TEST(TilesSessionTest, PlayWithoutALifeOpensTheNoMoreLivesPopup) {
+    const Workspace workspace("no_life");
+    workspace.WriteSave("_LifeStorage.json", {{"LifeAmount", 0}, {"NextLifeRegen", EndToEnd::UtcFromNow(50)}});
+    const RunResult run = workspace.Play(ToMeta + AcceptTerms +
+        "tap button PlayButton\n"
+        "wait popup NoMoreLivesPopup timeout=5\n"
+        "wait 0.5\n"
+        "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Events(run, "bus", "GameStartEvent").empty());
+    for (const json& state : Events(run, "state")) {
+        EXPECT_NE(state.at("state"), "Game");
+    }
+    EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen", "NoMoreLivesPopup"));
+    EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 0);
+}
+
+// Lives that fell due while the game was closed (one 150 s ago, then every 60 s) are
+// granted when the game starts, up to the full five.
+TEST(TilesSessionTest, LivesDueWhileClosedAreGrantedAtStart) {
+    const Workspace workspace("due_lives");
+    workspace.WriteSave("_LifeStorage.json", {{"LifeAmount", 1}, {"NextLifeRegen", EndToEnd::UtcFromNow(-150)}});
+    const RunResult run = workspace.Play(StartAndQuit);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 4);
+}
+
+// The first run's coins are granted once: a second start finds the seed file and grants
+// nothing more.
+TEST(TilesSessionTest, StartingCoinsAreGrantedOnTheFirstRunOnly) {
+    const Workspace workspace("seed");
+    ASSERT_EQ(workspace.Play(StartAndQuit).exitCode, 0);
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(100));
+    ASSERT_EQ(workspace.Play(StartAndQuit).exitCode, 0);
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(100));
+}
+
+TEST(TilesScriptTest, AScriptThatCannotBeReadFailsTheRunNamingItsLine) {
+    const Workspace workspace("bad_script");
+    const RunResult run = workspace.Play("wait screen MetaScreen\ntap piece Unicorn\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, testing::HasSubstr("script line 2 \"tap piece Unicorn\": no piece kind \"Unicorn\""));
+}
+
+TEST(TilesScriptTest, AWaitThatTimesOutFailsTheRunNamingItsLine) {
+    const Workspace workspace("timeout");
+    const RunResult run = workspace.Play("wait screen MetaScreen timeout=10\nwait popup WinPopup timeout=1\nquit\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, testing::HasSubstr("script line 2: popup WinPopup did not happen within 1"));
+}
