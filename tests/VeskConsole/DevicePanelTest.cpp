@@ -407,3 +407,116 @@ TEST_F(KeptPanelTest, TheCommandLineRunsWhenTheOnScreenKeyboardCloses) {
     EXPECT_THAT(panel.LogText(), ::testing::HasSubstr("True"));
     Engine::UI::TouchScreenKeyboard::Reset();
 }
+
+#include "Vesk/VeskConsole/View/Scripts/SuggestionsUI.hpp"
+#include "Engine/UI/Button.hpp"
+
+namespace {
+
+class SuggestionListTest : public DevicePanelTest {
+protected:
+    void SetUp() override {
+        DevicePanelTest::SetUp();
+        Engine::GameObject& root = Engine::UI::CreateUiObject("List Root");
+        Engine::GameObject& container = Engine::UI::CreateUiObject("Entries", Engine::UI::GetRectTransform(root));
+        list = &root.AddComponent<SuggestionsUI>();
+        list->container = Engine::Ref<Engine::GameObject>(&container);
+        list->width = 200.0f;
+        list->maxHeight = 84.0f;
+        list->entryTemplate = [](Engine::UI::RectTransform& parent) {
+            Engine::GameObject& entry = Engine::UI::CreateUiObject("Entry", &parent);
+            Engine::UI::GetRectTransform(entry)->SetRectDrivenBy(Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.5f, 1.0f),
+                                                                 Engine::Vector2(0.0f), Engine::Vector2(200.0f, 28.0f));
+            auto& button = entry.AddComponent<Engine::UI::Button>();
+            auto& control = entry.AddComponent<SuggestionEntryUI>();
+            Engine::GameObject& label = Engine::UI::CreateUiObject("Text", Engine::UI::GetRectTransform(entry));
+            control.textComponent = Engine::Ref<Engine::UI::Text>(&label.AddComponent<Engine::UI::Text>());
+            control.button = Engine::Ref<Engine::UI::Button>(&button);
+            return Engine::Ref<SuggestionEntryUI>(&control);
+        };
+        list->OnSuggestionSelected += [this](const std::string& command) { chosen.push_back(command); };
+        Engine::StepFrames(1, Frame);
+    }
+    static std::vector<AutoCompleteResult> Results(int count) {
+        std::vector<AutoCompleteResult> results;
+        for (int i = 0; i < count; ++i) {
+            results.push_back(AutoCompleteResult{{{0, 1}}, "cmd" + std::to_string(i), 100 - i});
+        }
+        return results;
+    }
+    std::vector<int> Shown() const {
+        std::vector<int> shown;
+        for (std::size_t i = 0; i < list->Entries().size(); ++i) {
+            if (list->Entries()[i]->gameObject().activeSelf()) {
+                shown.push_back(static_cast<int>(i));
+            }
+        }
+        return shown;
+    }
+    SuggestionsUI* list = nullptr;
+    std::vector<std::string> chosen;
+};
+
+}  // namespace
+
+TEST_F(SuggestionListTest, OneEntryPerResultTheFirstSelectedAndSelectionWrapsBothWays) {
+    EXPECT_FALSE(list->IsVisible());
+    list->SetEntries(Results(3));
+    ASSERT_TRUE(list->IsVisible());
+    ASSERT_EQ(list->Entries().size(), 3u);
+    EXPECT_EQ(list->Entries()[1]->textComponent->text(), "<u>c</u>md1");
+    EXPECT_TRUE(list->Entries()[0]->Selected());
+    list->SelectNext(-1);
+    EXPECT_EQ(list->CurrentIndex(), 2);
+    EXPECT_FALSE(list->Entries()[0]->Selected());
+    EXPECT_TRUE(list->Entries()[2]->Selected());
+    list->SelectCurrent();
+    list->Entries()[0]->button->onClick.Invoke();
+    EXPECT_THAT(chosen, ::testing::ElementsAre("cmd2", "cmd0"));
+    EXPECT_FLOAT_EQ(list->ListHeight(), 84.0f);
+    list->SetEntries({});
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_TRUE(list->Entries().empty());
+}
+
+TEST_F(SuggestionListTest, OnATouchScreenAnEmptyUnclickableEntryComesFirstAndNothingIsSelected) {
+    list->isMobile = true;
+    list->SetEntries(Results(3));
+    ASSERT_EQ(list->Entries().size(), 4u);
+    EXPECT_EQ(list->Entries()[0]->textComponent->text(), "");
+    EXPECT_FALSE(list->Entries()[0]->button->interactable());
+    for (const auto& entry : list->Entries()) {
+        EXPECT_FALSE(entry->Selected());
+    }
+    list->SelectNext(-1);
+    EXPECT_EQ(list->CurrentIndex(), 3);
+}
+
+TEST_F(SuggestionListTest, ALongListScrollsSoTheSelectedEntryStaysInTheMiddleOfItsWindow) {
+    list->SetEntries(Results(10));
+    EXPECT_FLOAT_EQ(list->ListHeight(), 84.0f);
+    EXPECT_THAT(Shown(), ::testing::ElementsAre(0, 1, 2));
+    for (int i = 0; i < 5; ++i) {
+        list->SelectNext(+1);
+    }
+    EXPECT_THAT(Shown(), ::testing::ElementsAre(4, 5, 6));
+    list->SelectNext(+4);
+    EXPECT_EQ(list->CurrentIndex(), 9);
+    EXPECT_THAT(Shown(), ::testing::ElementsAre(7, 8, 9)) << "the last window at the end";
+    list->SelectNext(+1);
+    EXPECT_THAT(Shown(), ::testing::ElementsAre(0, 1, 2));
+}
+
+TEST_F(SuggestionListTest, AnEntryWhoseTextFitsStaysStillAndALongerOneSlides) {
+    std::vector<AutoCompleteResult> results = Results(2);
+    results[1].command = std::string(200, 'W');
+    list->SetEntries(results);
+    const auto x = [this](std::size_t i) {
+        return Engine::UI::GetRectTransform(list->Entries()[i]->textComponent->gameObject())->anchoredPosition().x;
+    };
+    const float shortStart = x(0);
+    const float longStart = x(1);
+    Engine::StepFrames(40, Frame);
+    EXPECT_FLOAT_EQ(x(0), shortStart);
+    EXPECT_LT(x(1), longStart - 1.0f);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Application.hpp"
 #include "Engine/GameObject.hpp"
 #include "Engine/Input.hpp"
 #include "Engine/UI/Button.hpp"
@@ -24,15 +25,6 @@
 #include "Vesk/VeskConsole/View/Scripts/SuggestionsUI.hpp"
 
 namespace Vesk::VeskConsole {
-
-std::string SuggestionsUI::GetEntryText(const std::string& command, const MatchRanges& ranges) {
-    std::string entry = command;
-    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-        entry.insert(static_cast<std::size_t>(range->second), "</u>");
-        entry.insert(static_cast<std::size_t>(range->first), "<u>");
-    }
-    return entry;
-}
 
 namespace {
 
@@ -148,12 +140,37 @@ void DeviceConsoleUI::Build() {
     log.SetClipToRect(true);
     logText_ = Engine::Ref<Text>(&log);
 
+    // The suggestion list stands on the command line and grows upward.
     Engine::GameObject& suggestionsObject = CreateUiObject("Suggestions", &panelRect);
-    RectTransform& suggestionsRect =
-        Place(suggestionsObject, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(400.0f, 90.0f), Engine::Vector2(760.0f, 28.0f));
-    Text& suggestions = AddLabel(suggestionsRect, "", 18.0f, TextAnchor::MiddleLeft, Color(0.6f, 0.8f, 1.0f, 1.0f));
-    suggestions.SetRichText(true);
-    suggestionsText_ = Engine::Ref<Text>(&suggestions);
+    Place(suggestionsObject, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(400.0f, 70.0f), Engine::Vector2(760.0f, 0.0f));
+    SuggestionsUI& list = gameObject().AddComponent<SuggestionsUI>();
+    list.container = Engine::Ref<Engine::GameObject>(&suggestionsObject);
+    list.bottom = 70.0f;
+    list.width = 760.0f;
+    list.maxHeight = 168.0f;
+    list.isMobile = Engine::Application::isMobilePlatform();
+    list.entryTemplate = [](RectTransform& parent) {
+        Engine::GameObject& entry = CreateUiObject("Suggestion", &parent);
+        GetRectTransform(entry)->SetRectDrivenBy(Engine::Vector2(0.5f, 1.0f), Engine::Vector2(0.5f, 1.0f),
+                                                 Engine::Vector2(0.0f), Engine::Vector2(760.0f, 28.0f));
+        Image& background = entry.AddComponent<Image>();
+        Button& button = entry.AddComponent<Button>();
+        button.SetTargetGraphic(&background);
+        SuggestionEntryUI& control = entry.AddComponent<SuggestionEntryUI>();
+        Text& text = AddLabel(*GetRectTransform(entry), "", 18.0f, TextAnchor::MiddleLeft, Color(0.6f, 0.8f, 1.0f, 1.0f));
+        text.SetRichText(true);
+        GetRectTransform(text)->SetOffsetMin(Engine::Vector2(SuggestionEntryUI::PADDING, 0.0f));
+        control.textComponent = Engine::Ref<Text>(&text);
+        control.button = Engine::Ref<Button>(&button);
+        control.background = Engine::Ref<Image>(&background);
+        return Engine::Ref<SuggestionEntryUI>(&control);
+    };
+    list.OnSuggestionSelected += [panel = Engine::Ref<DeviceConsoleUI>(this)](const std::string& command) {
+        if (panel) {
+            panel->TakeSuggestion(command);
+        }
+    };
+    suggestionsList_ = Engine::Ref<SuggestionsUI>(&list);
 
     Engine::GameObject& fieldObject = CreateUiObject("Command Input", &panelRect);
     RectTransform& fieldRect =
@@ -526,13 +543,22 @@ void DeviceConsoleUI::Update() {
     if (focusedInputField_) {
         focusedInputField_->CheckForMobileInputSubmission();
     }
+    // With suggestions shown, Up and Down walk the list and Tab takes the selected one;
+    // without, Up and Down walk the history.
+    const bool listShown = suggestionsList_ && suggestionsList_->IsVisible();
     CommandHistory& history = CMD::Instance().GetCommandHistory();
     if (keyHandler_.IsKeyDown(Engine::KeyCode::UpArrow)) {
-        commandInputField_->SetText(history.GetPreviousCommand());
+        listShown ? suggestionsList_->SelectNext(-1) : commandInputField_->SetText(history.GetPreviousCommand());
     } else if (keyHandler_.IsKeyDown(Engine::KeyCode::DownArrow)) {
-        commandInputField_->SetText(history.GetNextCommand());
-    } else if (Engine::Input::GetKeyDown(Engine::KeyCode::Tab) && !suggestions_.empty()) {
-        commandInputField_->SetText(CMDHelper::CompleteCommand(commandInputField_->text(), suggestions_.front().command));
+        listShown ? suggestionsList_->SelectNext(+1) : commandInputField_->SetText(history.GetNextCommand());
+    } else if (Engine::Input::GetKeyDown(Engine::KeyCode::Tab) && listShown) {
+        suggestionsList_->SelectCurrent();
+    }
+}
+
+void DeviceConsoleUI::TakeSuggestion(const std::string& command) {
+    if (commandInputField_ && !command.empty()) {
+        commandInputField_->SetText(CMDHelper::CompleteCommand(commandInputField_->text(), command));
     }
 }
 
@@ -628,8 +654,8 @@ void DeviceConsoleUI::SubmitCommandLine() {
     const std::string line = commandInputField_->text();
     commandInputField_->SetTextWithoutNotify("");
     suggestions_.clear();
-    if (suggestionsText_) {
-        suggestionsText_->SetText("");
+    if (suggestionsList_) {
+        suggestionsList_->Hide();
     }
     CMD::Instance().ExecuteCommand(line);
 }
@@ -638,13 +664,8 @@ void DeviceConsoleUI::OnInputChanged(const std::string& text) {
     const CommandsManager* const commands = CMD::Instance().Commands();
     suggestions_ = commands != nullptr ? commands->GetAvailableAutoCompletes(autoCompleteMethod, text)
                                        : std::vector<AutoCompleteResult>{};
-    std::string shown;
-    for (std::size_t i = 0; i < suggestions_.size() && i < 6; ++i) {
-        shown += (i == 0 ? "" : "   ") +
-                 SuggestionsUI::GetEntryText(suggestions_[i].command, suggestions_[i].matchPositions);
-    }
-    if (suggestionsText_) {
-        suggestionsText_->SetText(shown);
+    if (suggestionsList_) {
+        suggestionsList_->SetEntries(suggestions_);
     }
 }
 

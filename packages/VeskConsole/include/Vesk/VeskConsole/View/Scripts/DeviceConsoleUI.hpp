@@ -10,7 +10,7 @@
 //     tapping area within tappingWindowTime seconds, and one finger held longTapHoldTime
 //     seconds inside the long-tap area (areas in screen fractions, y up);
 //   - Return runs the command line through CMD, Up and Down step through the history,
-//     Tab takes the first suggestion;
+//     with suggestions shown Up and Down walk them instead and Tab takes the selected one;
 //   - the console log shows its newest MaxLogsInDeviceConsole lines;
 //   - the widget controls stand in a column, grouped by their group paths: a group is a
 //     header that opens and closes its controls (closed at first); the column is built
@@ -48,6 +48,7 @@ class Text;
 namespace Vesk::VeskConsole {
 
 class FocusedInputField;
+class SuggestionsUI;
 class LogEntry;
 
 class DeviceConsoleUI : public Engine::Behaviour, public ICommandWidgetUIFactory, public ICommandWidgetUIContainer {
@@ -101,7 +102,8 @@ public:
     // Hands the queued lines over in order, then waits a second; never ends.
     Engine::Routine ProcessThreadedLogs();
 
-    // The command line as typed and the log as shown (tests, demo).
+    // The command line as typed, the suggestion list and the log as shown (tests, demo).
+    Engine::Ref<SuggestionsUI> SuggestionList() const { return suggestionsList_; }
     Engine::UI::InputField* CommandInput() const;
     std::string LogText() const;
     const std::vector<AutoCompleteResult>& Suggestions() const noexcept { return suggestions_; }
@@ -140,11 +142,13 @@ private:
     void RefreshLog();
     void RefreshLogFor(const std::shared_ptr<LogEntry>& entry);
     void OnInputChanged(const std::string& text);
+    // Completes the command line with the chosen suggestion.
+    void TakeSuggestion(const std::string& command);
 
     Engine::Ref<Engine::GameObject> uiContainer_;
     Engine::Ref<Engine::GameObject> widgetsContainer_;
     Engine::Ref<Engine::UI::Text> logText_;
-    Engine::Ref<Engine::UI::Text> suggestionsText_;
+    Engine::Ref<SuggestionsUI> suggestionsList_;
     Engine::Ref<Engine::UI::InputField> commandInputField_;
     Engine::Ref<FocusedInputField> focusedInputField_;
     std::vector<Engine::Ref<CommandWidgetUI>> commandWidgetUIList_;
