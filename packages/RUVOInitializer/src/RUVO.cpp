@@ -23,6 +23,16 @@
 #include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 #include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
+#include "Vesk/RUVO/Cloudstorage/API/Cloudstorage.hpp"
+#include "Vesk/RUVO/DeviceInfo/API/DeviceInfo.hpp"
+#include "Vesk/RUVO/DirectMessage/API/DirectMessage.hpp"
+#include "Vesk/RUVO/Downloader/API/Downloader.hpp"
+#include "Vesk/RUVO/Http/API/Http.hpp"
+#include "Vesk/RUVO/JsonRpc/API/JsonRpc.hpp"
+#include "Vesk/RUVO/Libzip/API/Libzip.hpp"
+#include "Vesk/RUVO/Livetask/API/Livetask.hpp"
+#include "Vesk/RUVO/Notification/API/Notification.hpp"
+#include "Vesk/RUVO/VeskHttpHeaders/API/VeskHttpHeaders.hpp"
 #include "Vesk/RUVO/Breadcrumb/API/Breadcrumb.hpp"
 #include "Vesk/RUVO/CrashReporter/API/CrashReporter.hpp"
 #include "Vesk/RUVO/CuidProvider/API/CuidProvider.hpp"
@@ -35,6 +45,10 @@
 #include "Vesk/RUVO/VeskConstantsEventBus/API/VeskConstantsEventBus.hpp"
 #include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
 #include "Vesk/RUVO/Identity/API/Identity.hpp"
+#include "Vesk/RUVO/PopupWebview/API/PopupWebview.hpp"
+#include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
+#include "Vesk/RUVO/TermsOfUse/API/TermsOfUse.hpp"
+#include "Vesk/RUVO/TermsOfUseViews/API/TermsOfUseViews.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -257,6 +271,34 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     c.UseCloudstorageModule() ? dep(Cloudstorage) : nullptr, static_cast<std::int64_t>(c.VeskAppId()),
                     Engine::Application::version(), &config);
             };
+        case PopupWebview:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                auto module = std::make_shared<::Vesk::RUVO::PopupWebview::API::PopupWebview>(
+                    dep(Logger), dep(DeviceInfo), dep(Tracking), dep(AndroidActivityProvider), dep(Breadcrumb),
+                    Engine::Application::version());
+                // The views' pages are drawn over the game by the engine's UI.
+                ::Vesk::RUVO::PopupWebview::View::PopupWebviewWindow::Attach();
+                return module;
+            };
+        case TermsOfUse:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                const bool cloud = r.Configuration()->UseCloudstorageModule();
+                return std::make_shared<::Vesk::RUVO::TermsOfUse::API::TermsOfUse>(
+                    dep(Logger), dep(DeviceInfo), dep(JsonRpc), dep(TrackingIdProvider), dep(FileSystem),
+                    dep(RootDirProvider), dep(UrlProvider), dep(CuidProvider), dep(SessionKeyProvider),
+                    cloud ? dep(Cloudstorage) : nullptr, ::Vesk::RUVO::TermsOfUse::Data::TermsOfUseConfig(cloud));
+            };
+        case TermsOfUseViews:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                const ::Vesk::RUVO::TermsOfUseViews::Data::TermsOfUseViewsConfig config{Engine::Application::version()};
+                return std::make_shared<::Vesk::RUVO::TermsOfUseViews::API::TermsOfUseViews>(
+                    dep(Logger), dep(TermsOfUse), dep(DeviceInfo), dep(Time), dep(Tracking), dep(RootDirProvider),
+                    dep(FileSystem), dep(CuidProvider), dep(SessionKeyProvider), dep(PopupWebview), dep(UrlLauncher),
+                    dep(TaskQueue), &config);
+            };
         // Telemetry: modules of unbuilt types reach the libraries as 0.
         case Tracking:
             return [](RUVO& r) -> ModulePtr {
@@ -327,6 +369,80 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     dep(Logger), dep(Breadcrumb), dep(DeviceInfo), dep(JsonRpc), dep(SignInSourceProvider),
                     dep(CuidProvider), dep(TrackingIdProvider), dep(RootDirProvider), dep(FileSystem), dep(AbTest),
                     dep(UrlProvider));
+            };
+        // Infrastructure: the HTTP client, the modules that send over it, device facts.
+        case Http:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::Http::API::Http>(
+                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TimeApi::Time>(r, Time),
+                    FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
+                    ::Vesk::RUVO::Http::Data::HttpConstants::HttpDefaultConfig());
+            };
+        case DeviceInfo:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::DeviceInfo::API::DeviceInfo>(
+                    dep(Logger), dep(FileSystem), dep(AndroidActivityProvider), dep(TaskQueue), dep(Timer),
+                    ::Vesk::RUVO::DeviceInfo::Data::DeviceSubplatform::RUVO_DEVICE_INFO_SUBPLATFORM_STANDARD);
+            };
+        case VeskHttpHeaders:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::VeskHttpHeaders::API::VeskHttpHeaders>(
+                    dep(Logger), dep(DeviceInfo), r.Configuration()->VeskAppId(), Engine::Application::version());
+            };
+        case JsonRpc:
+            return [](RUVO& r) -> ModulePtr {
+                namespace JsonRpcData = ::Vesk::RUVO::JsonRpc::Data;
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                // The run configuration is fixed once the registry exists: reading it here
+                // gives the values it had at registration.
+                const JsonRpcData::JsonRpcConfig config{r.Configuration()->JsonRpcBatchSize(), 131072,
+                                                        JsonRpcData::JsonRpcCompressionOption::RUVO_JSON_RPC_COMPRESSION_ON,
+                                                        r.Configuration()->JsonRpcRequestTimeout(),
+                                                        JsonRpcData::JsonRpcParseOption::RUVO_JSON_RPC_PARSING_RELAXED};
+                return std::make_shared<::Vesk::RUVO::JsonRpc::API::JsonRpc>(dep(Logger), dep(TaskQueue), dep(Timer),
+                                                                           dep(Http), dep(VeskHttpHeaders),
+                                                                           dep(UrlProvider), config);
+            };
+        case Cloudstorage:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::Cloudstorage::API::Cloudstorage>(r.Field(Logger).get(),
+                                                                                     r.Field(AndroidActivityProvider).get());
+            };
+        case Downloader:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                const ::Vesk::RUVO::Downloader::Data::DownloaderConfig config{1};
+                return std::make_shared<::Vesk::RUVO::Downloader::API::Downloader>(
+                    dep(Logger), dep(RootDirProvider), dep(Time), dep(Timer), dep(FileSystem), dep(Http), dep(TaskQueue),
+                    &config);
+            };
+        case DirectMessage:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::DirectMessage::API::DirectMessage>(
+                    dep(Logger), dep(SessionKeyProvider), dep(UrlProvider), dep(Http), dep(Timer), dep(VeskHttpHeaders),
+                    dep(TaskQueue));
+            };
+        case Livetask:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Livetask::API::Livetask>(
+                    dep(Logger), dep(SessionKeyProvider), dep(UrlProvider), dep(Http), dep(Timer), dep(VeskHttpHeaders),
+                    dep(JsonRpc), dep(Tracking), dep(TaskQueue));
+            };
+        case Libzip:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::Libzip::API::Libzip>(r.Field(Logger).get(), r.Field(FileSystem).get());
+            };
+        case Notification:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Notification::API::Notification>(
+                    dep(Logger), dep(Time), dep(Tracking), dep(JsonRpc), dep(SignInSourceProvider), dep(CuidProvider),
+                    dep(TrackingIdProvider), dep(DeviceInfo), dep(NamedEvents), dep(AndroidActivityProvider),
+                    dep(AndroidLifecycle), dep(PrivacyAgeCompliance), r.Configuration()->ServerUrl());
             };
         default:
             return nullptr;

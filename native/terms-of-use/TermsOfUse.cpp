@@ -1,0 +1,188 @@
+// libruvo-terms-of-use stand-in. The player's acceptance is kept in "termsOfUse.json" under
+// the SDK's synced folder; a regulation check or an acceptance tells the attached
+// subscribers the status on the library's worker thread. Unsubscribing detaches the
+// subscriber's callback only: the check or acceptance under way still runs to its end.
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AccountStandin/Store.hpp"
+#include "StandinCore/Block.hpp"
+#include "StandinCore/Control.hpp"
+#include "StandinCore/Delivery.hpp"
+#include "ruvo_terms_of_use.h"
+
+namespace {
+
+using AccountStandin::Json;
+
+enum : int32_t { RequiredNeverAcceptedCompliant = 1, AlreadyAccepted = 5 };
+enum : int32_t { ResultSuccess = 1 };
+
+struct Subscriber {
+    Marshaling_C_API_TermsOfUseSubscribeCallback callback;
+    void* userData;
+    bool attached;
+};
+
+struct TermsOfUseImpl {
+    Marshaling_C_API_TermsOfUseConfig config{};
+    std::mutex mutex;
+    AccountStandin::Store store;
+    std::map<int64_t, Subscriber> subscribers;
+    int64_t nextHandle = 1;
+    std::string calls;
+    int32_t forcedStatus = -1;
+    StandinCore::Worker worker;  // last: joined before the state goes
+};
+
+TermsOfUseImpl& Self(const TermsOfUseState& state) { return StandinCore::SelfOf<TermsOfUseImpl>(state); }
+
+int32_t StoredStatus(TermsOfUseImpl& self) {
+    return self.store.Data().Text("acceptedType").empty() ? RequiredNeverAcceptedCompliant : AlreadyAccepted;
+}
+
+void Notify(TermsOfUseImpl& self, const Marshaling_C_API_TermsOfUseData& data, const bool detachedToo = false) {
+    std::vector<Subscriber> attached;
+    {
+        const std::lock_guard lock(self.mutex);
+        for (const auto& entry : self.subscribers) {
+            if (entry.second.attached || detachedToo) {
+                attached.push_back(entry.second);
+            }
+        }
+    }
+    for (const Subscriber& subscriber : attached) {
+        subscriber.callback(data, subscriber.userData);
+    }
+}
+
+void NotifyStatus(TermsOfUseImpl& self) {
+    std::string text;
+    int32_t status = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        status = StoredStatus(self);
+        text = Json(Json::Object{{"acceptedType", Json(self.store.Data().Text("acceptedType"))},
+                                 {"minDisplayVersion", Json(self.store.Data().Text("minDisplayVersion"))}})
+                   .Dump();
+    }
+    Notify(self, Marshaling_C_API_TermsOfUseData{text.c_str(), status, ResultSuccess});
+}
+
+int64_t Subscribe(TermsOfUseState state, Marshaling_C_API_TermsOfUseSubscribeCallback callback, void* userData) {
+    TermsOfUseImpl& self = Self(state);
+    const std::lock_guard lock(self.mutex);
+    if (callback == nullptr) {
+        return -1;
+    }
+    const int64_t handle = self.nextHandle++;
+    self.subscribers.emplace(handle, Subscriber{callback, userData, true});
+    self.calls += "subscribe " + std::to_string(handle) + "\n";
+    return handle;
+}
+
+void Unsubscribe(TermsOfUseState state, int64_t handle) {
+    TermsOfUseImpl& self = Self(state);
+    const std::lock_guard lock(self.mutex);
+    const auto found = self.subscribers.find(handle);
+    if (found != self.subscribers.end()) {
+        found->second.attached = false;
+    }
+    self.calls += "unsubscribe " + std::to_string(handle) + "\n";
+}
+
+void StartRegulationCheck(TermsOfUseState state, const char* minDisplayVersion) {
+    TermsOfUseImpl& self = Self(state);
+    {
+        const std::lock_guard lock(self.mutex);
+        Json::Object members = self.store.Data().Members();
+        members["minDisplayVersion"] = Json(std::string(minDisplayVersion != nullptr ? minDisplayVersion : ""));
+        self.store.Data() = Json(std::move(members));
+        self.store.Save();
+    }
+    self.worker.Post([&self] { NotifyStatus(self); });
+}
+
+int32_t GetRegulationStatus(TermsOfUseState state) {
+    TermsOfUseImpl& self = Self(state);
+    const std::lock_guard lock(self.mutex);
+    if (self.forcedStatus >= 0) {
+        const int32_t status = self.forcedStatus;
+        self.forcedStatus = -1;
+        return status;
+    }
+    return StoredStatus(self);
+}
+
+void AcceptRegulation(TermsOfUseState state, const char* termsOfUseType) {
+    TermsOfUseImpl& self = Self(state);
+    {
+        const std::lock_guard lock(self.mutex);
+        Json::Object members = self.store.Data().Members();
+        members["acceptedType"] = Json(std::string(termsOfUseType != nullptr && *termsOfUseType != 0 ? termsOfUseType : "terms"));
+        self.store.Data() = Json(std::move(members));
+        self.store.Save();
+    }
+    self.worker.Post([&self] { NotifyStatus(self); });
+}
+
+}  // namespace
+
+RUVO_STANDIN_DEFINE_CONTROL(terms_of_use)
+
+RUVO_STANDIN_EXPORT TermsOfUseModule* ruvo_terms_of_use_instantiate(void*, void*, void*, void*, void*,
+                                                                    void* rootDirProvider, void*, void*, void*, void*,
+                                                                    Marshaling_C_API_TermsOfUseConfig config) {
+    auto& control = StandinCore::LibraryControl();
+    if (control.TakeFailure()) {
+        control.Report("ruvo_terms_of_use_instantiate failed");
+        return nullptr;
+    }
+    auto* impl = new TermsOfUseImpl();
+    impl->config = config;
+    impl->store = AccountStandin::Store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::Synced),
+                                        "termsOfUse.json");
+    TermsOfUseModule* block = StandinCore::MakeBlock<TermsOfUseModule>(
+        impl, TermsOfUseApi{&Subscribe, &Unsubscribe, &StartRegulationCheck, &GetRegulationStatus, &AcceptRegulation});
+    if (block == nullptr) {
+        delete impl;
+        return nullptr;
+    }
+    control.Report("ruvo_terms_of_use_instantiate");
+    return block;
+}
+
+RUVO_STANDIN_EXPORT void ruvo_terms_of_use_free(TermsOfUseModule* const instance) {
+    if (instance == nullptr) {
+        return;
+    }
+    auto& control = StandinCore::LibraryControl();
+    StandinCore::FreeBlock<TermsOfUseImpl>(instance);
+    control.CountFree();
+    control.Report("ruvo_terms_of_use_free");
+}
+
+RUVO_STANDIN_EXPORT uint8_t ruvo_terms_of_use_standin_config(const TermsOfUseModule* const instance) {
+    return Self(instance->state).config.useCloudstorage;
+}
+
+RUVO_STANDIN_EXPORT const char* ruvo_terms_of_use_standin_calls(const TermsOfUseModule* const instance) {
+    TermsOfUseImpl& self = Self(instance->state);
+    self.worker.Drain();
+    const std::lock_guard lock(self.mutex);
+    return self.calls.c_str();
+}
+
+RUVO_STANDIN_EXPORT void ruvo_terms_of_use_standin_notify(const TermsOfUseModule* const instance,
+                                                          const Marshaling_C_API_TermsOfUseData data) {
+    Notify(Self(instance->state), data, true);
+}
+
+RUVO_STANDIN_EXPORT void ruvo_terms_of_use_standin_force_status(const TermsOfUseModule* const instance,
+                                                                const int32_t status) {
+    TermsOfUseImpl& self = Self(instance->state);
+    const std::lock_guard lock(self.mutex);
+    self.forcedStatus = status;
+}
