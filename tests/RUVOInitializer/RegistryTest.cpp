@@ -258,10 +258,10 @@ TEST_F(RegistryTest, PassDurationIsReportedInMilliseconds) {
 TEST_F(RegistryTest, ModuleNotInThisBuildFailsWithItsClearError) {
     RUVO registry(Configuration({{"useLazyInitialization", true}}));
     try {
-        registry.JsonRpc();
+        registry.Catalog();
         FAIL() << "no exception";
     } catch (const Runtime::NotSupportedException& error) {
-        EXPECT_STREQ(error.what(), "The JsonRpc module is not available in this build.");
+        EXPECT_STREQ(error.what(), "The Catalog module is not available in this build.");
     }
 }
 
