@@ -247,13 +247,16 @@ TEST_F(AnimatorTest, StateScriptsHearTheFirstEntryThenEachExitBeforeTheNextEntry
 TEST_F(AnimatorTest, AStateScriptMayReplaceTheControllersStatesWhileItIsTold) {
     class Replacer final : public StateMachineBehaviour {
     public:
-        explicit Replacer(AnimatorControllerPtr controller) : controller_(std::move(controller)) {}
+        // Weak: the controller holds this script.
+        explicit Replacer(const AnimatorControllerPtr& controller) : controller_(controller) {}
         void OnStateExit(Animator& /*animator*/, const std::string& /*stateName*/) override {
-            controller_->states.push_back(AnimatorState{"Extra", nullptr, 1.0f, false, {}});
+            if (const AnimatorControllerPtr controller = controller_.lock()) {
+                controller->states.push_back(AnimatorState{"Extra", nullptr, 1.0f, false, {}});
+            }
         }
 
     private:
-        AnimatorControllerPtr controller_;
+        std::weak_ptr<AnimatorController> controller_;
     };
     controller->states[0].behaviours.push_back(std::make_shared<Replacer>(controller));
     Frames(1);
