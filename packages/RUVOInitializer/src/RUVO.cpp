@@ -45,6 +45,7 @@
 #include "Vesk/RUVO/VeskConstantsEventBus/API/VeskConstantsEventBus.hpp"
 #include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
 #include "Vesk/RUVO/Identity/API/Identity.hpp"
+#include "Vesk/RUVO/IdentityEmailPassword/API/IdentityEmailPassword.hpp"
 #include "Vesk/RUVO/PopupWebview/API/PopupWebview.hpp"
 #include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
 #include "Vesk/RUVO/TermsOfUse/API/TermsOfUse.hpp"
@@ -270,6 +271,12 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     dep(FileSystem), dep(RootDirProvider), dep(Tracking), dep(Breadcrumb), dep(UrlProvider),
                     c.UseCloudstorageModule() ? dep(Cloudstorage) : nullptr, static_cast<std::int64_t>(c.VeskAppId()),
                     Engine::Application::version(), &config);
+            };
+        case IdentityEmailPassword:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::IdentityEmailPassword::API::IdentityEmailPassword>(
+                    dep(Logger), dep(JsonRpc), dep(UrlProvider), dep(Identity), dep(TrackingIdProvider), dep(Breadcrumb));
             };
         case PopupWebview:
             return [](RUVO& r) -> ModulePtr {

@@ -1,0 +1,91 @@
+#pragma once
+// The email-and-password module over libruvo-identity-email-password, which works on the
+// identity library's native instance. The six dependencies reach the library only as
+// native instance pointers (0 for a null one).
+#include <cstdint>
+
+#include "Vesk/RUVO/IdentityEmailPassword/API/IIdentityEmailPassword.hpp"
+#include "Vesk/RUVO/IdentityEmailPassword/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+
+namespace Vesk::RUVO::IdentityEmailPassword::API {
+
+class IdentityEmailPassword : public ModuleApiBase::RuvoModule, public IIdentityEmailPassword {
+public:
+    using Dependency = const ModuleApiBase::IRuvoModule*;
+
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId = 0;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallbackId = 1;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId = 2;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallbackId = 3;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId = 4;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallbackId = 5;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId = 6;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallbackId = 7;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId = 8;
+    static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallbackId = 9;
+
+    // No instance throws "Unable to instantiate IdentityEmailPassword Module.".
+    IdentityEmailPassword(Dependency logger, Dependency jsonRpc, Dependency urlProvider, Dependency identity,
+                          Dependency trackingIdProvider, Dependency breadcrumb,
+                          DispatcherPtr callbackThreadDispatcher = nullptr);
+    ~IdentityEmailPassword() override = default;
+
+    void Authenticate(const Text& emailAddress, const Text& password) override;
+    void Link(const Text& emailAddress, const Text& password) override;
+    void CheckPassword(const Text& password) override;
+    void UpdateEmailAddress(const Text& emailAddress, const Text& newEmailAddress, const Text& password) override;
+    void UpdatePassword(const Text& password, const Text& newPassword) override;
+    std::int64_t SubscribeToAuthenticate(IdentityData::IdentityDataSuccessCallback successCallback,
+                                         IdentityData::IdentityFailureCallback failureCallback,
+                                         HandlerPtr& nativeAllocationsHandler,
+                                         DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    std::int64_t SubscribeToLink(IdentityData::IdentitySuccessCallback successCallback,
+                                 IdentityData::IdentityFailureCallback failureCallback,
+                                 HandlerPtr& nativeAllocationsHandler,
+                                 DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    std::int64_t SubscribeToCheckPassword(IdentityData::IdentitySuccessCallback successCallback,
+                                          IdentityData::IdentityFailureCallback failureCallback,
+                                          HandlerPtr& nativeAllocationsHandler,
+                                          DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    std::int64_t SubscribeToUpdateEmailAddress(IdentityData::IdentitySuccessCallback successCallback,
+                                               IdentityData::IdentityFailureCallback failureCallback,
+                                               HandlerPtr& nativeAllocationsHandler,
+                                               DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    std::int64_t SubscribeToUpdatePassword(IdentityData::IdentitySuccessCallback successCallback,
+                                           IdentityData::IdentityFailureCallback failureCallback,
+                                           HandlerPtr& nativeAllocationsHandler,
+                                           DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    void Unsubscribe(std::int64_t callbackHandle) override;
+    void Logout() override;
+
+protected:
+    void ReleaseUnmanagedResources() override;
+
+private:
+    static void RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback(Marshaling_C_API_IdentityData data,
+                                                                                   void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback(std::int32_t error,
+                                                                                   void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback(void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback(std::int32_t error, void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback(void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback(std::int32_t error,
+                                                                                    void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback(void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback(std::int32_t error,
+                                                                                         void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback(void* userData) noexcept;
+    static void RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback(std::int32_t error,
+                                                                                     void* userData) noexcept;
+
+    // One handler with the success callback under `successId` and the failure under the next id.
+    void Register(HandlerPtr& handler, std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
+                  IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher) const;
+
+    Native::NativeRuvo native_;
+    IdentityEmailPasswordModule nativeInstance_{};
+    DispatcherPtr callbackThreadDispatcher_;
+};
+
+}  // namespace Vesk::RUVO::IdentityEmailPassword::API
