@@ -1,5 +1,6 @@
 #include "Pemble/Tiles/UI/Cash/CashComponent.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "../Popups/PopupSupport.hpp"

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "../Popups/PopupSupport.hpp"
 #include "Di/Container.hpp"
 #include "Engine/GameObject.hpp"
