@@ -56,6 +56,7 @@ struct DownloaderImpl {
     std::int64_t nextId = 1;
     std::int64_t nextListener = 1;
     std::int64_t expirySeconds = 0;
+    int ending = 0;  // End calls still running; free waits for them
 
     void StartWaiting();
     void End(Download* download, int32_t result);
@@ -114,6 +115,10 @@ void OnResponse(int64_t, void* userData, int32_t, const Marshaling_C_API_HttpRes
 }
 
 void DownloaderImpl::End(Download* const download, int32_t result) {
+    {
+        const std::lock_guard lock(mutex);
+        ++ending;
+    }
     if (download->file != nullptr) {
         if (std::fflush(download->file) != 0) {
             result = RUVO_RESULT_ERROR;
@@ -148,6 +153,9 @@ void DownloaderImpl::End(Download* const download, int32_t result) {
     }
     delete download;
     StartWaiting();
+    // The last touch of this object: once the lock is released, free may go on.
+    const std::lock_guard lock(mutex);
+    --ending;
     idle.notify_all();
 }
 
@@ -349,7 +357,7 @@ RUVO_STANDIN_EXPORT void ruvo_downloader_free(DownloaderModule* const instance) 
     {
         // The HTTP module outlives this one and answers each cancelled transfer.
         std::unique_lock lock(self->mutex);
-        self->idle.wait_for(lock, std::chrono::seconds(10), [self] { return self->running.empty(); });
+        self->idle.wait_for(lock, std::chrono::seconds(10), [self] { return self->running.empty() && self->ending == 0; });
     }
     delete self;
     delete instance;
@@ -369,5 +377,5 @@ RUVO_STANDIN_EXPORT Marshaling_C_API_DownloaderConfig ruvo_downloader_standin_co
 RUVO_STANDIN_EXPORT void ruvo_downloader_standin_drain(const DownloaderModule* const instance) {
     auto& self = Self(instance->state);
     std::unique_lock lock(self.mutex);
-    self.idle.wait(lock, [&self] { return self.running.empty() && self.waiting.empty(); });
+    self.idle.wait(lock, [&self] { return self.running.empty() && self.waiting.empty() && self.ending == 0; });
 }

@@ -350,11 +350,11 @@ void JsonRpcImpl::Complete(Pending* call, const std::optional<Marshaling_C_API_H
         Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_BATCH_COMPLETE, &complete);
         call->batchCallback(&batch, call->userData);
     }
-    {
-        const std::lock_guard lock(mutex);
-        pending.erase(call->id);
-    }
+    const std::int64_t id = call->id;
     delete call;
+    // The last touch of this object: once the lock is released, free may go on.
+    const std::lock_guard lock(mutex);
+    pending.erase(id);
     idle.notify_all();
 }
 
@@ -452,12 +452,15 @@ int64_t BatchInvoke(JsonRpcState state, const char* url, const Marshaling_C_API_
             {
                 const std::lock_guard lock(owner.mutex);
                 deliver = !owner.closing;
-                owner.pending.erase(raw->id);
             }
             if (deliver) {
                 raw->batchCallback(&batch, raw->userData);
             }
+            const std::int64_t id = raw->id;
             delete raw;
+            // Removed only after the answer, so a drain returns once the caller has it.
+            const std::lock_guard lock(owner.mutex);
+            owner.pending.erase(id);
             owner.idle.notify_all();
         });
         return id;
