@@ -14,6 +14,9 @@
 #include <Runtime/TypeName.hpp>
 #include <Vaula/Components/VaulaContainerPlayer.hpp>
 #include <Vesk/Bootstrapping/Bootstrapper.hpp>
+#include <Vesk/CrashAnalytics/Configuration/CrashAnalyticsConfiguration.hpp>
+#include <Vesk/CrashAnalytics/Initializer/CrashReporterInitializer.hpp>
+#include <Vesk/CrashAnalytics/Initializer/RuvoCrashReporterInitializer.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProviderInitializer.hpp>
 #include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
@@ -53,10 +56,16 @@ void CreateStartupRunner() {
     Bootstrapper::OnInitialized += Runtime::Delegate<void()>(&OnStartupFinished);
     Bootstrapper::OnInitializationError += Runtime::Delegate<void()>(&OnStartupFailed);
     auto configurationStep = std::make_shared<ConfigurationProviderInitializer>(ConfigurationProviderTemplate);
+    // Crash capture comes up before the SDK, so its hooks see every module; the SDK's
+    // crash-reporter module is handed to it once the SDK has started.
+    auto crashStep = std::make_shared<Vesk::CrashAnalytics::CrashReporterInitializer>();
     auto sdkStep = std::make_shared<RuvoInitializer>();
+    auto sdkCrashStep = std::make_shared<Vesk::CrashAnalytics::RuvoCrashReporterInitializer>();
     LogStepOutcomes(*configurationStep, "ConfigurationProviderInitializer");
+    LogStepOutcomes(*crashStep, "CrashReporterInitializer");
     LogStepOutcomes(*sdkStep, "RuvoInitializer");
-    Bootstrapper::InitializerList steps = {configurationStep, sdkStep};
+    LogStepOutcomes(*sdkCrashStep, "RuvoCrashReporterInitializer");
+    Bootstrapper::InitializerList steps = {configurationStep, crashStep, sdkStep, sdkCrashStep};
     Engine::GameObject::Create("Bootstrapper").AddComponent<Bootstrapper>(std::move(steps));
 }
 
@@ -104,10 +113,12 @@ void RegisterFirstScene(const FirstSceneOptions& options) {
     Vesk::VeskConsole::CMD::InitializeOnLoad();
 
     RuvoRunConfiguration::RegisterConfigurationType();
+    Vesk::CrashAnalytics::CrashAnalyticsConfiguration::RegisterConfigurationType();
+    const std::filesystem::path assets(Engine::Application::streamingAssetsPath());
     ConfigurationProvider::RegisterTemplate(
         ConfigurationProviderTemplate,
-        {RuvoRunConfiguration::Load(std::filesystem::path(Engine::Application::streamingAssetsPath()) / "sdk" /
-                                    "RuvoRunConfiguration.json")});
+        {RuvoRunConfiguration::Load(assets / "sdk" / "RuvoRunConfiguration.json"),
+         Vesk::CrashAnalytics::CrashAnalyticsConfiguration::Load(assets / "crash" / "CrashAnalyticsConfiguration.json")});
     Vaula::VaulaContainerPlayer::RegisterTemplate();
     SettingsPopup::RegisterTemplate();
     if (options.standInGameRoot) {

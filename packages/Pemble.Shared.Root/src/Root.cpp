@@ -8,6 +8,7 @@
 #include <Runtime/EnumTraits.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/Bootstrapping/Bootstrapper.hpp>
+#include <Vesk/CrashAnalytics/Initializer/CrashReporterInitializer.hpp>
 #include <Vesk/CrashAnalytics/NullCrashAnalyticsClient.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
 #include <Vesk/Pemble/ProfileManagerIntegration/DeviceTierProvider.hpp>
@@ -227,12 +228,20 @@ void Root::BindIdentityManager(const std::shared_ptr<Vesk::RUVO::Identity::API::
     }
 }
 
-// Stand-in until the crash-analytics start-up step exists: a client that captures
-// nothing, behind the real crash-reporter service.
+// The crash reporter of the crash start-up step behind the crash-reporter service; a
+// runner without that step gets a client that captures nothing.
 void Root::BindCrashReporting() {
-    rootContainer->Bind<Vesk::CrashAnalytics::ICrashAnalyticsClient>().FromInstance(
-        std::static_pointer_cast<Vesk::CrashAnalytics::ICrashAnalyticsClient>(
-            std::make_shared<Vesk::CrashAnalytics::NullCrashAnalyticsClient>()));
+    const Vesk::Bootstrapping::Bootstrapper* const runner = Vesk::Bootstrapping::Bootstrapper::Instance();
+    const auto crashStep =
+        runner != nullptr ? runner->GetInitializer<Vesk::CrashAnalytics::CrashReporterInitializer>() : nullptr;
+    std::shared_ptr<Vesk::CrashAnalytics::ICrashAnalyticsClient> client;
+    if (crashStep != nullptr) {
+        client = crashStep->CrashReporter();
+    }
+    if (client == nullptr) {
+        client = std::make_shared<Vesk::CrashAnalytics::NullCrashAnalyticsClient>();
+    }
+    rootContainer->Bind<Vesk::CrashAnalytics::ICrashAnalyticsClient>().FromInstance(client);
     rootContainer->Bind<Sdk::ICrashReporterService>()
         .FromMethod([](Di::Container& container) {
             return std::make_shared<Sdk::CrashReporterService>(
