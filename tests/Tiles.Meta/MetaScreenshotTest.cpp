@@ -47,7 +47,8 @@ double ShareNear(const WindowTest::Image& image, const Region& region, const glm
     return all == 0 ? 0.0 : static_cast<double>(near) / static_cast<double>(all);
 }
 
-class MetaScreenshotTest : public MetaFixture {
+// The canvas reference sizes: the layout's own, and a larger one the frame scales up to.
+class MetaScreenshotTest : public MetaFixture, public ::testing::WithParamInterface<Engine::Vector2> {
 protected:
     WindowTest::Image Render(const int currentLevel) {
         progression_->SetCurrentLevel(currentLevel);
@@ -71,9 +72,11 @@ protected:
         window_.emplace(options);
         window_->Install();
         Engine::UI::UiSystem::Install();
-        // The canvases take the window's size.
-        popupCanvas_->UpdateScreenPlacement();
-        screenCanvas_->UpdateScreenPlacement();
+        // The canvases take the window's size and the reference under test.
+        for (const Engine::Ref<Engine::UI::Canvas>& canvas : {popupCanvas_, screenCanvas_}) {
+            canvas->gameObject().GetComponent<Engine::UI::CanvasScaler>()->referenceResolution = GetParam();
+            canvas->UpdateScreenPlacement();
+        }
     }
     void TearDown() override {
         window_.reset();
@@ -82,7 +85,8 @@ protected:
     std::optional<Engine::Window> window_;
 };
 
-// Regions on the 540 x 960 window (the 720 x 1280 layout at three quarters).
+// Regions on the 540 x 960 window (the 720 x 1280 layout at three quarters, whatever the
+// canvas reference).
 const Region UpperBackground{"background above the level", 20, 110, 520, 250};
 const Region PlayButton{"play button", 110, 520, 190, 600};
 const Region Coin{"coin", 27, 28, 56, 33};
@@ -91,7 +95,7 @@ const Region LevelPlate{"level plate", 80, 290, 115, 390};
 const Region ShopButton{"shop button", 25, 880, 60, 935};
 const Region MapButton{"map button", 200, 880, 225, 935};
 
-TEST_F(MetaScreenshotTest, ShowsTheStageBackgroundThePlayButtonTheCoinsAndLives) {
+TEST_P(MetaScreenshotTest, ShowsTheStageBackgroundThePlayButtonTheCoinsAndLives) {
     OpenWindow();
     const WindowTest::Image first = Render(0);
     ASSERT_EQ(first.width, Width);
@@ -114,5 +118,9 @@ TEST_F(MetaScreenshotTest, ShowsTheStageBackgroundThePlayButtonTheCoinsAndLives)
     EXPECT_GT(ShareNear(later, UpperBackground, Rgb(ScreenPalette::Stages[2])), 0.9);
     EXPECT_LT(ShareNear(later, UpperBackground, Rgb(ScreenPalette::Stages[0])), 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(References, MetaScreenshotTest,
+                         ::testing::Values(Engine::Vector2(720.0f, 1280.0f), Engine::Vector2(1080.0f, 1920.0f)),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.x)); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Pemble/Tiles/UI/Meta/ShopScreen.hpp"
 #include "Pemble/Tiles/UI/ProgressionScreen/ProgressionScreen.hpp"
 #include "Pemble/Tiles/UI/Splash/SplashScreen.hpp"
+#include "ScreenFrame.hpp"
 #include "ScreenPalette.hpp"
 
 namespace Pemble::Tiles::ScreenTemplates {
@@ -41,6 +42,13 @@ RectTransform& ScreenRoot(GameObject& root, const Color& color) {
     fill.SetColor(color);
     fill.SetRaycastTarget(true);
     return rect;
+}
+
+// The 720 x 1280 frame the screen's elements are laid out on, scaled to fit the screen.
+RectTransform& Frame(RectTransform& root) {
+    RectTransform& frame = Box("Frame", root, {0.0f, 0.0f}, {ScreenFrame::DesignWidth, ScreenFrame::DesignHeight});
+    frame.gameObject().AddComponent<ScreenFrame>();
+    return frame;
 }
 
 // A full-screen picture under everything else.
@@ -118,8 +126,12 @@ MetaBackGroundChanger& Backgrounds(RectTransform& root, std::shared_ptr<const Pr
     for (std::size_t i = 0; i < ScreenPalette::Stages.size(); ++i) {
         Image& picture = FullScreen("Background" + std::to_string(i), *GetRectTransform(holder), ScreenPalette::Stages[i]);
         RectTransform& rect = picture.rectTransform();
-        // A lighter hill across the lower half gives the stage some depth.
-        Panel("Hill", rect, {0.0f, -420.0f}, {900.0f, 520.0f}, ScreenPalette::Hill(i));
+        // A lighter hill across the lower part gives the stage some depth.
+        Image& hill = Panel("Hill", rect, {0.0f, 0.0f}, {0.0f, 0.0f}, ScreenPalette::Hill(i));
+        hill.rectTransform().SetAnchorMin({0.0f, 0.0f});
+        hill.rectTransform().SetAnchorMax({1.0f, 0.42f});
+        hill.rectTransform().SetSizeDelta({0.0f, 0.0f});
+        hill.rectTransform().SetAnchoredPosition({0.0f, 0.0f});
         MetaBackgroundItem& item = picture.gameObject().AddComponent<MetaBackgroundItem>();
         item.character = static_cast<ProgressionItemCharacters>(i);
         changer.backGrounds.emplace_back(item);
@@ -129,8 +141,9 @@ MetaBackGroundChanger& Backgrounds(RectTransform& root, std::shared_ptr<const Pr
 }
 
 void BuildMeta(GameObject& root, const std::shared_ptr<const ProgressionCollection>& progression) {
-    RectTransform& rect = ScreenRoot(root, ScreenPalette::Stages[0]);
-    MetaBackGroundChanger& backgrounds = Backgrounds(rect, progression);
+    RectTransform& screenRect = ScreenRoot(root, ScreenPalette::Stages[0]);
+    MetaBackGroundChanger& backgrounds = Backgrounds(screenRect, progression);
+    RectTransform& rect = Frame(screenRect);
     Panel("TopBar", rect, {0.0f, 580.0f}, {720.0f, 120.0f}, ScreenPalette::Bar);
     MetaScreen& screen = root.AddComponent<MetaScreen>();
     screen.backGroundChanger = backgrounds;
@@ -156,7 +169,7 @@ void BuildMeta(GameObject& root, const std::shared_ptr<const ProgressionCollecti
 
 template <typename S>
 void BuildPlaceholder(GameObject& root, const std::string& title, const std::string& body, const std::string& crossCaption) {
-    RectTransform& rect = ScreenRoot(root, ScreenPalette::Placeholder);
+    RectTransform& rect = Frame(ScreenRoot(root, ScreenPalette::Placeholder));
     TitleBar(rect, title);
     RectTransform& card = Card(rect, {600.0f, 420.0f}, 80.0f);
     Label("ComingSoon", card, {0.0f, 80.0f}, {540.0f, 90.0f}, "Coming soon", 56.0f, Palette::Coin);
@@ -199,7 +212,7 @@ ProgressionScreenItem& StageView(RectTransform& content, const std::size_t index
 }
 
 void BuildProgression(GameObject& root, const std::shared_ptr<const ProgressionCollection>& progression) {
-    RectTransform& rect = ScreenRoot(root, ScreenPalette::Placeholder);
+    RectTransform& rect = Frame(ScreenRoot(root, ScreenPalette::Placeholder));
     TitleBar(rect, "Level Map");
     ProgressionScreen& screen = root.AddComponent<ProgressionScreen>();
     screen.progressionCollection = progression;
@@ -239,7 +252,7 @@ void BuildProgression(GameObject& root, const std::shared_ptr<const ProgressionC
 }
 
 void BuildSplash(GameObject& root) {
-    RectTransform& rect = ScreenRoot(root, ScreenPalette::Splash);
+    RectTransform& rect = Frame(ScreenRoot(root, ScreenPalette::Splash));
     Panel("Glow", rect, {0.0f, 120.0f}, {560.0f, 560.0f}, ScreenPalette::SplashGlow);
     // Three tiles under the title hint at the game.
     for (int i = 0; i < 3; ++i) {
