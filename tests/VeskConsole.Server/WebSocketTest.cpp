@@ -32,12 +32,17 @@ protected:
         WebSocketServer::Settings settings;
         settings.Port = 0;
         server_ = std::make_unique<WebSocketServer>(settings);
-        server_->GetDispatcher()->OnSocketRequest.push_back([this](const std::shared_ptr<WebSocket>& ws) {
-            ws->SetOnMessage([this](WebSocket&, const std::vector<std::uint8_t>& message, bool isText) {
-                messages_.Push({std::string(message.begin(), message.end()), isText});
+        // Guarded like the close handler: the pool thread that answered the handshake may
+        // still be in here when a test that only read the answer ends.
+        auto& requests = server_->GetDispatcher()->OnSocketRequest;
+        requests.push_back([this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
+            guard->Run([&] {
+                ws->SetOnMessage([this, guard](WebSocket&, const std::vector<std::uint8_t>& message, bool isText) {
+                    guard->Run([&] { messages_.Push({std::string(message.begin(), message.end()), isText}); });
+                });
+                ws->Accept();
+                sockets_.Push(ws);
             });
-            ws->Accept();
-            sockets_.Push(ws);
         });
         server_->GetDispatcher()->OnSocketClose.push_back([this, guard = guard_](const std::shared_ptr<WebSocket>& ws) {
             guard->Run([&] { closed_.Push(ws); });
