@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/GlesRenderBackend.hpp"
+#include "Engine/InputFeed.hpp"
 #include "Engine/UI/UiSystem.hpp"
 #include "Engine/Window.hpp"
 #include "MetaTestSupport.hpp"
@@ -117,6 +118,14 @@ TEST_P(MetaScreenshotTest, ShowsTheStageBackgroundThePlayButtonTheCoinsAndLives)
     const WindowTest::Image later = Render(25);
     EXPECT_GT(ShareNear(later, UpperBackground, Rgb(ScreenPalette::Stages[2])), 0.9);
     EXPECT_LT(ShareNear(later, UpperBackground, Rgb(ScreenPalette::Stages[0])), 0.01);
+
+    // A finger on the drawn play button reaches it: the taps follow the frame's scale.
+    utc_->Advance(Runtime::TimeSpan::FromSeconds(1.0));
+    Engine::InputFeed::PointerDown(0, 150.0f, Height - 560.0f);
+    Frames(2);
+    Engine::InputFeed::PointerUp(0, 150.0f, Height - 560.0f);
+    Frames(2);
+    EXPECT_THAT(stateMachine_->Events(), ::testing::ElementsAre(Pemble::Shared::AppStateEvents::Play));
 }
 
 INSTANTIATE_TEST_SUITE_P(References, MetaScreenshotTest,
