@@ -121,7 +121,8 @@ void ruvo_device_info_free(DeviceInfoModule* instance);
 void ruvo_device_info_standin_fail_next_instantiate(void);
 int32_t ruvo_device_info_standin_free_count(void);
 void ruvo_device_info_standin_set_report_sink(RuvoStandinReportSink sink, void* userData);
-/* The display changed (the window was resized): every subscriber is told, on this thread. */
+/* The display changed (the desktop window was resized; its watcher and tests feed this):
+   every subscriber is told, on this thread. */
 void ruvo_device_info_standin_set_display(const DeviceInfoModule* instance, Marshaling_C_API_DeviceInfoDisplayInfo display);
 /* Create calls answered so far and free calls received (with a null pointer or not). */
 int32_t ruvo_device_info_standin_creates(const DeviceInfoModule* instance);

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <TestSupport/RuvoStandins.hpp>
+#include <Engine/EngineLoop.hpp>
+#include <Engine/Screen.hpp>
 #include <Vesk/RUVO/DeviceInfo/API/DeviceInfo.hpp>
+#include <Vesk/RUVO/DeviceInfo/View/DisplayChangeWatcher.hpp>
 
 #include <cstring>
 
@@ -118,6 +121,39 @@ TEST(DeviceInfoRecords, ASpecificInfoWrittenAndReadBackIsEqual) {
     const auto back = Data::DeviceSpecificInfo::MarshalingReader::GetInstance(address);
     EXPECT_EQ(back, std::optional<Data::DeviceSpecificInfo>(info));
     EXPECT_EQ(back->GetHashCode(), info.GetHashCode());
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's display feed: the watcher reads the engine's screen each frame.
+TEST(DisplayChangeWatcherTest, AResizedWindowReachesDisplaySubscribersOncePerChange) {
+    using Vesk::RUVO::DeviceInfo::View::DisplayChangeWatcher;
+    auto module = std::make_shared<API::DeviceInfo>(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                    Data::DeviceSubplatform::RUVO_DEVICE_INFO_SUBPLATFORM_STANDARD);
+    std::vector<Data::DeviceInfoDisplayInfo> seen;
+    API::HandlerPtr handler;
+    module->SubscribeToDisplayChange([&](const Data::DeviceInfoDisplayInfo& info) { seen.push_back(info); }, handler);
+    DisplayChangeWatcher::Attach(module);
+    Engine::Screen::SetResolution(800, 600);
+    Engine::Screen::SetDpi(96.0f);
+    Engine::StepFrames(2, 1.0f / 60.0f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (Data::DeviceInfoDisplayInfo{800, 600, 96, 96}));
+    Engine::Screen::SetResolution(1024, 768);
+    Engine::StepFrames(3, 1.0f / 60.0f);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].ScreenWidth, 1024u);
+    EXPECT_EQ(module->CreateDeviceSpecificInfo()->ScreenHeight, 768u);
+    // A disposed module is fed nothing.
+    handler->Dispose();
+    module->Dispose();
+    Engine::Screen::SetResolution(640, 480);
+    Engine::StepFrames(1, 1.0f / 60.0f);
+    EXPECT_EQ(seen.size(), 2u);
+    Engine::Reset();
+    Engine::Screen::Reset();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
 #include "Vesk/RUVO/Cloudstorage/API/Cloudstorage.hpp"
 #include "Vesk/RUVO/DeviceInfo/API/DeviceInfo.hpp"
+#include "Vesk/RUVO/DeviceInfo/View/DisplayChangeWatcher.hpp"
 #include "Vesk/RUVO/DirectMessage/API/DirectMessage.hpp"
 #include "Vesk/RUVO/Downloader/API/Downloader.hpp"
 #include "Vesk/RUVO/Http/API/Http.hpp"
@@ -388,9 +389,12 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
         case DeviceInfo:
             return [](RUVO& r) -> ModulePtr {
                 const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::DeviceInfo::API::DeviceInfo>(
+                auto module = std::make_shared<::Vesk::RUVO::DeviceInfo::API::DeviceInfo>(
                     dep(Logger), dep(FileSystem), dep(AndroidActivityProvider), dep(TaskQueue), dep(Timer),
                     ::Vesk::RUVO::DeviceInfo::Data::DeviceSubplatform::RUVO_DEVICE_INFO_SUBPLATFORM_STANDARD);
+                // On a desktop the window is the display: its size reaches the library each frame it changes.
+                ::Vesk::RUVO::DeviceInfo::View::DisplayChangeWatcher::Attach(module);
+                return module;
             };
         case VeskHttpHeaders:
             return [](RUVO& r) -> ModulePtr {
