@@ -5,6 +5,7 @@
 #include <Runtime/Exceptions.hpp>
 
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,20 @@ TEST(SkipReportUtilTest, TheFirstMatchingRuleInListOrderWins) {
     EXPECT_EQ(rule->errorRegex, "time.ut");
     EXPECT_FALSE(util.GetSkipConfig("all fine").has_value());
     EXPECT_FALSE(SkipReportUtil(nullptr).GetSkipConfig("timeout").has_value());
+}
+
+// A long message must not take the logging thread down: the library's expressions recurse
+// per character for patterns like "x*y".
+TEST(SkipReportUtilTest, AVeryLongMessageIsSearchedWithoutOverflowingTheStack) {
+    auto rules = std::make_shared<SkipCrashConfigurations>();
+    rules->crashConfigs = {{"x*y", false}, {"^Shader", true}};
+    const SkipReportUtil util(rules);
+    const std::string longMessage = "Shader failed " + std::string(1'000'000, 'x');
+    std::optional<SkipCrashConfig> rule;
+    std::thread([&] { rule = util.GetSkipConfig(longMessage); }).join();
+    ASSERT_TRUE(rule.has_value());
+    EXPECT_EQ(rule->errorRegex, "^Shader");
+    EXPECT_FALSE(util.GetSkipConfig(std::string(1'000'000, 'x')).has_value());
 }
 
 TEST(SkipReportUtilTest, AnInvalidPatternIsRefusedWhenTheRulesAreMade) {

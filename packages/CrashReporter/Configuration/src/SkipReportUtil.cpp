@@ -2,6 +2,8 @@
 
 #include <Runtime/Exceptions.hpp>
 
+#include <algorithm>
+
 namespace Vesk::CrashAnalytics {
 
 SkipReportUtil::SkipReportUtil(std::shared_ptr<const SkipCrashConfigurations> configurations) {
@@ -22,8 +24,12 @@ SkipReportUtil::SkipReportUtil(std::shared_ptr<const SkipCrashConfigurations> co
 }
 
 std::optional<SkipCrashConfig> SkipReportUtil::GetSkipConfig(const std::string& msg) const {
+    if (rules_.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t length = std::min(msg.size(), MaxSearchedLength);
     for (const CompiledRule& rule : rules_) {
-        if (std::regex_search(msg, rule.pattern)) {
+        if (std::regex_search(msg.begin(), msg.begin() + static_cast<std::ptrdiff_t>(length), rule.pattern)) {
             return rule.config;
         }
     }

@@ -22,12 +22,19 @@ struct SkipCrashConfigurations {
 class ISkipReportUtil {
 public:
     virtual ~ISkipReportUtil() = default;
-    // The first rule, in list order, whose pattern is found in msg; none when none is.
+    // The first rule, in list order, whose pattern is found in msg (its first
+    // MaxSearchedLength bytes); none when none is.
     virtual std::optional<SkipCrashConfig> GetSkipConfig(const std::string& msg) const = 0;
 };
 
 class SkipReportUtil final : public ISkipReportUtil {
 public:
+    // How much of a message the patterns search: its first 8 KiB. The library's regular
+    // expressions recurse once per character for patterns such as "x*y", so searching a
+    // message of some hundred kilobytes would overflow the logging thread's stack; the
+    // text a rule is written against (the error's own message) comes first.
+    static constexpr std::size_t MaxSearchedLength = 8192;
+
     // Compiles every pattern once; a pattern that is not a valid expression throws
     // ArgumentException naming the rule, so a bad asset fails at start-up and not while
     // a crash is being handled. Null rules match nothing.
