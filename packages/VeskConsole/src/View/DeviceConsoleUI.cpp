@@ -80,12 +80,11 @@ void DeviceConsoleUI::Awake() {
     CommandWidgetUI::RoutineExecutor = [panel = Engine::Ref<DeviceConsoleUI>(this)](std::any& slot) {
         const auto* routine = std::any_cast<ConsoleRoutine>(&slot);
         if (panel && routine != nullptr && *routine) {
-            panel->StartCoroutine(RunNested(*routine));
+            panel->StartCoroutine(*routine);
         }
     };
 }
 
-Engine::Routine DeviceConsoleUI::RunNested(ConsoleRoutine routine) { co_yield std::move(routine); }
 
 void DeviceConsoleUI::Start() {
     if (!built_) {

@@ -121,7 +121,6 @@ private:
         std::list<WidgetRow> rows;
     };
 
-    static Engine::Routine RunNested(ConsoleRoutine routine);
     void Build();
     void BuildWidgetControls();
     void ClearWidgetControls();
