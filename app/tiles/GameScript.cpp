@@ -14,6 +14,7 @@
 #include "Engine/Physics.hpp"
 #include "Engine/Screen.hpp"
 #include "Engine/Time.hpp"
+#include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/UiObjects.hpp"
 #include "Engine/Window.hpp"
@@ -294,6 +295,15 @@ bool HasAncestorNamed(const Engine::GameObject& object, const std::string& name)
     return false;
 }
 
+bool HasAncestor(const Engine::GameObject& object, const Engine::GameObject& ancestor) {
+    for (const Engine::Transform* up = object.transform().parent(); up != nullptr; up = up->parent()) {
+        if (&up->gameObject() == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The first active object of the name (below an object named `scope` when one is given).
 Engine::GameObject* FindActive(const std::string& name, const std::string& scope) {
     for (const auto& object : Engine::AllGameObjects()) {
@@ -313,8 +323,15 @@ bool GameScript::TapButton(const Command& command) {
     if (rect == nullptr) {
         return false;
     }
+    // Only a button a finger would reach: nothing (a popup's backdrop, a closing view)
+    // lies over its centre.
     const Engine::Rect screen = Engine::UI::RectTransformUtility::ScreenRect(*rect);
-    Tap(screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f);
+    const Engine::Vector2 centre(screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f);
+    const Engine::GameObject* const topmost = Engine::UI::EventSystem::current().RaycastTopmost(centre);
+    if (topmost == nullptr || (topmost != object && !HasAncestor(*topmost, *object))) {
+        return false;
+    }
+    Tap(centre.x, centre.y);
     return true;
 }
 

@@ -10,7 +10,8 @@
 //   wait screen MetaScreen     # a screen the screen manager shows
 //   wait popup WinPopup        # a popup the popup manager shows
 //   tap 270 820                # a screen point in pixels, origin top-left
-//   tap button PlayButton      # the centre of the active interface object of that name
+//   tap button PlayButton      # the centre of the active interface object of that name,
+//                              # once nothing else lies over it
 //   tap button LeaveButton in=Popup/Egp   # ... below an object of the second name
 //   tap piece OrangeCapsule    # the first piece of that kind in the pile the finger reaches
 //   key R                      # a key press of one frame
