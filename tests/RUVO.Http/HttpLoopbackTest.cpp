@@ -63,6 +63,14 @@ TEST_F(HttpLoopbackTest, AGetWithAHeaderReturnsTheStatusHeadersAndBody) {
     EXPECT_EQ(recorder.body, "GET /echo\nhi\n");
     EXPECT_EQ(recorder.response->DataSize, recorder.body.size());
     handler->Dispose();
+    // A second request to the same server reuses the connection.
+    TestHttp::Recorder again;
+    HandlerPtr second;
+    Send(request, std::nullopt, again, second);
+    standin.Drain(module);
+    EXPECT_EQ(again.body, "GET /echo\nhi\n");
+    EXPECT_EQ(server.Connections(), 1);
+    second->Dispose();
 }
 
 TEST_F(HttpLoopbackTest, APostCarriesItsHeadersAndBody) {
@@ -104,6 +112,17 @@ TEST_F(HttpLoopbackTest, ACancelledSlowRequestEndsCancelled) {
     ASSERT_TRUE(recorder.response);
     EXPECT_EQ(recorder.response->ResultCode, Data::HttpResultCode::RUVO_HTTP_CANCELLED);
     EXPECT_EQ(recorder.body, "");
+    handler->Dispose();
+}
+
+TEST_F(HttpLoopbackTest, TheRequestsTimeOutEndsASlowRequestTimedOut) {
+    TestHttp::Recorder recorder;
+    HandlerPtr handler;
+    Send(Data::HttpRequest(server.Url("/hold"), Data::HttpRequestType::RUVO_HTTP_TYPE_GET, 100), std::nullopt, recorder,
+         handler);
+    standin.Drain(module);
+    ASSERT_TRUE(recorder.response);
+    EXPECT_EQ(recorder.response->ResultCode, Data::HttpResultCode::RUVO_HTTP_TIMEOUT);
     handler->Dispose();
 }
 

@@ -10,6 +10,7 @@
 //   /hold     answers only when the server stops or holdLimit passes (a slow server)
 //   /jsonrpc  a JSON-RPC 2.0 responder: a call or a batch; method "fail" answers an error
 //   other     404
+// A query ("?session_key=...") does not change the route.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -80,6 +81,11 @@ public:
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int Requests() const { return requests_.load(); }
     int Connections() const { return connectionCount_.load(); }
+    // The target of the last request, query included.
+    std::string LastTarget() {
+        const std::lock_guard lock(mutex_);
+        return lastTarget_;
+    }
 
 private:
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
@@ -126,7 +132,12 @@ private:
     Response Answer(const Request& request) {
         namespace http = boost::beast::http;
         Response response(http::status::ok, request.version());
-        const std::string target(request.target());
+        const std::string full(request.target());
+        {
+            const std::lock_guard lock(mutex_);
+            lastTarget_ = full;
+        }
+        const std::string target = full.substr(0, full.find('?'));  // routes ignore the query
         if (target == "/echo") {
             response.set("X-Reply", "yes");
             const auto test = request.find("X-Test");
@@ -191,6 +202,7 @@ private:
     std::list<std::thread> connections_;
     std::atomic<int> requests_{0};
     std::atomic<int> connectionCount_{0};
+    std::string lastTarget_;
 };
 
 }  // namespace TestHttp

@@ -6,6 +6,8 @@
 #include <Vesk/RUVO/Http/API/Http.hpp>
 #include <Vesk/RUVO/JsonRpc/API/JsonRpc.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
+#include <Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp>
+#include <Vesk/RUVO/UrlProvider/API/UrlProvider.hpp>
 #include <Vesk/RUVO/VeskHttpHeaders/API/VeskHttpHeaders.hpp>
 
 #include "LoopbackHttpServer.hpp"
@@ -184,6 +186,28 @@ TEST_F(JsonRpcLoopbackTest, StatisticsSubscribersReadThePayloadDuringTheCallback
     EXPECT_TRUE(client.UnsubscribeStatistics(id));
     EXPECT_FALSE(client.UnsubscribeStatistics(id));
     subscription->Dispose();
+}
+
+TEST_F(JsonRpcLoopbackTest, ACallWithNoUrlGoesToTheProvidersEndpointWithTheSessionKey) {
+    Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider session(nullptr);
+    session.Set(std::string("key1"));
+    const std::string base = server.Url("");
+    Vesk::RUVO::UrlProvider::API::UrlProvider urls(nullptr, &session, base, base, base);
+    API::JsonRpc routed(nullptr, nullptr, nullptr, &http, &headers, &urls, Data::JsonRpcConstants::JsonRpcDefaultConfig());
+    std::optional<Data::JsonRpcResponse> answer;
+    HandlerPtr handler;
+    routed.Invoke(std::nullopt, std::string("echo"), std::string("[]"), Data::JsonRpcFlag::RUVO_JSON_RPC_FLAG_NONE,
+                  [&](const std::optional<Data::JsonRpcResponse>& r) { answer = r; }, handler);
+    jsonRpcLibrary.Get<void (*)(const JsonRpcModule*)>("ruvo_json_rpc_standin_drain")(
+        reinterpret_cast<const JsonRpcModule*>(routed.NativeInstancePtr()));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Result, Data::JsonRpcResult::RUVO_JSON_RPC_RESULT_OK);
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(server.LastTarget(), "/jsonrpc?session_key=key1");
+    handler->Dispose();
+    routed.Dispose();
+    urls.Dispose();
+    session.Dispose();
 }
 
 TEST_F(JsonRpcLoopbackTest, GetConfigAnswersWhatTheClientWasMadeWith) {
