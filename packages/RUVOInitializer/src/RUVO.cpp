@@ -46,6 +46,13 @@
 #include "Vesk/RUVO/VeskConstantsEventBus/API/VeskConstantsEventBus.hpp"
 #include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
 #include "Vesk/RUVO/Identity/API/Identity.hpp"
+#include "Vesk/RUVO/RightToBeForgotten/API/RightToBeForgotten.hpp"
+#include "Vesk/RUVO/PrivacyAndSecurity/API/PrivacyAndSecurity.hpp"
+#include "Vesk/RUVO/PrivacyAgeComplianceViews/API/PrivacyAgeComplianceViews.hpp"
+#include "Vesk/RUVO/PrivacyAgeCompliance/API/PrivacyAgeCompliance.hpp"
+#include "Vesk/RUVO/IdentityViewsController/API/IdentityViewsController.hpp"
+#include "Vesk/RUVO/AttConsentViews/API/AttConsentViews.hpp"
+#include "Vesk/RUVO/AttConsent/API/AttConsent.hpp"
 #include "Vesk/RUVO/IdentityEmailPassword/API/IdentityEmailPassword.hpp"
 #include "Vesk/RUVO/PopupWebview/API/PopupWebview.hpp"
 #include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
@@ -278,6 +285,72 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
                 return std::make_shared<::Vesk::RUVO::IdentityEmailPassword::API::IdentityEmailPassword>(
                     dep(Logger), dep(JsonRpc), dep(UrlProvider), dep(Identity), dep(TrackingIdProvider), dep(Breadcrumb));
+            };
+        case AttConsent:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::AttConsent::API::AttConsent>(r.Field(Logger).get());
+            };
+        case AttConsentViews:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::AttConsentViews::API::AttConsentViews>(
+                    dep(Logger), dep(AttConsent), dep(RootDirProvider), dep(FileSystem), dep(DeviceInfo),
+                    dep(PopupWebview), dep(Tracking), dep(Time), dep(TrackingIdProvider));
+            };
+        case IdentityViewsController: {
+            // Built once, when the registry registers its modules.
+            const auto config = std::make_shared<const ::Vesk::RUVO::IdentityViewsController::Data::IdentityViewsControllerConfig>(
+                ::Vesk::RUVO::IdentityViewsController::Data::IdentityViewsControllerConfig{std::string()});
+            return [config](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::IdentityViewsController::API::IdentityViewsController>(
+                    dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(PopupWebview), dep(IdentityEmailPassword),
+                    dep(Identity), dep(PrivacyAndSecurity), dep(DeviceInfo), dep(UrlLauncher), dep(Downloader),
+                    dep(NamedEvents), r.Configuration()->VeskAppId(), config.get());
+            };
+        }
+        case PrivacyAgeCompliance:
+            return [](RUVO& r) -> ModulePtr {
+                namespace AgeData = ::Vesk::RUVO::PrivacyAgeCompliance::Data;
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                const Config& c = *r.Configuration();
+                const AgeData::PrivacyAgeComplianceConfig config{
+                    static_cast<AgeData::PrivacyAgeComplianceAgeComplianceCheckBehaviour>(
+                        c.AgeComplianceAgeComplianceCheckBehaviour()),
+                    c.PrivacyAgeComplicanceDeliveryRetryIntervalMilliseconds(), c.PrivacyAgeComplicanceDeliveryRetryCount(),
+                    0, 0};
+                return std::make_shared<::Vesk::RUVO::PrivacyAgeCompliance::API::PrivacyAgeCompliance>(
+                    dep(Logger), dep(CuidProvider), dep(SessionKeyProvider), dep(JsonRpc), dep(Timer), dep(RootDirProvider),
+                    dep(Tracking), dep(FileSystem), dep(UrlProvider), &config);
+            };
+        case PrivacyAgeComplianceViews:
+            return [](RUVO& r) -> ModulePtr {
+                namespace ViewsData = ::Vesk::RUVO::PrivacyAgeComplianceViews::Data;
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                const Config& c = *r.Configuration();
+                const ViewsData::PrivacyAgeComplianceViewsConfig config{
+                    Engine::Application::version(),
+                    static_cast<ViewsData::PrivacyAgeComplianceViewsEnvironment>(c.PrivacyAgeComplianceViewsEnvironment()),
+                    static_cast<ViewsData::PrivacyAgeComplianceViewsRequestFlowControl>(
+                        c.PrivacyAgeComplianceViewsRequestFlowControl()),
+                    static_cast<ViewsData::PrivacyAgeComplianceViewsRestrictionType>(
+                        c.PrivacyAgeComplianceViewsRestrictionType())};
+                return std::make_shared<::Vesk::RUVO::PrivacyAgeComplianceViews::API::PrivacyAgeComplianceViews>(
+                    dep(Logger), dep(PopupWebview), dep(PrivacyAgeCompliance), dep(TaskQueue), dep(DeviceInfo),
+                    dep(Tracking), dep(RootDirProvider), dep(UrlLauncher), dep(SessionKeyProvider), dep(Time),
+                    dep(CuidProvider), dep(UrlProvider), dep(TrackingIdProvider), &config);
+            };
+        case PrivacyAndSecurity:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::PrivacyAndSecurity::API::PrivacyAndSecurity>(
+                    dep(Logger), dep(JsonRpc), dep(TrackingIdProvider), dep(DeviceInfo), dep(UrlProvider));
+            };
+        case RightToBeForgotten:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::RightToBeForgotten::API::RightToBeForgotten>(
+                    dep(Logger), dep(JsonRpc), dep(PopupWebview), dep(FileSystem), dep(RootDirProvider));
             };
         case PopupWebview:
             return [](RUVO& r) -> ModulePtr {

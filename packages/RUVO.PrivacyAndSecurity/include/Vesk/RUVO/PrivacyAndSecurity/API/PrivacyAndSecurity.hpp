@@ -1,0 +1,70 @@
+#pragma once
+// The module over libruvo-privacy-and-security. Its module dependencies reach the library only as native
+// instance pointers (0 for a null one), so they are taken as modules of any kind, in the
+// library's order.
+#include <cstdint>
+
+#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/PrivacyAndSecurity/API/IPrivacyAndSecurity.hpp"
+#include "Vesk/RUVO/PrivacyAndSecurity/Native/NativeRuvo.hpp"
+
+namespace Vesk::RUVO::PrivacyAndSecurity::API {
+
+class PrivacyAndSecurity : public ModuleApiBase::RuvoModule, public IPrivacyAndSecurity {
+public:
+    using Dependency = const ModuleApiBase::IRuvoModule*;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiRegisterShowPermissionsShowPermissionsCallbackId = 0;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionSuccessCallbackId = 1;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionFailureCallbackId = 2;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiRevokeMarketingEmailPermissionSuccessCallbackId = 3;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiRevokeMarketingEmailPermissionFailureCallbackId = 4;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiSubscribeToFetchConsentsSuccessCallbackId = 5;
+    static constexpr std::int32_t RuvoPrivacyAndSecurityApiSubscribeToFetchConsentsFailureCallbackId = 6;
+
+    // No instance throws "Unable to instantiate PrivacyAndSecurity Module.".
+    PrivacyAndSecurity(Dependency logger, Dependency jsonRpc, Dependency trackingIdProvider, Dependency deviceInfo,
+                       Dependency urlProvider, DispatcherPtr callbackThreadDispatcher = nullptr);
+    ~PrivacyAndSecurity() override = default;
+
+    std::int64_t RegisterShowPermissions(Data::PrivacyAndSecurityShowPermissionsCallback showPermissionsCallback,
+                                         HandlerPtr& nativeAllocationsHandler,
+                                         DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    void UnregisterShowPermissions(std::int64_t callbackHandle) override;
+    void ShowPermissions() override;
+    std::int64_t GrantMarketingEmailPermission(Data::PermissionRequestSuccessCallback successCallback,
+                                          Data::PermissionRequestFailureCallback failureCallback,
+                                          HandlerPtr& nativeAllocationsHandler,
+                                          DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    std::int64_t RevokeMarketingEmailPermission(Data::PermissionRequestSuccessCallback successCallback,
+                                          Data::PermissionRequestFailureCallback failureCallback,
+                                          HandlerPtr& nativeAllocationsHandler,
+                                          DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    Data::MarketingEmailPermissionStatus GetMarketingEmailStatus() override;
+    bool IsPersonalizedAdsEnabled() override;
+    bool IsUserFromUSA() override;
+    bool IsUserFromKorea() override;
+    std::int64_t SubscribeToFetchConsents(Data::PermissionRequestSuccessCallback successCallback,
+                                          Data::PermissionRequestFailureCallback failureCallback,
+                                          HandlerPtr& nativeAllocationsHandler,
+                                          DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    void UnsubscribeToPermissionRequest(std::int64_t callbackHandle) override;
+
+private:
+    static void RuvoPrivacyAndSecurityApiRegisterShowPermissionsShowPermissionsCallback(void* userData) noexcept;
+    static void RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionSuccessCallback(void* userData) noexcept;
+    static void RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionFailureCallback(std::int32_t error, void* userData) noexcept;
+    static void RuvoPrivacyAndSecurityApiRevokeMarketingEmailPermissionSuccessCallback(void* userData) noexcept;
+    static void RuvoPrivacyAndSecurityApiRevokeMarketingEmailPermissionFailureCallback(std::int32_t error, void* userData) noexcept;
+    static void RuvoPrivacyAndSecurityApiSubscribeToFetchConsentsSuccessCallback(void* userData) noexcept;
+    static void RuvoPrivacyAndSecurityApiSubscribeToFetchConsentsFailureCallback(std::int32_t error, void* userData) noexcept;
+
+protected:
+    void ReleaseUnmanagedResources() override;
+
+private:
+    Native::NativeRuvo native_;
+    PrivacyAndSecurityModule nativeInstance_{};
+    DispatcherPtr callbackThreadDispatcher_;
+};
+
+}  // namespace Vesk::RUVO::PrivacyAndSecurity::API
