@@ -6,6 +6,8 @@
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVOInitializer/RUVO.hpp>
 
+#include "WorkedOrders.hpp"
+
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
@@ -81,23 +83,6 @@ protected:
         Vesk::RUVOInitializer::MetricsUtil::SetClockForTests(nullptr);
     }
 };
-
-const std::vector<std::string> LazyOrder = {
-    "Logger", "Time", "TaskQueue", "AndroidActivityProvider", "AndroidInfo", "AndroidLifecycle", "RootDirProvider",
-    "FileSystem", "Timer", "AppVersionNotifier", "DeviceInfo", "SessionKeyProvider", "UrlProvider", "Http",
-    "VeskHttpHeaders", "DirectMessage", "Downloader", "CuidProvider", "TrackingIdProvider", "JsonRpc",
-    "SignInClientProvider", "SignInSourceProvider", "Tracking", "Breadcrumb", "Cloudstorage", "Identity",
-    "IdentityEmailPassword", "VeskDeviceIdTracker", "Livetask"};
-
-const std::vector<std::string> EagerOrder = {
-    "Logger", "CuidProvider", "Time", "RootDirProvider", "TaskQueue", "AndroidActivityProvider", "FileSystem",
-    "SignInSourceProvider", "Timer", "DeviceInfo", "TrackingIdProvider", "Http", "VeskHttpHeaders",
-    "SessionKeyProvider", "UrlProvider", "JsonRpc", "Tracking", "AbTest", "ActionCode", "AndroidInfo",
-    "AndroidLifecycle", "AppVersionNotifier", "Breadcrumb", "Catalog", "Cloudstorage", "CrashReporter",
-    "DirectMessage", "Downloader", "Guilds", "PopupWebview", "HelpCenter", "SignInClientProvider", "Identity",
-    "IdentityEmailPassword", "PrivacyAndSecurity", "UrlLauncher", "NamedEvents", "IdentityViewsController",
-    "VeskConstantsEventBus", "VeskDeviceIdTracker", "Livetask", "Monitor", "PrivacyAgeCompliance",
-    "PrivacyAgeComplianceViews", "RightToBeForgotten"};
 
 struct OrderCase {
     bool lazy;

@@ -1,0 +1,365 @@
+// The whole SDK through the start-up runner: the run configuration's defaults create the
+// modules in the wiring's order over their native stand-ins, make the SDK folders and free
+// everything in reverse; every switch of a compiled-out module gives its exclusion text;
+// identity is given no cloud storage unless asked; a game event reaches the tracking
+// library. Modules whose bindings are not in this build yet stay out of the orders (the
+// test records their names as "NotInThisBuild").
+#include <gmock/gmock.h>
+
+#include <Android/ActivityLifecycle.hpp>
+#include <Engine/Application.hpp>
+#include <Engine/Debug.hpp>
+#include <Engine/Engine.hpp>
+#include <Engine/EngineLoop.hpp>
+#include <Engine/GameObject.hpp>
+#include <Runtime/Exceptions.hpp>
+#include <TestSupport/RuvoStandins.hpp>
+#include <Vesk/Bootstrapping/Bootstrapper.hpp>
+#include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
+#include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProviderInitializer.hpp>
+#include <Vesk/QuorrelClient/QuorrelClient.hpp>
+#include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "WorkedOrders.hpp"
+#include "ruvo_identity.h"
+#include "ruvo_tracking.h"
+
+namespace {
+
+using Vesk::Bootstrapping::Bootstrapper;
+using Vesk::EnvironmentConfigurator::Runtime::ConfigurationProvider;
+using Vesk::EnvironmentConfigurator::Runtime::ConfigurationProviderInitializer;
+using Vesk::RUVOInitializer::ModuleType;
+using Vesk::RUVOInitializer::ModuleTypeCount;
+using Vesk::RUVOInitializer::ModuleTypeName;
+using Vesk::RUVOInitializer::RUVO;
+using Vesk::RUVOInitializer::RuvoInitializer;
+using Vesk::RUVOInitializer::RuvoRunConfiguration;
+using ::testing::ElementsAreArray;
+
+// "SignInClientProvider" -> "sign_in_client_provider" (separator '_') or "sign-in-client-provider".
+std::string Lowered(const std::string_view name, const char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (std::isupper(c) && i > 0) {
+            out += separator;
+        }
+        out += static_cast<char>(std::tolower(c));
+    }
+    return out;
+}
+
+std::optional<ModuleType> TypeNamed(const std::string_view name) {
+    for (std::size_t i = 0; i < ModuleTypeCount; ++i) {
+        if (ModuleTypeName(static_cast<ModuleType>(i)) == name) {
+            return static_cast<ModuleType>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// The instantiate and free lines that the stand-ins report, in the order they happen, as
+// module names: "ruvo_json_rpc_free" is JsonRpc's free.
+class StandinReports {
+public:
+    StandinReports() {
+        for (std::size_t i = 0; i < ModuleTypeCount; ++i) {
+            const std::string name(ModuleTypeName(static_cast<ModuleType>(i)));
+            const std::string prefix = "ruvo_" + Lowered(name, '_');
+            try {
+                TestSupport::StandinLibrary library(("libruvo-" + Lowered(name, '-')).c_str());
+                const auto setSink = library.Get<void (*)(RuvoStandinReportSink, void*)>(
+                    (prefix + "_standin_set_report_sink").c_str());
+                setSink(&StandinReports::Sink, this);
+                attached_.push_back(Attached{name, prefix, std::move(library), setSink});
+            } catch (const Runtime::Exception&) {
+                // No stand-in of that name (a module not in this build, or one without a library).
+            }
+        }
+    }
+    ~StandinReports() {
+        for (const Attached& attached : attached_) {
+            attached.setSink(nullptr, nullptr);
+        }
+    }
+    StandinReports(const StandinReports&) = delete;
+    StandinReports& operator=(const StandinReports&) = delete;
+
+    bool HasLibrary(const std::string& name) const {
+        return std::any_of(attached_.begin(), attached_.end(), [&name](const Attached& a) { return a.name == name; });
+    }
+    // The modules whose line has that ending ("_free"), in order.
+    std::vector<std::string> Modules(const std::string& ending) const {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> modules;
+        for (const std::string& line : lines_) {
+            for (const Attached& attached : attached_) {
+                if (line == attached.prefix + ending) {
+                    modules.push_back(attached.name);
+                }
+            }
+        }
+        return modules;
+    }
+    std::vector<std::string> Instantiated() const {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> modules;
+        for (const std::string& line : lines_) {
+            for (const Attached& attached : attached_) {
+                const std::string head = attached.prefix + "_instantiate";
+                if (line.rfind(head, 0) == 0 && line.find(" failed") == std::string::npos &&
+                    (line.size() == head.size() || line[head.size()] == '_')) {
+                    modules.push_back(attached.name);
+                }
+            }
+        }
+        return modules;
+    }
+
+private:
+    struct Attached {
+        std::string name;
+        std::string prefix;
+        TestSupport::StandinLibrary library;
+        void (*setSink)(RuvoStandinReportSink, void*);
+    };
+    static void Sink(const char* const line, void* const userData) {
+        auto* const self = static_cast<StandinReports*>(userData);
+        const std::lock_guard lock(self->mutex_);
+        self->lines_.emplace_back(line);
+    }
+
+    std::vector<Attached> attached_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+class SdkEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        data_ = std::filesystem::path(::testing::TempDir()) /
+                ("ruvo_end_to_end_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data_);
+        Engine::Application::SetPersistentDataPathForTests(data_.string());
+        Engine::Debug::SetConsoleOutput(false);
+        logHandler_ = [this](const std::string& message, const std::string&, Engine::LogType) {
+            const std::lock_guard lock(logMutex_);
+            logs_.push_back(message);
+        };
+        Engine::Debug::logMessageReceivedThreaded += logHandler_;
+    }
+    void TearDown() override {
+        Engine::Debug::logMessageReceivedThreaded -= logHandler_;
+        ResetAll();
+        Engine::Debug::SetConsoleOutput(true);
+        Engine::Application::SetPersistentDataPathForTests(std::nullopt);
+        std::filesystem::remove_all(data_);
+    }
+    static void ResetAll() {
+        Engine::Reset();
+        Bootstrapper::ResetForTests();
+        ConfigurationProvider::ResetForTests();
+        Android::ActivityLifecycle::Reset();
+    }
+
+    static std::shared_ptr<RuvoRunConfiguration> Configuration(const nlohmann::json& fields) {
+        auto configuration = std::make_shared<RuvoRunConfiguration>();
+        configuration->ReadJson(fields);
+        return configuration;
+    }
+
+    // The provider step with the asset and the SDK step, run until the runner is done.
+    std::shared_ptr<RuvoInitializer> RunStartup(std::shared_ptr<RuvoRunConfiguration> configuration) {
+        ConfigurationProvider::RegisterTemplate("EndToEndProvider", {std::move(configuration)});
+        auto sdkStep = std::make_shared<RuvoInitializer>();
+        sdkStep->OnInitializationError += Runtime::Delegate<void(std::string)>(
+            [this](std::string message) { errors.push_back(std::move(message)); });
+        Bootstrapper::InitializerList steps;
+        steps.push_back(std::make_shared<ConfigurationProviderInitializer>("EndToEndProvider"));
+        steps.push_back(sdkStep);
+        Engine::GameObject::Create("Bootstrapper").AddComponent<Bootstrapper>(std::move(steps));
+        Engine::StepFrames(10, 1.0f / 60.0f);
+        return sdkStep;
+    }
+
+    // The modules the registry logged as created, in order.
+    std::vector<std::string> Created() const {
+        const std::lock_guard lock(logMutex_);
+        std::vector<std::string> created;
+        const std::string head = "RUVO: created ";
+        for (const std::string& line : logs_) {
+            if (line.rfind(head, 0) == 0) {
+                created.push_back(line.substr(head.size()));
+            }
+        }
+        return created;
+    }
+
+    std::vector<std::string> errors;
+    std::filesystem::path data_;
+
+private:
+    mutable std::mutex logMutex_;
+    std::vector<std::string> logs_;
+    Runtime::Delegate<void(const std::string&, const std::string&, Engine::LogType)> logHandler_;
+};
+
+TEST_F(SdkEndToEndTest, DefaultAssetCreatesTheModulesInOrderMakesTheFoldersAndFreesInReverse) {
+    const StandinReports reports;
+    // A new asset: lazy creation off, every switch off, the SDK folder empty.
+    const auto step = RunStartup(std::make_shared<RuvoRunConfiguration>());
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(Bootstrapper::IsInitialized());
+    const std::shared_ptr<RUVO> registry = step->RUVO();
+    ASSERT_NE(registry, nullptr);
+
+    std::vector<std::string> expected;
+    std::string notInThisBuild;
+    for (const std::string& name : EagerOrder) {
+        if (registry->IsAvailableInThisBuild(*TypeNamed(name))) {
+            expected.push_back(name);
+        } else {
+            notInThisBuild += (notInThisBuild.empty() ? "" : " ") + name;
+        }
+    }
+    RecordProperty("NotInThisBuild", notInThisBuild);
+    const std::vector<std::string> created = Created();
+    EXPECT_THAT(created, ElementsAreArray(expected));
+
+    // The native libraries were instantiated in that order too (those with a stand-in).
+    std::vector<std::string> withLibrary;
+    for (const std::string& name : created) {
+        if (reports.HasLibrary(name)) {
+            withLibrary.push_back(name);
+        }
+    }
+    EXPECT_THAT(reports.Instantiated(), ElementsAreArray(withLibrary));
+
+    for (const char* folder : {"cache", "synced", "nonSynced", "shared"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(data_ / folder)) << folder;
+    }
+
+    step->Destroy();
+    std::reverse(withLibrary.begin(), withLibrary.end());
+    EXPECT_THAT(reports.Modules("_free"), ElementsAreArray(withLibrary));
+}
+
+struct Exclusion {
+    const char* module;
+    const char* switchMember;
+    // The module whose constructor throws first: Store takes StoreBase, which is made first.
+    const char* thrower;
+    const char* directive;
+};
+
+void PrintTo(const Exclusion& exclusion, std::ostream* out) { *out << exclusion.module; }
+
+class ExclusionSwitchTest : public SdkEndToEndTest, public ::testing::WithParamInterface<Exclusion> {};
+
+// With its switch on, a compiled-out module is registered and its accessor fails with the
+// exclusion text; with it off, there is no registration and the accessor answers null.
+TEST_P(ExclusionSwitchTest, SwitchOnGivesTheExclusionTextAndOffGivesNull) {
+    const Exclusion& c = GetParam();
+    const ModuleType type = *TypeNamed(c.module);
+    const std::string text = std::string("The ") + c.thrower +
+                             " Module has been excluded from the build using the preprocessing directive '" +
+                             c.directive + "' and cannot be instantiated.";
+    {
+        RUVO registry(Configuration({{"useLazyInitialization", true}, {c.switchMember, true}}));
+        EXPECT_TRUE(registry.IsRegistered(type));
+        try {
+            registry.GetModule(type);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()), text);
+        }
+    }
+    {
+        RUVO registry(Configuration({{"useLazyInitialization", true}}));
+        EXPECT_FALSE(registry.IsRegistered(type));
+        EXPECT_EQ(registry.GetModule(type), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CompiledOut, ExclusionSwitchTest,
+    ::testing::Values(
+        Exclusion{"Ads", "initializeAdsModule", "Ads", "EXCLUDE_RUVO_ADS"},
+        Exclusion{"FirebaseAnalytics", "initializeFirebaseAnalytics", "FirebaseAnalytics", "EXCLUDE_RUVO_FIREBASE_ANALYTICS"},
+        Exclusion{"ForcedGameUpdate", "initializeForcedGameUpdate", "ForcedGameUpdate", "EXCLUDE_RUVO_FORCED_GAME_UPDATE"},
+        Exclusion{"Friendship", "initializeFriendship", "Friendship", "EXCLUDE_RUVO_FRIENDSHIP"},
+        Exclusion{"Libzip", "initializeLibzip", "Libzip", "EXCLUDE_RUVO_LIBZIP"},
+        Exclusion{"PromotionsBraze", "initializePromotionsBraze", "PromotionsBraze", "EXCLUDE_RUVO_PROMOTIONS_BRAZE"},
+        Exclusion{"NativeSharing", "initializeNativeSharing", "NativeSharing", "EXCLUDE_RUVO_NATIVE_SHARING"},
+        Exclusion{"Notification", "setupNotificationsAndroid", "Notification", "EXCLUDE_RUVO_NOTIFICATION"},
+        Exclusion{"PrivacyAgeComplianceOverlord", "initializePrivacyAgeComplianceOverlord", "PrivacyAgeComplianceOverlord",
+                  "EXCLUDE_RUVO_PRIVACY_AGE_COMPLIANCE_OVERLORD"},
+        Exclusion{"SocialMessaging", "initializeSocialMessaging", "SocialMessaging", "EXCLUDE_RUVO_SOCIAL_MESSAGING"},
+        Exclusion{"StoreBase", "initializeStoreModule", "StoreBase", "EXCLUDE_RUVO_STORE_BASE"},
+        Exclusion{"Store", "initializeStoreModule", "StoreBase", "EXCLUDE_RUVO_STORE_BASE"}),
+    [](const ::testing::TestParamInfo<Exclusion>& info) { return std::string(info.param.module); });
+
+// Cloud storage is made before identity (a constructor parameter), but identity's library
+// is given it only when the run configuration asks for cloud storage.
+TEST_F(SdkEndToEndTest, IdentityGetsCloudStorageOnlyWhenItsSwitchIsOn) {
+    constexpr int CloudstorageArgument = 15;
+    const TestSupport::StandinLibrary library("libruvo-identity");
+    const auto dependency = library.Get<decltype(&ruvo_identity_standin_dependency)>("ruvo_identity_standin_dependency");
+    for (const bool useCloudstorage : {false, true}) {
+        SCOPED_TRACE(useCloudstorage);
+        RUVO registry(Configuration({{"useLazyInitialization", true}, {"useCloudstorageModule", useCloudstorage}}));
+        const auto identity = registry.Identity();
+        ASSERT_NE(identity, nullptr);
+        const auto* const instance = reinterpret_cast<const IdentityModule*>(identity->NativeInstancePtr());
+        ASSERT_NE(instance, nullptr);
+        const auto cloudstorage = registry.Field(ModuleType::Cloudstorage);
+        if (registry.IsAvailableInThisBuild(ModuleType::Cloudstorage)) {
+            ASSERT_NE(cloudstorage, nullptr);
+        }
+        void* const expected = useCloudstorage && cloudstorage
+                                   ? reinterpret_cast<void*>(cloudstorage->NativeInstancePtr())
+                                   : nullptr;
+        EXPECT_EQ(dependency(instance, CloudstorageArgument), expected);
+        registry.Destroy();
+    }
+}
+
+// A game event, built by the game's catalogue with the values the library fills left to it,
+// reaches the tracking library unchanged through the registry's tracking module.
+TEST_F(SdkEndToEndTest, GameEventReachesTheTrackingLibrary) {
+    RUVO registry(Configuration({{"useLazyInitialization", true}}));
+    const auto tracking = registry.Tracking();
+    ASSERT_NE(tracking, nullptr);
+    const std::string event =
+        Vesk::QuorrelClient::AutoCompletingBuilder::QuorrelGameStart(7, 1234, 99, 7, std::nullopt);
+    const nlohmann::json sent = nlohmann::json::parse(event);
+    ASSERT_TRUE(sent.contains("fill"));
+    EXPECT_FALSE(sent["fill"].empty());
+    tracking->TrackEvent(event);
+
+    const TestSupport::StandinLibrary library("libruvo-tracking");
+    const auto* const instance = reinterpret_cast<const TrackingModule*>(tracking->NativeInstancePtr());
+    ASSERT_EQ(library.Get<decltype(&ruvo_tracking_standin_event_count)>("ruvo_tracking_standin_event_count")(instance), 1);
+    std::uint64_t size = 0;
+    const char* const received =
+        library.Get<decltype(&ruvo_tracking_standin_event)>("ruvo_tracking_standin_event")(instance, 0, &size);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(std::string(received, size), event);
+    registry.Destroy();
+}
+
+}  // namespace
