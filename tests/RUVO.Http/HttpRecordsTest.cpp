@@ -115,3 +115,25 @@ TEST(HttpRecords, TheDefaultConfigWritesFourZeroBytesAndReadsBack) {
 }
 
 }  // namespace
+
+#include <Vesk/RUVO/Http/Data/HttpArrays.hpp>
+
+namespace {
+
+using namespace Vesk::RUVO::Http::Data;
+namespace Marshaling = Vesk::RUVO::ModuleApiBase::Marshaling;
+
+TEST(HttpRecords, AnArrayOfRequestsIsOneCArrayWithTheHeaderListsAfterIt) {
+    std::vector<HttpRequest> requests{HttpRequest("a", HttpRequestType::RUVO_HTTP_TYPE_GET, 1),
+                                      HttpRequest("b", HttpRequestType::RUVO_HTTP_TYPE_PUT, 2)};
+    requests[0].Headers = {HttpHeader("K", "V")};
+    Marshaling::MultiLevelStructAllocator allocator;
+    const auto address = MarshalingHttpRequestExtension::MarshalingAllocMemory(requests, allocator);
+    EXPECT_EQ(allocator.BufferSize(), 2 * 40 + 16);
+    const auto natives = Marshaling::MemoryTransfer::ReadArray<Marshaling_C_API_HttpRequest>(address, 2);
+    EXPECT_EQ(HttpRequest::MarshalingReader::GetInstance(natives[0]), requests[0]);
+    EXPECT_EQ(HttpRequest::MarshalingReader::GetInstance(natives[1]), requests[1]);
+    EXPECT_EQ(Marshaling::ToAddress(natives[0].headers), address + 80);  // after both records
+}
+
+}  // namespace
