@@ -93,6 +93,19 @@ TEST(JsonRpcRecords, ARequestArrayIsOneCArrayAndANullElementIsRefused) {
                  Runtime::NullReferenceException);
 }
 
+TEST(JsonRpcRecords, AResponseArrayPutsEveryErrorAfterAllTheResponses) {
+    const std::vector<std::optional<JsonRpcResponse>> responses{
+        JsonRpcResponse{1, JsonRpcResult::RUVO_JSON_RPC_RESULT_RPC_ERROR, std::nullopt, JsonRpcError{5, "m", "d"}},
+        JsonRpcResponse{2, JsonRpcResult::RUVO_JSON_RPC_RESULT_OK, "x", std::nullopt}};
+    MultiLevelStructAllocator allocator;
+    const auto address = MarshalingJsonRpcResponseExtension::MarshalingAllocMemory(responses, allocator);
+    EXPECT_EQ(allocator.BufferSize(), 2 * 32 + 24);
+    const auto natives = Marshaling::MemoryTransfer::ReadArray<Marshaling_C_API_JsonRpcResponse>(address, 2);
+    EXPECT_EQ(Marshaling::ToAddress(natives[0].error), address + 64);
+    EXPECT_EQ(natives[1].error, nullptr);
+    EXPECT_EQ(JsonRpcResponse::MarshalingReader::GetInstance(natives[0]), responses[0]);
+}
+
 TEST(JsonRpcRecords, ErrorsAndResponsesReadWhatThePointersHold) {
     EXPECT_FALSE(JsonRpcError::MarshalingReader::GetInstance(0));
     Marshaling_C_API_JsonRpcError error{-32000, nullptr, nullptr};

@@ -192,6 +192,26 @@ JsonRpcResponse JsonRpcResponse::MarshalingReader::GetInstance(const Marshaling_
                            JsonRpcError::MarshalingReader::GetInstance(Marshaling::ToAddress(native.error))};
 }
 
+NativeAddress MarshalingJsonRpcResponseExtension::MarshalingAllocMemory(
+    const std::vector<std::optional<JsonRpcResponse>>& array, MultiLevelStructAllocator& allocator) {
+    for (const auto& element : array) {
+        if (!element) {
+            throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
+        }
+    }
+    for (const auto& element : array) {
+        allocator.CalculateBufferSection<Marshaling_C_API_JsonRpcResponse>(&*element);
+    }
+    for (const auto& element : array) {
+        element->CalculateNested(allocator);
+    }
+    allocator.Alloc();
+    for (const auto& element : array) {
+        element->CopyMemory(allocator.GetAddress(&*element), allocator);
+    }
+    return allocator.Address();
+}
+
 // ---- JsonRpcRequestBatchResponse ----
 
 std::int32_t JsonRpcRequestBatchResponse::GetHashCode() const noexcept {

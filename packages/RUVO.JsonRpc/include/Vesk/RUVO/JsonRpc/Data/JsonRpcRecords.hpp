@@ -116,6 +116,13 @@ struct JsonRpcResponse {
     };
 };
 
+// Lays responses out as one C array at the start of a fresh allocator, each non-null error
+// in a section after all the elements; a null element throws NullReferenceException.
+struct MarshalingJsonRpcResponseExtension {
+    static NativeAddress MarshalingAllocMemory(const std::vector<std::optional<JsonRpcResponse>>& array,
+                                               MultiLevelStructAllocator& allocator);
+};
+
 struct JsonRpcRequestBatchResponse {
     std::int64_t Id = 0;
     JsonRpcBatchResult Result = static_cast<JsonRpcBatchResult>(0);
