@@ -9,7 +9,11 @@ namespace Vesk::CrashAnalytics {
 namespace Detail {
 
 NativeCrashWriter::NativeCrashWriter()
-    : library_(RUVO::ModuleApiBase::Native::NativeLibrary::Load(LibraryName)) {}
+    : library_(RUVO::ModuleApiBase::Native::NativeLibrary::Load(LibraryName)) {
+    // The writer's signal handlers and the hooks it was given stay installed for the rest of
+    // the process, so its code must stay mapped after the last writer object goes.
+    static const std::shared_ptr<RUVO::ModuleApiBase::Native::NativeLibrary> pinned = library_;
+}
 
 template <typename Function>
 Function NativeCrashWriter::Entry(Function& slot, const char* name) {
