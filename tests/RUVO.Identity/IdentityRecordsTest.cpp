@@ -37,8 +37,8 @@ TEST(IdentityRecords, ConfigFlagsTakeTheirOwnBytes) {
     EXPECT_EQ(bytes[9], 0x01);
     EXPECT_EQ(bytes[16], 1);
     EXPECT_EQ(bytes[17], 1);
-    EXPECT_EQ(IdentityConfig::MarshalingReader::GetInstance(config.MarshalingWriter().AllocAndMarshalToCApiStruct(
-                  allocator)),
+    MultiLevelStructAllocator second;
+    EXPECT_EQ(IdentityConfig::MarshalingReader::GetInstance(config.MarshalingWriter().AllocAndMarshalToCApiStruct(second)),
               config);
 }
 

@@ -173,6 +173,7 @@ TEST_F(IdentityTest, EachConnectIssuesAFreshSessionKeyAndTheAccountIsKeptInTheNo
     Drain(*again);
     EXPECT_EQ(again->GetConnectionData().CoreUserId, first.CoreUserId);
     again->Dispose();
+    rootDir->Dispose();
 }
 
 TEST_F(IdentityTest, AnUnreadableStoreIsKeptAsideAndANewAccountIsMade) {
@@ -187,6 +188,7 @@ TEST_F(IdentityTest, AnUnreadableStoreIsKeptAsideAndANewAccountIsMade) {
     EXPECT_GT(module->GetConnectionData().CoreUserId, 0);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "nonSynced" / "identity.json.unreadable"));
     module->Dispose();
+    rootDir->Dispose();
 }
 
 TEST_F(IdentityTest, AFailedConnectReportsItsResultToTheFailureCallback) {
