@@ -72,10 +72,9 @@ void ProgressionScreen::SetupItems() {
         scrollRect->SetVerticalNormalizedPosition(1.0f);
         return;
     }
-    // The stage views' spacing over the scroll range; fewer than three views would divide
-    // by zero or less, so the range is at least one view and the position stays within it.
-    const int range = std::max(static_cast<int>(items.size()) - 2, 1);
-    scrollRect->SetVerticalNormalizedPosition(std::clamp(static_cast<float>(lastOpen) / static_cast<float>(range), 0.0f, 1.0f));
+    // The last open stage over the scroll range; the map has at least three stage views.
+    const int range = static_cast<int>(items.size()) - 2;
+    scrollRect->SetVerticalNormalizedPosition(static_cast<float>(lastOpen) / static_cast<float>(range));
 }
 
 void ProgressionScreen::OnValueChanged(Engine::Vector2 /*position*/) {}
