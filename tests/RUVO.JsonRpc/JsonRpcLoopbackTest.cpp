@@ -210,6 +210,19 @@ TEST_F(JsonRpcLoopbackTest, ACallWithNoUrlGoesToTheProvidersEndpointWithTheSessi
     session.Dispose();
 }
 
+TEST_F(JsonRpcLoopbackTest, ParametersThatAreNotJsonAreRefusedNotSpliced) {
+    HandlerPtr handler;
+    int calls = 0;
+    const std::int64_t id = client.Invoke(server.Url("/jsonrpc"), std::string("m"), std::string(R"(1},"method":"other")"),
+                                          Data::JsonRpcFlag::RUVO_JSON_RPC_FLAG_NONE,
+                                          [&](const std::optional<Data::JsonRpcResponse>&) { ++calls; }, handler);
+    Drain();
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(server.Requests(), 0);
+    handler->Dispose();
+}
+
 TEST_F(JsonRpcLoopbackTest, GetConfigAnswersWhatTheClientWasMadeWith) {
     EXPECT_EQ(client.GetConfig(), (Data::JsonRpcConfig{3, 131072, Data::JsonRpcCompressionOption::RUVO_JSON_RPC_COMPRESSION_ON,
                                                        5000, Data::JsonRpcParseOption::RUVO_JSON_RPC_PARSING_STRICT}));
