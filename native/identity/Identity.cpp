@@ -20,7 +20,9 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "ruvo_cuid_provider.h"
 #include "ruvo_identity.h"
+#include "ruvo_session_key_provider.h"
 
 namespace {
 
@@ -138,6 +140,25 @@ int64_t StoredUserId(IdentityImpl& self) {
     return userId;
 }
 
+// The new connection's user id and session key go to the libraries that hand them on
+// (tracking fills the core user id, the URL provider signs with the key) before anyone
+// hears of the connection.
+void PublishConnection(IdentityImpl& self) {
+    int64_t userId = 0;
+    std::string key;
+    {
+        const std::lock_guard lock(self.mutex);
+        userId = self.connection.coreUserId;
+        key = self.sessionKey;
+    }
+    if (auto* const cuid = static_cast<CuidProviderModule*>(self.dependencies[1])) {
+        cuid->api.set(cuid->state, userId);
+    }
+    if (auto* const sessionKeys = static_cast<SessionKeyProviderModule*>(self.dependencies[2])) {
+        sessionKeys->api.set(sessionKeys->state, key.c_str());
+    }
+}
+
 void RunConnect(IdentityImpl& self) {
     AnnounceState(self, Connecting);
     int32_t failure = 0;
@@ -165,6 +186,7 @@ void RunConnect(IdentityImpl& self) {
         CallFailure(self, Connect, failure);
         return;
     }
+    PublishConnection(self);
     AnnounceState(self, Connected);
     CallSuccess(self, Connect);
     CallSuccess(self, AccountData);

@@ -2,9 +2,11 @@
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>
+#include <Vesk/RUVO/CuidProvider/API/CuidProvider.hpp>
 #include <Vesk/RUVO/Identity/API/Identity.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
+#include <Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp>
 
 #include <atomic>
 #include <filesystem>
@@ -291,6 +293,27 @@ TEST_F(IdentityTest, UpdatingTheUserNameShowsInTheCurrentAccount) {
     EXPECT_EQ(account.UserId, module->GetConnectionData().CoreUserId);
     handler->Dispose();
     module->Dispose();
+}
+
+TEST_F(IdentityTest, AConnectHandsTheCoreUserIdAndSessionKeyToTheirProvidersBeforeTheSuccessComes) {
+    Vesk::RUVO::CuidProvider::API::CuidProvider cuid(nullptr);
+    Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider keys(nullptr);
+    const Data::IdentityConfig config(false, 200, false, false);
+    API::Identity module(nullptr, &cuid, &keys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, 1, std::nullopt, &config);
+    HandlerPtr handler;
+    std::int64_t seenByProvider = -1;
+    module.SubscribeToConnect([&] { seenByProvider = cuid.Get(); }, [](Data::IdentityResult) {}, handler);
+    module.AutomaticConnect();
+    Drain(module);
+    const Data::IdentityConnectionData data = module.GetConnectionData();
+    EXPECT_GT(data.CoreUserId, 0);
+    EXPECT_EQ(seenByProvider, data.CoreUserId);
+    EXPECT_EQ(keys.Get(), data.SessionKey);
+    handler->Dispose();
+    module.Dispose();
+    keys.Dispose();
+    cuid.Dispose();
 }
 
 TEST_F(IdentityTest, OperationsAfterDisposeThrowInsteadOfReachingFreedMemory) {
