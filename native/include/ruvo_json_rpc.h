@@ -107,6 +107,12 @@ typedef void (*Marshaling_C_API_JsonRpcErrorObserverCallback)(const char* url, c
 typedef void (*Marshaling_C_API_JsonRpcStatisticsCallback)(const Marshaling_C_API_JsonRpcStatisticsEvent* theEvent,
                                                            void* userData);
 
+/* JsonRpcDebugRequestEventType: queued 0, sent 1, response 2. The debug interface behind
+   get_debug_api is not used by the SDK; its observer form is declared for completeness. */
+enum { RUVO_JSON_RPC_DEBUG_REQUEST_EVENT_QUEUED = 0, RUVO_JSON_RPC_DEBUG_REQUEST_EVENT_SENT = 1, RUVO_JSON_RPC_DEBUG_REQUEST_EVENT_RESPONSE = 2 };
+typedef void (*Marshaling_C_API_JsonRpcDebugRequestObserver)(int32_t eventType, const Marshaling_C_API_JsonRpcRequest* request,
+                                                             const Marshaling_C_API_JsonRpcResponse* response, void* userData);
+
 typedef struct JsonRpcState {
     void* impl;
     void* internalRuvoData;

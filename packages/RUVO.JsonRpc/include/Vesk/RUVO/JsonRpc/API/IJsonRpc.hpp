@@ -22,6 +22,10 @@ using JsonRpcBatchResponseCallback = std::function<void(const std::optional<Data
 using JsonRpcErrorObserverCallback =
     std::function<void(const std::optional<std::string>& url, const std::optional<Data::JsonRpcError>& error)>;
 using JsonRpcStatisticsCallback = std::function<void(const std::optional<Data::JsonRpcStatisticsEvent>& theEvent)>;
+// The debug observer of the unused debug interface; nothing in the SDK subscribes one.
+using JsonRpcDebugRequestObserver =
+    std::function<void(Data::JsonRpcDebugRequestEventType eventType, const std::optional<Data::JsonRpcRequest>& request,
+                       const std::optional<Data::JsonRpcResponse>& response)>;
 using HandlerPtr = std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>;
 using DispatcherPtr = std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher>;
 // A batch's requests; null stands for no array, and an element may be null (refused).
