@@ -58,6 +58,7 @@
 #include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
 #include "Vesk/RUVO/TermsOfUse/API/TermsOfUse.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/TermsOfUseViews.hpp"
+#include "Vesk/RUVO/AppVersionNotifier/API/AppVersionNotifier.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -527,6 +528,14 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     dep(Logger), dep(Time), dep(Tracking), dep(JsonRpc), dep(SignInSourceProvider), dep(CuidProvider),
                     dep(TrackingIdProvider), dep(DeviceInfo), dep(NamedEvents), dep(AndroidActivityProvider),
                     dep(AndroidLifecycle), dep(PrivacyAgeCompliance), r.Configuration()->ServerUrl());
+            };
+        // Platform services.
+        case AppVersionNotifier:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::AppVersionNotifier::API::AppVersionNotifier>(
+                    dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(TaskQueue), dep(Timer),
+                    Engine::Application::version());
             };
         default:
             return nullptr;

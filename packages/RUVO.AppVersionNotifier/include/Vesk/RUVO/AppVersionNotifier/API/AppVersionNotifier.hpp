@@ -1,0 +1,52 @@
+#pragma once
+// The module over libruvo-app-version-notifier. The version is read by two calls: a size
+// query (the terminating zero included), then a fill of a block of that size. A size query
+// of 0 answers "" (there is not even room for the zero); a fill that reports another size
+// throws InvalidOperationException "Failed to assign \"buffer\"." and the block is freed.
+#include <cstdint>
+#include <string>
+
+#include "Vesk/RUVO/AppVersionNotifier/API/IAppVersionNotifier.hpp"
+#include "Vesk/RUVO/AppVersionNotifier/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+
+namespace Vesk::RUVO::AppVersionNotifier::API {
+
+class AppVersionNotifier : public ModuleApiBase::RuvoModule, public IAppVersionNotifier {
+public:
+    using Dependency = const ModuleApiBase::IRuvoModule*;
+    static constexpr std::int32_t RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallbackId = 0;
+    static constexpr std::int32_t RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallbackId = 1;
+    static constexpr const char* FailedToAssignMessage = "Failed to assign \"buffer\".";
+
+    // Null modules reach the library as 0. No instance throws
+    // "Unable to instantiate AppVersionNotifier Module.".
+    AppVersionNotifier(Dependency logger, Dependency rootDirProvider, Dependency fileSystem, Dependency taskQueue,
+                       Dependency timer, const std::string& appVersion, DispatcherPtr callbackThreadDispatcher = nullptr);
+    ~AppVersionNotifier() override = default;
+
+    void GetVersion(std::optional<std::string>& buffer) override;
+    std::int64_t SubscribeOnNewInstall(Data::AppVersionNotifierOnInstallCallback listenerCallback,
+                                       TaskQueue::Data::TaskQueueHandlerType type, HandlerPtr& nativeAllocationsHandler,
+                                       DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    bool UnsubscribeOnNewInstall(std::int64_t id) override;
+    std::int64_t SubscribeOnAppUpdate(Data::AppVersionNotifierOnUpdateCallback listenerCallback,
+                                      TaskQueue::Data::TaskQueueHandlerType type, HandlerPtr& nativeAllocationsHandler,
+                                      DispatcherPtr callbackThreadDispatcher = nullptr) override;
+    bool UnsubscribeOnAppUpdate(std::int64_t id) override;
+    void FlushCachedEvents() override;
+
+    static void RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback(const char* version, void* userData) noexcept;
+    static void RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback(const char* before, const char* after,
+                                                                             void* userData) noexcept;
+
+protected:
+    void ReleaseUnmanagedResources() override;
+
+private:
+    Native::NativeRuvo native_;
+    AppVersionNotifierModule nativeInstance_{};
+    DispatcherPtr callbackThreadDispatcher_;
+};
+
+}  // namespace Vesk::RUVO::AppVersionNotifier::API
