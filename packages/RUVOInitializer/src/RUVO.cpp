@@ -59,6 +59,7 @@
 #include "Vesk/RUVO/TermsOfUse/API/TermsOfUse.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/TermsOfUseViews.hpp"
 #include "Vesk/RUVO/AppVersionNotifier/API/AppVersionNotifier.hpp"
+#include "Vesk/RUVO/AbTest/API/AbTest.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -536,6 +537,14 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::AppVersionNotifier::API::AppVersionNotifier>(
                     dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(TaskQueue), dep(Timer),
                     Engine::Application::version());
+            };
+        // Commerce and marketing.
+        case AbTest:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::AbTest::API::AbTest>(
+                    dep(Logger), dep(CuidProvider), dep(Time), dep(RootDirProvider), dep(FileSystem), dep(Tracking),
+                    dep(JsonRpc), std::optional<std::string>(r.Configuration()->ServerUrl()));
             };
         default:
             return nullptr;
