@@ -60,6 +60,7 @@
 #include "Vesk/RUVO/TermsOfUseViews/API/TermsOfUseViews.hpp"
 #include "Vesk/RUVO/AppVersionNotifier/API/AppVersionNotifier.hpp"
 #include "Vesk/RUVO/AbTest/API/AbTest.hpp"
+#include "Vesk/RUVO/ActionCode/API/ActionCode.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -545,6 +546,11 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::AbTest::API::AbTest>(
                     dep(Logger), dep(CuidProvider), dep(Time), dep(RootDirProvider), dep(FileSystem), dep(Tracking),
                     dep(JsonRpc), std::optional<std::string>(r.Configuration()->ServerUrl()));
+            };
+        case ActionCode:
+            return [](RUVO& r) -> ModulePtr {
+                return std::make_shared<::Vesk::RUVO::ActionCode::API::ActionCode>(
+                    r.Field(Logger).get(), r.Field(UrlProvider).get(), r.Field(JsonRpc).get());
             };
         default:
             return nullptr;
