@@ -61,6 +61,8 @@
 #include "Vesk/RUVO/AppVersionNotifier/API/AppVersionNotifier.hpp"
 #include "Vesk/RUVO/AbTest/API/AbTest.hpp"
 #include "Vesk/RUVO/ActionCode/API/ActionCode.hpp"
+#include "Vesk/RUVO/ForcedGameUpdate/API/ForcedGameUpdate.hpp"
+#include "Vesk/RUVO/NativeSharing/API/NativeSharing.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -538,6 +540,22 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::AppVersionNotifier::API::AppVersionNotifier>(
                     dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(TaskQueue), dep(Timer),
                     Engine::Application::version());
+            };
+        // Compiled out: the constructors throw the exclusion texts.
+        case NativeSharing:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::NativeSharing::API::NativeSharing>(
+                    dep(Logger), dep(CuidProvider), dep(FileSystem), dep(RootDirProvider), dep(Tracking),
+                    dep(AndroidActivityProvider), dep(AndroidLifecycle));
+            };
+        case ForcedGameUpdate:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::ForcedGameUpdate::API::ForcedGameUpdate>(
+                    dep(Logger), dep(Tracking), dep(JsonRpc), dep(FileSystem), dep(DeviceInfo), dep(SessionKeyProvider),
+                    dep(UrlProvider), dep(TrackingIdProvider), dep(TaskQueue),
+                    std::optional<std::string>(r.Configuration()->ForcedGameUpdateApplicationVersion()));
             };
         // Commerce and marketing.
         case AbTest:
