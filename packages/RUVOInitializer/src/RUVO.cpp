@@ -63,6 +63,7 @@
 #include "Vesk/RUVO/ActionCode/API/ActionCode.hpp"
 #include "Vesk/RUVO/ForcedGameUpdate/API/ForcedGameUpdate.hpp"
 #include "Vesk/RUVO/NativeSharing/API/NativeSharing.hpp"
+#include "Vesk/RUVO/HelpCenter/API/HelpCenter.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -540,6 +541,16 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::AppVersionNotifier::API::AppVersionNotifier>(
                     dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(TaskQueue), dep(Timer),
                     Engine::Application::version());
+            };
+        case HelpCenter:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::HelpCenter::API::HelpCenter>(
+                    dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(PopupWebview), dep(CuidProvider),
+                    dep(SessionKeyProvider), dep(SignInSourceProvider), dep(Tracking), dep(TrackingIdProvider),
+                    dep(DeviceInfo), std::optional<std::string>(Engine::Application::version()),
+                    r.Configuration()->VeskAppId(),
+                    static_cast<::Vesk::RUVO::HelpCenter::Data::HelpCenterBuildType>(r.Configuration()->HelpCenterBuildType()));
             };
         // Compiled out: the constructors throw the exclusion texts.
         case NativeSharing:
