@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "Pemble/Tiles/Gameplay/GameplayConfig.hpp"
+#include "Pemble/Tiles/Gameplay/Slot.hpp"
 #include "Pemble/Tiles/Gameplay/LevelManager.hpp"
 #include "Pemble/Tiles/Gameplay/StreakConfig.hpp"
 #include "Pemble/Tiles/Sounds/PieceSoundCollection.hpp"
@@ -118,6 +121,30 @@ TEST_F(LevelFolderTest, ABadFileIsLeftOutNamingItsFieldAndTheRestStillLoad) {
     EXPECT_EQ(result.errors[1].message, "level_003: Pieces[0].Tag names no basic or booster kind");
     EXPECT_EQ(result.errors[2].message, "level_004: Goals[0].Tag is not among the level's pieces");
     EXPECT_TRUE(std::filesystem::exists(folder_ / "level_002.json"));  // never touched
+}
+
+// A slot triggers its placement sound by number: a number the game's event pack does not
+// map is an error in the log at every piece that lands.
+class TraySoundTest : public TilesTest::TilesFixture {};
+
+TEST_F(TraySoundTest, EverySlotSoundsAnEventOfTheGamePackAndTheyRiseAsTheTrayFills) {
+    std::ifstream in(Assets + "/audio/init_pack.json");
+    ASSERT_TRUE(in.good());
+    std::set<int> mapped;
+    const nlohmann::json pack = nlohmann::json::parse(in);
+    for (const auto& pair : pack.at("vaulaEvents")) {
+        mapped.insert(pair.at("enumId").get<int>());
+    }
+    const auto& slots = scene_.board->slots;
+    ASSERT_EQ(slots.size(), 7u);
+    std::set<int> distinct;
+    for (const auto& slot : slots) {
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(mapped.count(slot->placementSound) == 1) << slot->placementSound;
+        distinct.insert(slot->placementSound);
+    }
+    EXPECT_EQ(slots.front()->placementSound, slots[2]->placementSound);
+    EXPECT_EQ(distinct.size(), 4u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/LayoutGroup.hpp"
 #include "Engine/UI/UiObjects.hpp"
+#include "Pemble/Tiles/Sounds/VaulaEventsEnums.hpp"
 
 namespace Pemble::Tiles {
 
@@ -108,6 +109,22 @@ Animation& AddClipAnimation(GameObject& object, const std::shared_ptr<AnimationC
     return animation;
 }
 
+// Each slot sounds how full the tray has become as a piece settles in it: the same note
+// for the first three, rising for the fourth and fifth, the sixth and the last.
+std::int32_t SlotPlacementSound(const int index) {
+    using Vaula::Common::VaulaEventsEnums;
+    switch (index) {
+        case 0:
+        case 1:
+        case 2: return Vaula::Common::ToInt(VaulaEventsEnums::Tray_Fill_1_3);
+        case 3:
+        case 4: return Vaula::Common::ToInt(VaulaEventsEnums::Tray_Fill_4_5);
+        case 5: return Vaula::Common::ToInt(VaulaEventsEnums::Tray_Fill_6);
+        case 6: return Vaula::Common::ToInt(VaulaEventsEnums::Tray_Fill_7);
+        default: return Slot::SilentPlacementSound;
+    }
+}
+
 Board& BuildTray(const int slotCount) {
     GameObject& trayObject = GameObject::Create("Tray");
     const float width = L::SlotSpacing * static_cast<float>(slotCount) + 0.4f;
@@ -126,6 +143,7 @@ Board& BuildTray(const int slotCount) {
         slotObject.transform().SetPosition(Vector3(x, 0.06f, L::TrayZ));
         Slot& slot = slotObject.AddComponent<Slot>();
         slot.addAnim = AddClipAnimation(slotObject, slotPulse);
+        slot.placementSound = SlotPlacementSound(i);
         // The warning: red sparks rising from the last slot while it is the only one left.
         GameObject& warnObject = GameObject::Create("Warn", &slotObject.transform());
         ParticleSystem& warn = warnObject.AddComponent<ParticleSystem>();
