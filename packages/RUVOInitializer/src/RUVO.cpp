@@ -64,6 +64,8 @@
 #include "Vesk/RUVO/ForcedGameUpdate/API/ForcedGameUpdate.hpp"
 #include "Vesk/RUVO/NativeSharing/API/NativeSharing.hpp"
 #include "Vesk/RUVO/HelpCenter/API/HelpCenter.hpp"
+#include "Vesk/RUVO/Deeplinks/API/Deeplinks.hpp"
+#include "Vesk/RUVO/Catalog/API/Catalog.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -542,6 +544,15 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                     dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(TaskQueue), dep(Timer),
                     Engine::Application::version());
             };
+        case Deeplinks:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Deeplinks::API::Deeplinks>(
+                    dep(Logger), dep(TaskQueue), dep(Tracking), dep(SignInSourceProvider), dep(JsonRpc), dep(UrlProvider),
+                    dep(CuidProvider), dep(TrackingIdProvider), dep(DeviceInfo), dep(SessionKeyProvider),
+                    dep(AppVersionNotifier), dep(Http), dep(Timer), dep(AndroidLifecycle),
+                    std::optional<std::string>(Engine::Application::version()));
+            };
         case HelpCenter:
             return [](RUVO& r) -> ModulePtr {
                 const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
@@ -580,6 +591,13 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
             return [](RUVO& r) -> ModulePtr {
                 return std::make_shared<::Vesk::RUVO::ActionCode::API::ActionCode>(
                     r.Field(Logger).get(), r.Field(UrlProvider).get(), r.Field(JsonRpc).get());
+            };
+        case Catalog:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Catalog::API::Catalog>(
+                    dep(Logger), dep(FileSystem), dep(JsonRpc), dep(Time), dep(RootDirProvider), dep(TaskQueue),
+                    dep(UrlProvider));
             };
         default:
             return nullptr;
