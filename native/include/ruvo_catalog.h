@@ -217,6 +217,83 @@ typedef struct Marshaling_C_API_CatalogProviderGetDataResponse {
     const char* value;
 } Marshaling_C_API_CatalogProviderGetDataResponse;
 
+/* The library's calls into the game: a data provider's value (answered synchronously on
+ * the library's thread), the release of such an answer, and the request callbacks. */
+typedef Marshaling_C_API_CatalogProviderGetDataResponse (*Marshaling_C_API_CatalogProviderGetDataCallback)(
+    const char* instanceId, const char* const* args, int32_t argsCount, void* userData);
+typedef void (*Marshaling_C_API_CatalogDataDeallocatorCallback)(void* response, void* userData);
+typedef void (*Marshaling_C_API_CatalogLoadProductsCallback)(int32_t loadResult, Marshaling_C_API_CatalogCacheInfo cacheInfo,
+                                                             void* userData);
+typedef void (*Marshaling_C_API_CatalogResolveProductsCallback)(
+    int32_t status, const Marshaling_C_API_CatalogResolvedProduct* successProducts, int32_t successProductsCount,
+    const Marshaling_C_API_CatalogResolvedProduct* failedProducts, int32_t failedProductsCount, void* userData);
+
+/* 16 bytes; the state field is snake case in this library. */
+typedef struct CatalogState {
+    void* impl;
+    void* internal_ruvo_data;
+} CatalogState;
+
+/* 136 bytes, 17 entries; 13 and 14 are deprecated and never called. */
+typedef struct CatalogApi {
+    void (*register_data_provider)(CatalogState state, const char* providerId,
+                                   Marshaling_C_API_CatalogProviderGetDataCallback getDataCallback,
+                                   Marshaling_C_API_CatalogDataDeallocatorCallback deallocatorCallback, void* userData);
+    void (*unregister_data_provider)(CatalogState state, const char* providerId);
+    void (*load_products)(CatalogState state, Marshaling_C_API_CatalogLoadProductsCallback loadProductsCallback,
+                          void* userData);
+    int32_t (*load_bundled_products)(CatalogState state, const char* bundledProductsPath,
+                                     Marshaling_C_API_CatalogLoadProductsCallback loadProductsCallback, void* userData);
+    Marshaling_C_API_CatalogGetExternalPricesResult* (*get_external_prices)(CatalogState state);
+    void (*free_external_prices_result)(CatalogState state, Marshaling_C_API_CatalogGetExternalPricesResult* result);
+    Marshaling_C_API_CatalogGetProductGroupResult* (*get_product_group)(CatalogState state, const char* productGroupName);
+    void (*free_product_group_result)(CatalogState state, Marshaling_C_API_CatalogGetProductGroupResult* result);
+    Marshaling_C_API_CatalogGetProductsResult* (*get_products)(CatalogState state, const char* productGroupName);
+    void (*free_products_result)(CatalogState state, Marshaling_C_API_CatalogGetProductsResult* result);
+    void (*resolve_products)(CatalogState state, const char* const* productIdentifiers, int32_t productIdentifiersCount,
+                             const char* dataProviderInstanceId,
+                             Marshaling_C_API_CatalogResolveProductsCallback resolveProductsCallback, void* userData);
+    void (*resolve_products_by_product_group)(CatalogState state, const char* productGroupName,
+                                              const char* dataProviderInstanceId,
+                                              Marshaling_C_API_CatalogResolveProductsCallback resolveProductsCallback,
+                                              void* userData);
+    void (*resolve_products_by_product_group_on_client)(CatalogState state, const char* productGroupName,
+                                                        const char* dataProviderInstanceId,
+                                                        Marshaling_C_API_CatalogResolveProductsCallback resolveProductsCallback,
+                                                        void* userData);
+    void (*resolve_products_on_client_sync_deprecated)(void);
+    void (*free_resolve_products_result_deprecated)(void);
+    void (*clear_cache)(CatalogState state);
+    Marshaling_C_API_CatalogCacheInfo (*get_cache_info)(CatalogState state);
+} CatalogApi;
+
+/* 152 bytes. */
+typedef struct CatalogModule {
+    CatalogState state;
+    CatalogApi api;
+} CatalogModule;
+
+CatalogModule* ruvo_catalog_instantiate(void* logger, void* fileSystem, void* jsonRpc, void* time, void* rootDirProvider,
+                                        void* taskQueue, void* urlProvider);
+void ruvo_catalog_free(CatalogModule* instance);
+
+/* Stand-in test control; bindings never call these. */
+void ruvo_catalog_standin_fail_next_instantiate(void);
+int32_t ruvo_catalog_standin_free_count(void);
+void ruvo_catalog_standin_set_report_sink(RuvoStandinReportSink sink, void* userData);
+/* Calls the provider registered under providerId `times` times on each of `threads` threads
+ * at once (get-data, then the deallocator, then free of the value); answers the number of
+ * answers that carried a value. */
+int32_t ruvo_catalog_standin_ask_provider(CatalogModule* instance, const char* providerId, const char* instanceId,
+                                          int32_t threads, int32_t times);
+/* The number of providers the library holds, and of query results not yet freed. */
+int32_t ruvo_catalog_standin_provider_count(CatalogModule* instance);
+int32_t ruvo_catalog_standin_live_results(CatalogModule* instance);
+/* Every table call as a line "entry[:argument]" joined by ';'. */
+const char* ruvo_catalog_standin_calls(CatalogModule* instance);
+/* The next query of each kind answers a null pointer. */
+void ruvo_catalog_standin_answer_null_next(CatalogModule* instance);
+
 #ifdef __cplusplus
 }
 #endif

@@ -66,6 +66,7 @@
 #include "Vesk/RUVO/HelpCenter/API/HelpCenter.hpp"
 #include "Vesk/RUVO/Deeplinks/API/Deeplinks.hpp"
 #include "Vesk/RUVO/Catalog/API/Catalog.hpp"
+#include "Vesk/RUVO/Guilds/API/Guilds.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -598,6 +599,14 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::Catalog::API::Catalog>(
                     dep(Logger), dep(FileSystem), dep(JsonRpc), dep(Time), dep(RootDirProvider), dep(TaskQueue),
                     dep(UrlProvider));
+            };
+        case Guilds:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                auto config = std::make_shared<::Vesk::RUVO::Guilds::Data::GuildsConfig>(r.Configuration()->GuildsCacheSize());
+                return std::make_shared<::Vesk::RUVO::Guilds::API::Guilds>(
+                    dep(Logger), dep(UrlProvider), dep(JsonRpc), dep(CuidProvider), dep(FileSystem), dep(RootDirProvider),
+                    dep(SessionKeyProvider), config);
             };
         default:
             return nullptr;

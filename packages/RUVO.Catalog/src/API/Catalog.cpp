@@ -1,0 +1,444 @@
+#include "Vesk/RUVO/Catalog/API/Catalog.hpp"
+
+#include <any>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include <Runtime/Exceptions.hpp>
+
+#include "Vesk/RUVO/Catalog/Data/GetDataCallbackManager.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/ArrayExtensions.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+
+namespace Vesk::RUVO::Catalog {
+
+namespace Marshaling = ModuleApiBase::Marshaling;
+using ModuleApiBase::NativeInstanceOf;
+using ModuleApiBase::Callbacks::ActionMultiParams;
+using ModuleApiBase::Callbacks::Boxed;
+using ModuleApiBase::Callbacks::NativeAllocationsManager;
+using ModuleApiBase::Callbacks::RunCallbackEntry;
+
+Native::NativeRuvo Native::NativeRuvo::Load() {
+    NativeRuvo native;
+    native.library = ModuleApiBase::Native::NativeLibrary::Load(CatalogDllImportName);
+    native.Instantiate = native.library->Symbol<decltype(&::ruvo_catalog_instantiate)>("ruvo_catalog_instantiate");
+    native.Free = native.library->Symbol<decltype(&::ruvo_catalog_free)>("ruvo_catalog_free");
+    return native;
+}
+
+namespace API {
+
+namespace {
+
+constexpr const char* ModuleName = "Catalog";
+constexpr const char* NullReferenceText = "Object reference not set to an instance of an object.";
+
+// One registered provider: the opaque key the library hands back, and where its two
+// handlers are registered.
+struct ProviderEntry {
+    std::intptr_t key = 0;
+    std::intptr_t getDataHandlerAddress = 0;
+    std::intptr_t nativeAllocationsHandlerAddress = 0;
+};
+
+// The process-wide provider registry, keyed by the provider id's text.
+class ProviderRegistry {
+public:
+    static ProviderRegistry& Instance() {
+        static ProviderRegistry registry;
+        return registry;
+    }
+    std::intptr_t NewKey() {
+        const std::lock_guard lock(mutex_);
+        return nextKey_++;
+    }
+    // Stores the entry; answers the one it replaced, if any.
+    std::optional<ProviderEntry> Put(const std::string& providerId, const ProviderEntry& entry) {
+        const std::lock_guard lock(mutex_);
+        std::optional<ProviderEntry> previous;
+        if (const auto found = byId_.find(providerId); found != byId_.end()) {
+            previous = found->second;
+            byKey_.erase(found->second.key);
+        }
+        byId_[providerId] = entry;
+        byKey_[entry.key] = entry;
+        return previous;
+    }
+    std::optional<ProviderEntry> Take(const std::string& providerId) {
+        const std::lock_guard lock(mutex_);
+        const auto found = byId_.find(providerId);
+        if (found == byId_.end()) {
+            return std::nullopt;
+        }
+        const ProviderEntry entry = found->second;
+        byKey_.erase(entry.key);
+        byId_.erase(found);
+        return entry;
+    }
+    bool Contains(const std::string& providerId) {
+        const std::lock_guard lock(mutex_);
+        return byId_.contains(providerId);
+    }
+    std::optional<ProviderEntry> Find(const std::intptr_t key) {
+        const std::lock_guard lock(mutex_);
+        const auto found = byKey_.find(key);
+        if (found == byKey_.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    std::size_t Count() {
+        const std::lock_guard lock(mutex_);
+        return byId_.size();
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, ProviderEntry> byId_;
+    std::map<std::intptr_t, ProviderEntry> byKey_;
+    std::intptr_t nextKey_ = 1;  // never 0, never reused
+};
+
+void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
+
+const char* TextOrNull(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
+
+const std::string& RequiredId(const std::optional<std::string>& providerId) {
+    if (!providerId) {
+        throw ::Runtime::NullReferenceException(NullReferenceText);
+    }
+    return *providerId;
+}
+
+void DisposeProviderHandlers(const ProviderEntry& entry) {
+    Data::GetDataCallbackManager::GetHandler(entry.getDataHandlerAddress)->Dispose();
+    NativeAllocationsManager::GetHandler(entry.nativeAllocationsHandlerAddress)->Dispose();
+}
+
+std::vector<std::any> LoadArguments(const std::int32_t loadResult, const Marshaling_C_API_CatalogCacheInfo& cacheInfo) {
+    return {std::any(static_cast<Data::CatalogLoadProductsStatus>(loadResult)),
+            std::any(Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(cacheInfo))};
+}
+
+void CheckCallbackCount(const std::int32_t count, const char* name) {
+    if (count < 0) {
+        throw ::Runtime::IndexOutOfRangeException("Array " + std::string(name) + " is out of range. Length " +
+                                                  std::to_string(count) + ", max length " +
+                                                  std::to_string(std::numeric_limits<std::int32_t>::max()));
+    }
+}
+
+std::vector<std::any> ResolveArguments(const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* success,
+                                       const std::int32_t successCount,
+                                       const Marshaling_C_API_CatalogResolvedProduct* failed,
+                                       const std::int32_t failedCount) {
+    CheckCallbackCount(successCount, "successProducts");
+    CheckCallbackCount(failedCount, "failedProducts");
+    using Reader = Data::CatalogResolvedProduct::MarshalingReader;
+    return {std::any(static_cast<Data::CatalogResolveProductsStatus>(status)),
+            std::any(Reader::GetArray(Marshaling::ToAddress(success), successCount)),
+            std::any(Reader::GetArray(Marshaling::ToAddress(failed), failedCount))};
+}
+
+// A query: the result copied, then the native result handed back, 0 included. A reader
+// failure reaches the caller and leaves the result with the library.
+template <typename Record, typename NativeResult, typename Free>
+std::optional<Record> CopyAndFree(NativeResult* const result, Free&& free) {
+    std::optional<Record> record = Record::MarshalingReader::GetInstance(Marshaling::ToAddress(result));
+    free(result);
+    return record;
+}
+
+}  // namespace
+
+Catalog::Catalog(Dependency logger, Dependency fileSystem, Dependency jsonRpc, Dependency time,
+                 Dependency rootDirProvider, Dependency taskQueue, Dependency urlProvider,
+                 DispatcherPtr callbackThreadDispatcher)
+    : native_(Native::NativeRuvo::Load()),
+      callbackThreadDispatcher_(callbackThreadDispatcher
+                                    ? std::move(callbackThreadDispatcher)
+                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
+    CatalogModule* const instance =
+        native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(fileSystem), NativeInstanceOf(jsonRpc),
+                            NativeInstanceOf(time), NativeInstanceOf(rootDirProvider), NativeInstanceOf(taskQueue),
+                            NativeInstanceOf(urlProvider));
+    const auto block = Marshaling::IntPtrExtensions::AsStruct<CatalogModule>(Marshaling::ToAddress(instance));
+    if (!block) {
+        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
+    }
+    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    nativeInstance_ = *block;
+}
+
+DispatcherPtr Catalog::DispatcherOr(DispatcherPtr given) const {
+    return given ? std::move(given) : callbackThreadDispatcher_;
+}
+
+HandlerPtr Catalog::NewRequest(const std::int32_t callbackId, ActionMultiParams callback, DispatcherPtr dispatcher,
+                               HandlerPtr& nativeAllocationsHandler) const {
+    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
+    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, callbackId, std::move(callback),
+                                               DispatcherOr(std::move(dispatcher)));
+    return nativeAllocationsHandler;
+}
+
+void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
+                                   Data::CatalogProviderGetDataCallback getDataCallback,
+                                   Data::CatalogDataDeallocatorCallback deallocatorCallback) {
+    ThrowIfDisposed(ModuleName);
+    const std::string& id = RequiredId(providerId);
+    const auto getDataHandler = Data::GetDataCallbackManager::CreateHandler();
+    Data::GetDataCallbackManager::RegisterCallback(
+        getDataHandler, RuvoCatalogApiRegisterDataProviderGetDataCallbackId,
+        [callback = std::move(getDataCallback)](const std::vector<std::any>& arguments) {
+            if (!callback) {
+                throw ::Runtime::NullReferenceException(NullReferenceText);
+            }
+            return callback(std::any_cast<std::optional<std::string>>(arguments.at(0)),
+                            std::any_cast<std::vector<std::optional<std::string>>>(arguments.at(1)));
+        });
+    const auto allocationsHandler = NativeAllocationsManager::CreateHandler();
+    NativeAllocationsManager::RegisterCallback(allocationsHandler, RuvoCatalogApiRegisterDataProviderDeallocatorCallbackId,
+                                               Boxed(std::move(deallocatorCallback)), callbackThreadDispatcher_);
+    if (ProviderRegistry::Instance().Contains(id)) {
+        UnregisterDataProvider(providerId);
+    }
+    const ProviderEntry entry{ProviderRegistry::Instance().NewKey(), Data::GetDataCallbackManager::GetAddress(getDataHandler),
+                              NativeAllocationsManager::GetAddress(allocationsHandler)};
+    // Between the check above and here another thread may have registered the same id:
+    // whatever this replaces is released too.
+    if (const auto replaced = ProviderRegistry::Instance().Put(id, entry)) {
+        DisposeProviderHandlers(*replaced);
+    }
+    nativeInstance_.api.register_data_provider(nativeInstance_.state, id.c_str(),
+                                               &RuvoCatalogApiRegisterDataProviderGetDataCallback,
+                                               &RuvoCatalogApiRegisterDataProviderDeallocatorCallback,
+                                               Marshaling::ToPointer(entry.key));
+}
+
+void Catalog::UnregisterDataProvider(const std::optional<std::string>& providerId) {
+    ThrowIfDisposed(ModuleName);
+    nativeInstance_.api.unregister_data_provider(nativeInstance_.state, TextOrNull(providerId));
+    const std::string& id = RequiredId(providerId);
+    if (const auto entry = ProviderRegistry::Instance().Take(id)) {
+        DisposeProviderHandlers(*entry);
+    }
+}
+
+std::size_t Catalog::RegisteredProviderCount() { return ProviderRegistry::Instance().Count(); }
+
+void Catalog::LoadProducts(Data::CatalogLoadProductsCallback loadProductsCallback, HandlerPtr& nativeAllocationsHandler,
+                           DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed(ModuleName);
+    const HandlerPtr handler = NewRequest(RuvoCatalogApiLoadProductsLoadProductsCallbackId,
+                                          Boxed(std::move(loadProductsCallback)), std::move(callbackThreadDispatcher),
+                                          nativeAllocationsHandler);
+    nativeInstance_.api.load_products(nativeInstance_.state, &RuvoCatalogApiLoadProductsLoadProductsCallback,
+                                      UserData(handler));
+}
+
+Data::CatalogLoadBundleResult Catalog::LoadBundledProducts(const std::optional<std::string>& bundledProductsPath,
+                                                           Data::CatalogLoadProductsCallback loadProductsCallback,
+                                                           HandlerPtr& nativeAllocationsHandler,
+                                                           DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed(ModuleName);
+    const HandlerPtr handler = NewRequest(RuvoCatalogApiLoadBundledProductsLoadProductsCallbackId,
+                                          Boxed(std::move(loadProductsCallback)), std::move(callbackThreadDispatcher),
+                                          nativeAllocationsHandler);
+    return static_cast<Data::CatalogLoadBundleResult>(nativeInstance_.api.load_bundled_products(
+        nativeInstance_.state, TextOrNull(bundledProductsPath), &RuvoCatalogApiLoadBundledProductsLoadProductsCallback,
+        UserData(handler)));
+}
+
+std::optional<Data::CatalogGetExternalPricesResult> Catalog::GetExternalPrices() {
+    ThrowIfDisposed(ModuleName);
+    return CopyAndFree<Data::CatalogGetExternalPricesResult>(
+        nativeInstance_.api.get_external_prices(nativeInstance_.state),
+        [this](auto* result) { nativeInstance_.api.free_external_prices_result(nativeInstance_.state, result); });
+}
+
+std::optional<Data::CatalogGetProductGroupResult> Catalog::GetProductGroup(const std::optional<std::string>& productGroupName) {
+    ThrowIfDisposed(ModuleName);
+    return CopyAndFree<Data::CatalogGetProductGroupResult>(
+        nativeInstance_.api.get_product_group(nativeInstance_.state, TextOrNull(productGroupName)),
+        [this](auto* result) { nativeInstance_.api.free_product_group_result(nativeInstance_.state, result); });
+}
+
+std::optional<Data::CatalogGetProductsResult> Catalog::GetProducts(const std::optional<std::string>& productGroupName) {
+    ThrowIfDisposed(ModuleName);
+    return CopyAndFree<Data::CatalogGetProductsResult>(
+        nativeInstance_.api.get_products(nativeInstance_.state, TextOrNull(productGroupName)),
+        [this](auto* result) { nativeInstance_.api.free_products_result(nativeInstance_.state, result); });
+}
+
+void Catalog::ResolveProducts(const StringArray* productIdentifiers,
+                              const std::optional<std::string>& dataProviderInstanceId,
+                              Data::CatalogResolveProductsCallback resolveProductsCallback,
+                              HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed(ModuleName);
+    const HandlerPtr handler = NewRequest(RuvoCatalogApiResolveProductsResolveProductsCallbackId,
+                                          Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
+                                          nativeAllocationsHandler);
+    const std::size_t length = productIdentifiers != nullptr ? productIdentifiers->size() : 0;
+    if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw ::Runtime::IndexOutOfRangeException("Array productIdentifiers length is out of range. Length: " +
+                                                  std::to_string(length) + ", max length: " +
+                                                  std::to_string(std::numeric_limits<std::int32_t>::max()));
+    }
+    const auto count = static_cast<std::int32_t>(length);
+    const Marshaling::NativeAddress identifiers =
+        Marshaling::ArrayExtensions::MarshalingAllocMemoryForStringArray(productIdentifiers);
+    // The blocks live for the call only: the library copies what it keeps.
+    struct Release {
+        Marshaling::NativeAddress address;
+        std::int32_t count;
+        ~Release() { Marshaling::IntPtrExtensions::FreeStringArray(address, count); }
+    } const release{identifiers, count};
+    nativeInstance_.api.resolve_products(nativeInstance_.state, static_cast<const char* const*>(Marshaling::ToPointer(identifiers)),
+                                         count, TextOrNull(dataProviderInstanceId),
+                                         &RuvoCatalogApiResolveProductsResolveProductsCallback, UserData(handler));
+}
+
+void Catalog::ResolveProductsByProductGroup(const std::optional<std::string>& productGroupName,
+                                            const std::optional<std::string>& dataProviderInstanceId,
+                                            Data::CatalogResolveProductsCallback resolveProductsCallback,
+                                            HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed(ModuleName);
+    const HandlerPtr handler = NewRequest(RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallbackId,
+                                          Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
+                                          nativeAllocationsHandler);
+    nativeInstance_.api.resolve_products_by_product_group(
+        nativeInstance_.state, TextOrNull(productGroupName), TextOrNull(dataProviderInstanceId),
+        &RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback, UserData(handler));
+}
+
+void Catalog::ResolveProductsByProductGroupOnClient(const std::optional<std::string>& productGroupName,
+                                                    const std::optional<std::string>& dataProviderInstanceId,
+                                                    Data::CatalogResolveProductsCallback resolveProductsCallback,
+                                                    HandlerPtr& nativeAllocationsHandler,
+                                                    DispatcherPtr callbackThreadDispatcher) {
+    ThrowIfDisposed(ModuleName);
+    const HandlerPtr handler = NewRequest(RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallbackId,
+                                          Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
+                                          nativeAllocationsHandler);
+    nativeInstance_.api.resolve_products_by_product_group_on_client(
+        nativeInstance_.state, TextOrNull(productGroupName), TextOrNull(dataProviderInstanceId),
+        &RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback, UserData(handler));
+}
+
+void Catalog::ClearCache() {
+    ThrowIfDisposed(ModuleName);
+    nativeInstance_.api.clear_cache(nativeInstance_.state);
+}
+
+Data::CatalogCacheInfo Catalog::GetCacheInfo() {
+    ThrowIfDisposed(ModuleName);
+    return Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(nativeInstance_.api.get_cache_info(nativeInstance_.state));
+}
+
+Marshaling_C_API_CatalogProviderGetDataResponse Catalog::RuvoCatalogApiRegisterDataProviderGetDataCallback(
+    const char* const instanceId, const char* const* const args, const std::int32_t argsCount, void* const userData) noexcept {
+    try {
+        const auto entry = ProviderRegistry::Instance().Find(reinterpret_cast<std::intptr_t>(userData));
+        if (!entry) {
+            return {};
+        }
+        const auto handler = Data::GetDataCallbackManager::GetHandler(entry->getDataHandlerAddress);
+        const Data::GetDataCallbackDelegate callback =
+            Data::GetDataCallbackManager::GetCallback(handler, RuvoCatalogApiRegisterDataProviderGetDataCallbackId);
+        if (!callback) {
+            return {};
+        }
+        if (argsCount < 0) {
+            throw ::Runtime::IndexOutOfRangeException("Index was outside the bounds of the array.");
+        }
+        const std::vector<std::any> arguments{
+            std::any(Marshaling::IntPtrExtensions::AsString(Marshaling::ToAddress(instanceId))),
+            std::any(Marshaling::IntPtrExtensions::AsStringArray(Marshaling::ToAddress(args), argsCount))};
+        return callback(arguments).ToNative();
+    } catch (...) {
+        NativeAllocationsManager::OnCallbackException(std::current_exception(),
+                                                      "Catalog.RuvoCatalogApiRegisterDataProviderGetDataCallback");
+        return {};
+    }
+}
+
+void Catalog::RuvoCatalogApiRegisterDataProviderDeallocatorCallback(void* const response, void* const userData) noexcept {
+    try {
+        const auto entry = ProviderRegistry::Instance().Find(reinterpret_cast<std::intptr_t>(userData));
+        if (!entry) {
+            return;
+        }
+        const auto handler = NativeAllocationsManager::GetHandler(entry->nativeAllocationsHandlerAddress);
+        const ActionMultiParams callback =
+            NativeAllocationsManager::GetCallback(handler, RuvoCatalogApiRegisterDataProviderDeallocatorCallbackId);
+        if (!callback) {
+            return;
+        }
+        // At once, on this thread: the library frees the answer when this returns.
+        callback(std::vector<std::any>{std::any(response)});
+    } catch (...) {
+        NativeAllocationsManager::OnCallbackException(std::current_exception(),
+                                                      "Catalog.RuvoCatalogApiRegisterDataProviderDeallocatorCallback");
+    }
+}
+
+void Catalog::RuvoCatalogApiLoadProductsLoadProductsCallback(const std::int32_t loadResult,
+                                                             const Marshaling_C_API_CatalogCacheInfo cacheInfo,
+                                                             void* const userData) noexcept {
+    RunCallbackEntry("Catalog.RuvoCatalogApiLoadProductsLoadProductsCallback", userData,
+                     RuvoCatalogApiLoadProductsLoadProductsCallbackId, [&] { return LoadArguments(loadResult, cacheInfo); });
+}
+
+void Catalog::RuvoCatalogApiLoadBundledProductsLoadProductsCallback(const std::int32_t loadResult,
+                                                                    const Marshaling_C_API_CatalogCacheInfo cacheInfo,
+                                                                    void* const userData) noexcept {
+    RunCallbackEntry("Catalog.RuvoCatalogApiLoadBundledProductsLoadProductsCallback", userData,
+                     RuvoCatalogApiLoadBundledProductsLoadProductsCallbackId,
+                     [&] { return LoadArguments(loadResult, cacheInfo); });
+}
+
+void Catalog::RuvoCatalogApiResolveProductsResolveProductsCallback(
+    const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* const successProducts,
+    const std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* const failedProducts,
+    const std::int32_t failedProductsCount, void* const userData) noexcept {
+    RunCallbackEntry("Catalog.RuvoCatalogApiResolveProductsResolveProductsCallback", userData,
+                     RuvoCatalogApiResolveProductsResolveProductsCallbackId, [&] {
+                         return ResolveArguments(status, successProducts, successProductsCount, failedProducts,
+                                                 failedProductsCount);
+                     });
+}
+
+void Catalog::RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback(
+    const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* const successProducts,
+    const std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* const failedProducts,
+    const std::int32_t failedProductsCount, void* const userData) noexcept {
+    RunCallbackEntry("Catalog.RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback", userData,
+                     RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallbackId, [&] {
+                         return ResolveArguments(status, successProducts, successProductsCount, failedProducts,
+                                                 failedProductsCount);
+                     });
+}
+
+void Catalog::RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback(
+    const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* const successProducts,
+    const std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* const failedProducts,
+    const std::int32_t failedProductsCount, void* const userData) noexcept {
+    RunCallbackEntry("Catalog.RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback", userData,
+                     RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallbackId, [&] {
+                         return ResolveArguments(status, successProducts, successProductsCount, failedProducts,
+                                                 failedProductsCount);
+                     });
+}
+
+void Catalog::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<CatalogModule*>(NativeInstancePtr())); }
+
+}  // namespace API
+
+}  // namespace Vesk::RUVO::Catalog
