@@ -72,11 +72,16 @@ TEST_F(TermsOfUseTest, ALateFlowAnswerUsesTheGivenDispatcherAndNoneReachesADispo
     HandlerPtr handler;
     int calls = 0;
     const std::int64_t handle = module->TriggerFlow([&] { ++calls; }, handler);
+    // The stand-in's own end of the flow may answer before the binding's cancel detaches
+    // it; once its worker is idle, only the late answers below can still arrive.
+    views.Get<void (*)(const TermsOfUseViewsModule*)>("ruvo_terms_of_use_views_standin_drain")(native);
+    const int answered = calls;
+    ASSERT_LE(answered, 1);
     callDetached(native, handle);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, answered + 1);
     handler->Dispose();
     callDetached(native, handle);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, answered + 1);
     views.Get<void (*)(const TermsOfUseViewsModule*)>("ruvo_terms_of_use_views_standin_drain")(native);
     module->Dispose();
 }
