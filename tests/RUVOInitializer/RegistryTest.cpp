@@ -241,12 +241,12 @@ TEST_F(RegistryTest, PassDurationIsReportedInMilliseconds) {
 }
 
 TEST_F(RegistryTest, ModuleNotInThisBuildFailsWithItsClearError) {
-    RUVO registry(Configuration({{"useLazyInitialization", true}}));
+    RUVO registry(Configuration({{"useLazyInitialization", true}, {"initializeItemDeliverer", true}}));
     try {
-        registry.Catalog();
+        registry.ItemDeliverer();
         FAIL() << "no exception";
     } catch (const Runtime::NotSupportedException& error) {
-        EXPECT_STREQ(error.what(), "The Catalog module is not available in this build.");
+        EXPECT_STREQ(error.what(), "The ItemDeliverer module is not available in this build.");
     }
 }
 

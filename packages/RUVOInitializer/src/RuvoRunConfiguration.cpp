@@ -1,5 +1,6 @@
 #include "Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -134,7 +135,21 @@ std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::file
                                 "; the defaults are used");
         configuration = std::make_shared<RuvoRunConfiguration>();
     }
+    configuration->ReadApiKeysFromEnvironment();
     return configuration;
+}
+
+void RuvoRunConfiguration::ReadApiKeysFromEnvironment() {
+    const auto apply = [](const char* name, std::string& key) {
+        const char* const value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            key = value;
+        }
+    };
+    apply("VESK_RUVO_MEDIATION_API_KEY_ANDROID", mediationApiKeyAndroid_);
+    apply("VESK_RUVO_MEDIATION_API_KEY_IOS", mediationApiKeyIos_);
+    apply("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID", pbAndroidApiKey_);
+    apply("VESK_RUVO_PROMOTIONS_API_KEY_IOS", pbIosApiKey_);
 }
 
 void RuvoRunConfiguration::RegisterConfigurationType() {

@@ -95,6 +95,13 @@ public:
     // the defaults stand in, so the SDK still starts.
     static std::shared_ptr<RuvoRunConfiguration> Load(const std::filesystem::path& file);
 
+    // The API keys of ads mediation and promotions are not kept in the repository: each is
+    // taken from its environment setting when that is set and not empty
+    // (VESK_RUVO_MEDIATION_API_KEY_ANDROID, VESK_RUVO_MEDIATION_API_KEY_IOS,
+    // VESK_RUVO_PROMOTIONS_API_KEY_ANDROID, VESK_RUVO_PROMOTIONS_API_KEY_IOS). Load applies
+    // them; the keys are never logged.
+    void ReadApiKeysFromEnvironment();
+
     // Registers the asset under CatalogTypeName in the configuration catalog.
     static void RegisterConfigurationType();
 
