@@ -177,6 +177,19 @@ TEST_F(GuildsModuleTest, AFailedInstantiateThrowsTheModulesText) {
     }
 }
 
+// The stand-in's request id is the handle: unsubscribing drops the answer and leaves the
+// handler's callbacks registered.
+TEST_F(GuildsModuleTest, UnsubscribeDropsTheAnswerAndKeepsTheHandler) {
+    int calls = 0;
+    HandlerPtr& handler = Handler();
+    const std::int64_t request =
+        module_.RequestGuild(1, [&](GuildsGuildPtr) { ++calls; }, [&](GuildsResultCode) { ++calls; }, handler);
+    module_.UnsubscribeCallback(request);
+    Drain();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(NativeAllocationsManager::GetCallback(handler, Guilds::RuvoGuildsApiRequestGuildOnFailureId));
+}
+
 // Create (with no member list: a null pointer), invite, accept as the invitee, read back, leave.
 TEST_F(GuildsModuleTest, CreateInviteAcceptReadBackLeave) {
     const GuildsGuildPtr created = Await([&](auto ok, auto fail, HandlerPtr& h) {
