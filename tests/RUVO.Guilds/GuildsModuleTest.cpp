@@ -5,6 +5,9 @@
 #include <Vesk/RUVO/Guilds/API/Guilds.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Marshaling/NativeAddress.hpp>
+#include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -256,6 +259,39 @@ TEST_F(GuildsModuleTest, CreateWithMembersAndRefusals) {
     EXPECT_EQ(Await([&](auto ok, auto fail, HandlerPtr& h) { module_.KickMember(created->GuildId, 7, ok, fail, h); }, &failure),
               nullptr);
     EXPECT_EQ(failure, GuildsResultCode::RUVO_GUILDS_RESULT_CODE_NOT_AUTHORISED);
+}
+
+// The store lives under the SDK's non-synced folder: a second instance over the same
+// folders sees the guild the first one made.
+TEST(GuildsStore, GuildsOutliveTheInstance) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const std::string root = (std::filesystem::path(::testing::TempDir()) / ("guilds-store-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(root);
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    const auto drain = library.Get<void (*)(void*)>("ruvo_guilds_standin_drain");
+    std::int64_t id = 0;
+    {
+        RootDirProvider folders(nullptr, root + "/cache", root + "/synced", root + "/nonSynced", root + "/assets", root + "/shared");
+        Guilds first(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+        HandlerPtr handler;
+        first.CreateGuild(Text("main"), Text("eu"), nullptr, Params("Keepers"), [&](GuildsGuildPtr g) { id = g->GuildId; },
+                          [](GuildsResultCode) {}, handler);
+        drain(reinterpret_cast<void*>(first.NativeInstancePtr()));
+        handler->Dispose();
+        first.Dispose();
+        folders.Dispose();
+    }
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/nonSynced/guilds.json"));
+    RootDirProvider folders(nullptr, root + "/cache", root + "/synced", root + "/nonSynced", root + "/assets", root + "/shared");
+    Guilds second(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+    const auto guild = second.GetGuild(id);
+    ASSERT_NE(guild, nullptr);
+    EXPECT_EQ(guild->Name, Text("Keepers"));
+    ASSERT_EQ(guild->Members->size(), 1u);
+    second.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
