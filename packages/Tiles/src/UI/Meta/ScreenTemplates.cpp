@@ -18,7 +18,7 @@
 #include "Pemble/Tiles/UI/Meta/ShopScreen.hpp"
 #include "Pemble/Tiles/UI/ProgressionScreen/ProgressionScreen.hpp"
 #include "Pemble/Tiles/UI/Splash/SplashScreen.hpp"
-#include "ScreenFrame.hpp"
+#include "../ScreenFrame.hpp"
 #include "ScreenPalette.hpp"
 
 namespace Pemble::Tiles::ScreenTemplates {

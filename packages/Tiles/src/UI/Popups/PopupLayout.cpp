@@ -1,5 +1,6 @@
 #include "PopupLayout.hpp"
 
+#include "../ScreenFrame.hpp"
 #include "Engine/UI/UiObjects.hpp"
 
 namespace Pemble::Tiles::PopupLayout {
@@ -38,8 +39,12 @@ Image& Panel(const std::string& name, RectTransform& parent, const Vector2 centr
 }
 
 RectTransform& Card(RectTransform& root, const Vector2 size, const float centreY) {
-    Panel("CardEdge", root, {0.0f, centreY}, size + Vector2(12.0f, 12.0f), Palette::CardEdge);
-    Image& card = Panel("Card", root, {0.0f, centreY}, size, Palette::Card);
+    // The card is sized for the 720 x 1280 design frame, scaled to fit whatever reference
+    // size the popup canvas has; the backdrop stays stretched over the whole canvas.
+    RectTransform& frame = Box("Frame", root, {0.0f, 0.0f}, {ScreenFrame::DesignWidth, ScreenFrame::DesignHeight});
+    frame.gameObject().AddComponent<ScreenFrame>();
+    Panel("CardEdge", frame, {0.0f, centreY}, size + Vector2(12.0f, 12.0f), Palette::CardEdge);
+    Image& card = Panel("Card", frame, {0.0f, centreY}, size, Palette::Card);
     // The card takes taps that miss its buttons, so they never reach the backdrop.
     card.SetRaycastTarget(true);
     return card.rectTransform();

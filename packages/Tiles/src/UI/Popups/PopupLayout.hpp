@@ -1,7 +1,7 @@
 #pragma once
 // Building blocks of the popups' templates, private to the popups: a dimmed full-screen
 // backdrop that catches taps, a card in the middle, titles, texts and buttons sized for a
-// portrait phone (the popup canvas is scaled to 720 x 1280).
+// portrait phone (a 720 x 1280 design frame, scaled to fit the popup canvas).
 #include <string>
 
 #include "Engine/GameObject.hpp"
@@ -42,7 +42,8 @@ Engine::UI::RectTransform& Box(const std::string& name, Engine::UI::RectTransfor
 Engine::UI::Image& Panel(const std::string& name, Engine::UI::RectTransform& parent, Engine::Vector2 centre,
                          Engine::Vector2 size, const Engine::UI::Color& color);
 
-// The popup's card with a border, centred on the screen.
+// The popup's card with a border, centred on the screen, in a design frame of its own
+// under the root.
 Engine::UI::RectTransform& Card(Engine::UI::RectTransform& root, Engine::Vector2 size, float centreY = 0.0f);
 
 // A text over its own rectangle.

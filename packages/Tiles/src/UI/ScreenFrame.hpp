@@ -1,7 +1,7 @@
 #pragma once
-// The screens are laid out on a 720 x 1280 portrait frame. ScreenFrame keeps that frame
-// centred in its parent (the screen's root, stretched over the canvas) and scales it to
-// fit, so the layout fills the screen whatever reference size the canvas is scaled to.
+// The screens and the popups are laid out on a 720 x 1280 portrait frame. ScreenFrame
+// keeps that frame centred in its parent (the root, stretched over the canvas) and scales
+// it to fit, so the layout fills the screen whatever reference size the canvas has.
 #include "Engine/Behaviour.hpp"
 #include "Engine/Math.hpp"
 #include "Runtime/TypeName.hpp"
