@@ -7,7 +7,7 @@ namespace Tiles {
 const char* UsageText() {
     return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--script FILE]\n"
            "             [--log-events FILE] [--ui-test] [--crash-at-frame N] [--sync-crash-reports]\n"
-           "             [--version] [--help]\n"
+           "             [--open-link URL] [--version] [--help]\n"
            "  --headless         run the frame loop without a window (null renderer)\n"
            "  --offscreen        render without a display (SDL offscreen driver)\n"
            "  --frames N         run N frames of 1/60 s, then quit\n"
@@ -17,7 +17,9 @@ const char* UsageText() {
            "  --ui-test          show the interface test screen instead of the application's start\n"
            "  --crash-at-frame N log an engine exception at frame N: a crash report is written and the\n"
            "                     run quits with exit code 1 at the next frame\n"
-           "  --sync-crash-reports  upload up to 5 stored crash reports once start-up has finished\n";
+           "  --sync-crash-reports  upload up to 5 stored crash reports once start-up has finished\n"
+           "  --open-link URL    open the deep link URL once the SDK has started; each step reached is\n"
+           "                     logged (needs initializeDeeplinks in the SDK's run configuration)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -72,6 +74,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.crashAtFrame = n;
+        } else if (arg == "--open-link") {
+            const std::string* text = value();
+            if (text == nullptr) return result;
+            if (text->empty()) {
+                result.error = "--open-link needs a link";
+                return result;
+            }
+            o.openLink = *text;
         } else if (arg == "--sync-crash-reports") {
             o.syncCrashReports = true;
         } else if (arg == "--ui-test") {

@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> logEvents;  // the bus and tracking events, as JSON lines
     std::optional<int> crashAtFrame;  // an engine exception logged at that frame (crash-capture drill)
     bool syncCrashReports = false;    // upload stored crash reports once start-up has finished
+    std::optional<std::string> openLink;  // a deep link opened once the SDK has started
     bool showVersion = false;
     bool showHelp = false;
 };

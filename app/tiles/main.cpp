@@ -37,12 +37,122 @@
 #include "Runtime/Version.hpp"
 #include "Vesk/Bootstrapping/Bootstrapper.hpp"
 #include "Vesk/CrashAnalytics/Initializer/CrashReporterInitializer.hpp"
+#include "Vesk/RUVO/Deeplinks/API/Deeplinks.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Native/NativeLibrary.hpp"
+#include "Vesk/RUVOInitializer/RuvoInitializer.hpp"
 
 #include "Engine/Physics.hpp"
 
 namespace {
 
 constexpr float FixedFrameSeconds = 1.0f / 60.0f;
+
+// Opens a deep link once start-up has finished. The game registers no step handlers of its
+// own, so a listener logs each step as it is reached and how it ended: a developer sees the
+// link was read and where it stopped. The link goes in through the deep-link library's own
+// open entry, as the platform would hand it over.
+class DeepLinkOpener {
+public:
+    explicit DeepLinkOpener(std::string link) : link_(std::move(link)) {
+        Vesk::Bootstrapping::Bootstrapper::OnInitialized += Runtime::Delegate<void()>::Bind<&DeepLinkOpener::Open>(this);
+    }
+    ~DeepLinkOpener() {
+        Vesk::Bootstrapping::Bootstrapper::OnInitialized -= Runtime::Delegate<void()>::Bind<&DeepLinkOpener::Open>(this);
+        if (module_ && listener_ != 0) {
+            module_->UnsubscribeListener(listener_);
+        }
+        if (handler_) {
+            handler_->Dispose();
+        }
+    }
+    DeepLinkOpener(const DeepLinkOpener&) = delete;
+    DeepLinkOpener& operator=(const DeepLinkOpener&) = delete;
+
+private:
+    using Deeplinks = Vesk::RUVO::Deeplinks::API::Deeplinks;
+    using Outcome = Vesk::RUVO::Deeplinks::Data::DeeplinksExecutionStepOutcome;
+
+    static const char* ResolutionText(const Vesk::RUVO::Deeplinks::Data::DeeplinksDeeplinkResolutionOutcome outcome) {
+        switch (static_cast<int>(outcome)) {
+            case 0: return "success";
+            case 1: return "validation error";
+            case 2: return "server error";
+            default: return "error";
+        }
+    }
+
+    void Open() {
+        if (opened_) {
+            return;
+        }
+        opened_ = true;
+        const Vesk::Bootstrapping::Bootstrapper* const runner = Vesk::Bootstrapping::Bootstrapper::Instance();
+        const auto step = runner != nullptr ? runner->GetInitializer<Vesk::RUVOInitializer::RuvoInitializer>() : nullptr;
+        const auto registry = step != nullptr ? step->RUVO() : nullptr;
+        if (registry == nullptr) {
+            std::fprintf(stderr, "tiles: --open-link: the SDK did not start; the link is not opened\n");
+            return;
+        }
+        if (!registry->Configuration() || !registry->Configuration()->InitializeDeeplinks()) {
+            std::fprintf(stderr,
+                         "tiles: --open-link: deep links are switched off in the SDK's run configuration "
+                         "(initializeDeeplinks); the link is not opened\n");
+            return;
+        }
+        module_ = std::dynamic_pointer_cast<Deeplinks>(registry->Deeplinks());
+        if (module_ == nullptr) {
+            std::fprintf(stderr, "tiles: --open-link: the deep-link module was not created; the link is not opened\n");
+            return;
+        }
+        listener_ = module_->SubscribeListener(
+            [](const Vesk::RUVO::Deeplinks::Data::Text link) {
+                std::printf("tiles: deep link opened: %s\n", link.value_or("").c_str());
+            },
+            [](const Vesk::RUVO::Deeplinks::Data::DeeplinksExecutionStepInfo info) {
+                std::printf("tiles: deep link step '%s' reached\n", info.Name.value_or("").c_str());
+            },
+            [](const Vesk::RUVO::Deeplinks::Data::DeeplinksExecutionStepInfo info,
+               const Vesk::RUVO::Deeplinks::Data::DeeplinksExecutionStepResult result) {
+                if (result.Outcome == Outcome::RUVO_DEEPLINKS_STEP_OUTCOME_SUCCESS) {
+                    std::printf("tiles: deep link step '%s' done\n", info.Name.value_or("").c_str());
+                } else {
+                    // The game has no handlers, so a failed step is one no handler took.
+                    std::printf("tiles: deep link step '%s' reached no handler (outcome %d, status %d)\n",
+                                info.Name.value_or("").c_str(), static_cast<int>(result.Outcome), result.Status);
+                }
+            },
+            [](const Vesk::RUVO::Deeplinks::Data::Text link,
+               const Vesk::RUVO::Deeplinks::Data::DeeplinksDeeplinkResolutionOutcome outcome) {
+                std::printf("tiles: deep link finished: %s: %s\n", link.value_or("").c_str(), ResolutionText(outcome));
+                std::fflush(stdout);
+            },
+            handler_);
+        try {
+            const auto library = Vesk::RUVO::ModuleApiBase::Native::NativeLibrary::Load(
+                Vesk::RUVO::Deeplinks::Native::NativeRuvo::DeeplinksDllImportName);
+            const auto openLink = library->Symbol<std::int32_t (*)(void*, const char*)>("ruvo_deeplinks_standin_open_link");
+            if (openLink(reinterpret_cast<void*>(module_->NativeInstancePtr()), link_.c_str()) == 0) {
+                std::fprintf(stderr,
+                             "tiles: --open-link: '%s' is not a deep link: it needs the form "
+                             "scheme://host/step[/step...][?name=value&...]\n",
+                             link_.c_str());
+                return;
+            }
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "tiles: --open-link: %s\n", error.what());
+            return;
+        }
+        // Runs wait until processing is enabled; the game has nothing else to wait for.
+        module_->EnableDeeplinksProcessing();
+        std::fflush(stdout);
+    }
+
+    std::string link_;
+    bool opened_ = false;
+    std::shared_ptr<Deeplinks> module_;
+    Vesk::RUVO::Deeplinks::API::HandlerPtr handler_;
+    std::int64_t listener_ = 0;
+};
 
 // The script and the event log look at the game before each frame runs. A scripted run
 // keeps the runtime's clock (wall and monotonic) on the frames' fixed steps, from the real
@@ -52,6 +162,7 @@ struct Session {
     std::optional<Tiles::GameScript> script;
     std::unique_ptr<Tiles::EventLog> eventLog;
     std::shared_ptr<Runtime::ManualClock> clock;
+    std::unique_ptr<DeepLinkOpener> deepLink;
 };
 
 int RunScripted(const Tiles::Options& options, Engine::Window* window, Session& session) {
@@ -187,6 +298,9 @@ int Play(const Tiles::Options& options) {
         if (options.syncCrashReports) {
             SyncCrashReportsAfterStartup();
         }
+        if (options.openLink) {
+            session.deepLink = std::make_unique<DeepLinkOpener>(*options.openLink);
+        }
         Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
         PaintBehindTheScreens();
     }
@@ -205,6 +319,7 @@ int Play(const Tiles::Options& options) {
         }
     }
     session.eventLog.reset();
+    session.deepLink.reset();
     Engine::Reset();
     Runtime::SetClock(nullptr);
     Engine::RenderSystem::Instance().SetBackend(nullptr);
