@@ -41,7 +41,8 @@ void ruvo_tracking_free(TrackingModule* instance);
 /* Stand-in test control; bindings never call these. The stand-in keeps every text it is
  * handed, byte for byte, and appends each as one JSON line ({"kind":"track"|"blocking",
  * "event":"<the text>"}) to "tracking_events.jsonl" in the non-synced SDK folder; the
- * session before is kept as "tracking_events.previous.jsonl". */
+ * session before is kept as "tracking_events.previous.jsonl". Each line also carries the
+ * event as sent ("sent"), with the parameters its "fill" names filled in. */
 void ruvo_tracking_standin_fail_next_instantiate(void);
 int32_t ruvo_tracking_standin_free_count(void);
 void ruvo_tracking_standin_set_report_sink(RuvoStandinReportSink sink, void* userData);
@@ -49,6 +50,8 @@ void* ruvo_tracking_standin_dependency(const TrackingModule* instance, int32_t i
 int32_t ruvo_tracking_standin_event_count(const TrackingModule* instance);
 /* The index-th text as received and its size in bytes (null past the end). */
 const char* ruvo_tracking_standin_event(const TrackingModule* instance, int32_t index, uint64_t* size);
+/* The index-th event as sent, its fill values resolved, and its size (null past the end). */
+const char* ruvo_tracking_standin_sent_event(const TrackingModule* instance, int32_t index, uint64_t* size);
 /* 1 when the index-th text came through blocking_track_event. */
 int32_t ruvo_tracking_standin_event_was_blocking(const TrackingModule* instance, int32_t index);
 /* The JSON-lines file ("" without a root-directory module). */

@@ -3,20 +3,29 @@
 // events can be read back. Each instance starts the file afresh; the session before is kept
 // as "tracking_events.previous.jsonl", so the files never grow past two sessions. A tracked text whose "id" member names a subscribed event id is
 // reported to those subscribers on the calling thread.
+// Sending an event fills the parameters its "fill" array names: "coreUserId" with the core
+// user id the core-user-id provider holds now, "installId" with the tracking-id provider's
+// install id. The resolved text is kept beside the original (the line's "sent" member); a text
+// that is no event object, or whose "fill" does not match its "params", is sent as it came.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <deque>
 
+#include "JsonText.hpp"
 #include "TelemetryStandin/Files.hpp"
 #include "TelemetryStandin/Folders.hpp"
 #include "TelemetryStandin/Module.hpp"
 #include "TelemetryStandin/Subscribers.hpp"
+#include "ruvo_cuid_provider.h"
 #include "ruvo_tracking.h"
+#include "ruvo_tracking_id_provider.h"
 
 namespace {
 
@@ -25,6 +34,7 @@ constexpr const char* PreviousLogName = "tracking_events.previous.jsonl";
 
 struct Event {
     std::string text;
+    std::string sent;
     bool blocking;
 };
 
@@ -54,6 +64,78 @@ bool EventIdOf(const std::string& text, int64_t& id) {
     return true;
 }
 
+constexpr int CuidProviderArgument = 0;
+constexpr int TrackingIdProviderArgument = 3;
+
+// The JSON value that fills a parameter of the given name, or nothing when it is unknown here.
+std::optional<std::string> FillValue(const TrackingImpl& self, const std::string_view name) {
+    if (name == "coreUserId") {
+        const auto* const cuid = static_cast<const CuidProviderModule*>(self.dependencies[CuidProviderArgument]);
+        if (cuid == nullptr || cuid->api.get == nullptr) {
+            return std::nullopt;
+        }
+        return std::to_string(cuid->api.get(cuid->state));
+    }
+    if (name == "installId") {
+        const auto* const ids =
+            static_cast<const TrackingIdProviderModule*>(self.dependencies[TrackingIdProviderArgument]);
+        if (ids == nullptr || ids->api.get_install_id == nullptr) {
+            return std::nullopt;
+        }
+        const char* const installId = ids->api.get_install_id(ids->state);
+        if (installId == nullptr || *installId == '\0') {
+            return std::nullopt;
+        }
+        return JsonText::Quote(installId);
+    }
+    return std::nullopt;
+}
+
+// The event as sent: each parameter whose "fill" entry names a known value replaced in place,
+// every other byte as it came.
+std::string Resolved(const TrackingImpl& self, const std::string& text) {
+    const auto members = JsonText::Members(text);
+    if (!members) {
+        return text;
+    }
+    std::optional<std::string_view> params;
+    std::optional<std::string_view> fill;
+    for (const auto& [key, value] : *members) {
+        if (key == "params") {
+            params = value;
+        } else if (key == "fill") {
+            fill = value;
+        }
+    }
+    if (!params || !fill) {
+        return text;
+    }
+    const auto values = JsonText::Elements(*params);
+    const auto names = JsonText::Elements(*fill);
+    if (!values || !names || values->size() != names->size()) {
+        return text;
+    }
+    // The element views point into text, so each replacement is a span of it.
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        const auto name = JsonText::DecodeString((*names)[i]);
+        if (!name) {
+            continue;  // null: the parameter is the builder's own
+        }
+        const auto value = FillValue(self, *name);
+        if (!value) {
+            continue;
+        }
+        const std::size_t at = static_cast<std::size_t>((*values)[i].data() - text.data());
+        out.append(text, copied, at - copied);
+        out += *value;
+        copied = at + (*values)[i].size();
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
 void Announce(const TrackingImpl& self, const int64_t eventId, const char* const text) {
     for (const auto& entry : self.subscribers.Snapshot()) {
         if (entry.key == eventId) {
@@ -65,13 +147,15 @@ void Announce(const TrackingImpl& self, const int64_t eventId, const char* const
 void Keep(TrackingState state, const char* const data, const bool blocking) {
     auto& self = Self(state);
     const std::string text = data != nullptr ? data : "";
+    std::string sent = Resolved(self, text);
     {
         const std::lock_guard lock(self.mutex);
-        self.events.push_back(Event{text, blocking});
         if (!self.logPath.empty()) {
             TelemetryStandin::AppendLine(self.logPath, std::string("{\"kind\":\"") + (blocking ? "blocking" : "track") +
-                                                           "\",\"event\":" + TelemetryStandin::JsonString(text) + "}");
+                                                           "\",\"event\":" + TelemetryStandin::JsonString(text) +
+                                                           ",\"sent\":" + TelemetryStandin::JsonString(sent) + "}");
         }
+        self.events.push_back(Event{text, std::move(sent), blocking});
     }
     int64_t id = 0;
     if (EventIdOf(text, id)) {
@@ -147,6 +231,20 @@ RUVO_STANDIN_EXPORT const char* ruvo_tracking_standin_event(const TrackingModule
         *size = text.size();
     }
     return text.c_str();
+}
+
+RUVO_STANDIN_EXPORT const char* ruvo_tracking_standin_sent_event(const TrackingModule* const instance,
+                                                                 const int32_t index, uint64_t* const size) {
+    auto& self = StandinCore::SelfOf<TrackingImpl>(instance->state);
+    const std::lock_guard lock(self.mutex);
+    if (index < 0 || static_cast<std::size_t>(index) >= self.events.size()) {
+        return nullptr;
+    }
+    const std::string& sent = self.events[static_cast<std::size_t>(index)].sent;
+    if (size != nullptr) {
+        *size = sent.size();
+    }
+    return sent.c_str();
 }
 
 RUVO_STANDIN_EXPORT int32_t ruvo_tracking_standin_event_was_blocking(const TrackingModule* const instance,

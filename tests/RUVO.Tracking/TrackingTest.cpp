@@ -3,6 +3,7 @@
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>
+#include <Vesk/RUVO/CuidProvider/API/CuidProvider.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
 #include <Vesk/RUVO/Tracking/API/Tracking.hpp>
@@ -36,6 +37,12 @@ protected:
         uint64_t size = 0;
         const char* text = library.Get<const char* (*)(const TrackingModule*, int32_t, uint64_t*)>(
             "ruvo_tracking_standin_event")(Block(module), index, &size);
+        return text != nullptr ? std::string(text, size) : std::string("<none>");
+    }
+    std::string Sent(const Tracking& module, const int32_t index) const {
+        uint64_t size = 0;
+        const char* text = library.Get<const char* (*)(const TrackingModule*, int32_t, uint64_t*)>(
+            "ruvo_tracking_standin_sent_event")(Block(module), index, &size);
         return text != nullptr ? std::string(text, size) : std::string("<none>");
     }
     int32_t Count(const Tracking& module) const {
@@ -174,6 +181,111 @@ TEST_F(TrackingTest, TheTrackingIdProvidersInstanceIsWhatTrackingIsGiven) {
               reinterpret_cast<void*>(provider.NativeInstancePtr()));
     module->Dispose();
     provider.Dispose();
+}
+
+// Sending fills the parameters "fill" names from the providers tracking was given, at the
+// moment of sending; the text as received stays as it came.
+class TrackingFillTest : public TrackingTest {
+protected:
+    TestSupport::StandinLibrary cuidLibrary{"libruvo-cuid-provider"};
+    TestSupport::StandinLibrary idsLibrary{"libruvo-tracking-id-provider"};
+    Vesk::RUVO::CuidProvider::API::CuidProvider cuid{nullptr};
+    Vesk::RUVO::TrackingIdProvider::API::TrackingIdProvider ids{nullptr, nullptr, 7};
+
+    std::unique_ptr<Tracking> MakeWithProviders() {
+        return std::make_unique<Tracking>(&cuid, nullptr, nullptr, &ids, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    std::string InstallId() const {
+        const auto* block = reinterpret_cast<const TrackingIdProviderModule*>(ids.NativeInstancePtr());
+        return block->api.get_install_id(block->state);
+    }
+    void TearDown() override {
+        ids.Dispose();
+        cuid.Dispose();
+    }
+};
+
+TEST_F(TrackingFillTest, BothIdsAreFilledWhereFillNamesThemAndNowhereElse) {
+    auto module = MakeWithProviders();
+    ASSERT_FALSE(InstallId().empty());
+    const std::string event =
+        R"({"ver":2,"id":2300006,"category":["Gameplay"],"params":[0,"",1700000000,"coreUserId"],)"
+        R"("fill":["coreUserId","installId",null,null]})";
+    cuid.Set(-42);
+    module->TrackEvent(event);
+    cuid.Set(9007199254740993);
+    module->BlockingTrackEvent(event);
+    ASSERT_EQ(Count(*module), 2);
+    EXPECT_EQ(Received(*module, 0), event);
+    EXPECT_EQ(Received(*module, 1), event);
+    const std::string head = R"({"ver":2,"id":2300006,"category":["Gameplay"],"params":[)";
+    const std::string tail = R"(,1700000000,"coreUserId"],"fill":["coreUserId","installId",null,null]})";
+    EXPECT_EQ(Sent(*module, 0), head + "-42,\"" + InstallId() + "\"" + tail);
+    EXPECT_EQ(Sent(*module, 1), head + "9007199254740993,\"" + InstallId() + "\"" + tail);
+    module->Dispose();
+}
+
+// Texts with nothing to fill, or that are no well-formed event, are sent exactly as they came
+// (and never read past their end).
+class UnresolvedEvents : public TrackingFillTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnresolvedEvents, AreSentAsTheyCame) {
+    cuid.Set(5);
+    auto module = MakeWithProviders();
+    module->TrackEvent(GetParam());
+    ASSERT_EQ(Count(*module), 1);
+    EXPECT_EQ(Received(*module, 0), GetParam());
+    EXPECT_EQ(Sent(*module, 0), GetParam());
+    module->Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnresolvedEvents,
+    ::testing::Values(std::string(R"({"ver":2,"id":354403,"params":[0,"",1.5],"fill":[null,null,null]})"),
+                      std::string(R"({"ver":2,"id":1,"params":[0,""],"fill":["coreUserId","installId",null]})"),
+                      std::string(R"({"ver":2,"id":1,"params":[0,""],"fill":["coreUserId","installId"])"),
+                      std::string(R"({"ver":2,"id":1,"params":[0],"fill":["coreUserId"],)"),
+                      std::string(R"({"ver":2,"id":1,"params":{"a":0},"fill":["coreUserId"]})"),
+                      std::string(R"({"ver":2,"id":1,"params":[0],"fill":["somethingElse"]})"),
+                      std::string(R"({"ver":2,"id":1,"fill":["coreUserId"]})"),
+                      std::string(R"([0,"fill"])"), std::string("\"params\":[0],\"fill\":[\"coreUserId\""),
+                      std::string(""), std::string("{\"params\":[0],\"fill\":[\"coreUserId\"]}\x01")));
+
+// Without providers the placeholders stay: nothing is invented.
+TEST_F(TrackingFillTest, WithoutProvidersThePlaceholdersStay) {
+    auto module = Make();
+    const std::string event = R"({"ver":2,"id":1,"params":[0,""],"fill":["coreUserId","installId"]})";
+    module->TrackEvent(event);
+    EXPECT_EQ(Sent(*module, 0), event);
+    module->Dispose();
+}
+
+// The JSON line carries the event as received and as sent.
+TEST_F(TrackingFillTest, TheJsonLineCarriesTheSentEventBesideTheReceivedOne) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("tracking-fill-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "nonSynced");
+    Vesk::RUVO::RootDirProvider::API::RootDirProvider rootDir(nullptr, (root / "cache").string(),
+                                                              (root / "synced").string(), (root / "nonSynced").string(),
+                                                              root.string(), (root / "shared").string());
+    auto module = std::make_unique<Tracking>(&cuid, nullptr, nullptr, &ids, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr, &rootDir, nullptr);
+    cuid.Set(77);
+    const std::string event = R"({"ver":2,"id":3,"params":[0,""],"fill":["coreUserId","installId"]})";
+    module->TrackEvent(event);
+    module->Dispose();
+    std::ifstream in(root / "nonSynced" / "tracking_events.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const auto json = nlohmann::json::parse(line);
+    EXPECT_EQ(json.at("event").get<std::string>(), event);
+    const auto sent = nlohmann::json::parse(json.at("sent").get<std::string>());
+    EXPECT_EQ(sent.at("params"), nlohmann::json::array({77, InstallId()}));
+    EXPECT_EQ(sent.at("fill"), nlohmann::json::parse(event).at("fill"));
+    rootDir.Dispose();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

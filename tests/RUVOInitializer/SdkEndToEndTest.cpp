@@ -2,7 +2,7 @@
 // modules in the wiring's order over their native stand-ins, make the SDK folders and free
 // everything in reverse; every switch of a compiled-out module gives its exclusion text;
 // identity is given no cloud storage unless asked; a game event reaches the tracking
-// library. Modules whose bindings are not in this build yet stay out of the orders (the
+// library and is sent with its fill values resolved. Modules whose bindings are not in this build yet stay out of the orders (the
 // test records their names as "NotInThisBuild").
 #include <gmock/gmock.h>
 
@@ -32,8 +32,10 @@
 #include <vector>
 
 #include "WorkedOrders.hpp"
+#include "ruvo_cuid_provider.h"
 #include "ruvo_identity.h"
 #include "ruvo_tracking.h"
+#include "ruvo_tracking_id_provider.h"
 
 namespace {
 
@@ -339,26 +341,66 @@ TEST_F(SdkEndToEndTest, IdentityGetsCloudStorageOnlyWhenItsSwitchIsOn) {
 }
 
 // A game event, built by the game's catalogue with the values the library fills left to it,
-// reaches the tracking library unchanged through the registry's tracking module.
-TEST_F(SdkEndToEndTest, GameEventReachesTheTrackingLibrary) {
+// reaches the tracking library unchanged through the registry's tracking module, and the
+// library sends it with those values filled: the core user id identity last handed to the
+// core-user-id provider and the tracking-id provider's install id.
+TEST_F(SdkEndToEndTest, GameEventReachesTheTrackingLibraryAndIsSentWithItsFillValues) {
     RUVO registry(Configuration({{"useLazyInitialization", true}}));
     const auto tracking = registry.Tracking();
     ASSERT_NE(tracking, nullptr);
-    const std::string event =
-        Vesk::QuorrelClient::AutoCompletingBuilder::QuorrelGameStart(7, 1234, 99, 7, std::nullopt);
-    const nlohmann::json sent = nlohmann::json::parse(event);
-    ASSERT_TRUE(sent.contains("fill"));
-    EXPECT_FALSE(sent["fill"].empty());
-    tracking->TrackEvent(event);
+    const auto cuidModule = registry.Field(ModuleType::CuidProvider);
+    const auto idsModule = registry.Field(ModuleType::TrackingIdProvider);
+    ASSERT_NE(cuidModule, nullptr);
+    ASSERT_NE(idsModule, nullptr);
+    const auto* const cuid = reinterpret_cast<const CuidProviderModule*>(cuidModule->NativeInstancePtr());
+    const auto* const ids = reinterpret_cast<const TrackingIdProviderModule*>(idsModule->NativeInstancePtr());
+    ASSERT_NE(cuid, nullptr);
+    ASSERT_NE(ids, nullptr);
+    constexpr std::int64_t CoreUserId = 31415926535;
+    cuid->api.set(cuid->state, CoreUserId);
+    const std::string installId = ids->api.get_install_id(ids->state);
+    ASSERT_FALSE(installId.empty());
+
+    const std::vector<std::string> events = {
+        Vesk::QuorrelClient::AutoCompletingBuilder::QuorrelGameStart(7, 1234, 99, 7, std::nullopt),
+        Vesk::QuorrelClient::AutoCompletingBuilder::QuorrelGameStart2(1700000000, 7, 1234, 99, 7, std::string("")),
+    };
+    for (const std::string& event : events) {
+        tracking->TrackEvent(event);
+    }
 
     const TestSupport::StandinLibrary library("libruvo-tracking");
     const auto* const instance = reinterpret_cast<const TrackingModule*>(tracking->NativeInstancePtr());
-    ASSERT_EQ(library.Get<decltype(&ruvo_tracking_standin_event_count)>("ruvo_tracking_standin_event_count")(instance), 1);
-    std::uint64_t size = 0;
-    const char* const received =
-        library.Get<decltype(&ruvo_tracking_standin_event)>("ruvo_tracking_standin_event")(instance, 0, &size);
-    ASSERT_NE(received, nullptr);
-    EXPECT_EQ(std::string(received, size), event);
+    ASSERT_EQ(library.Get<decltype(&ruvo_tracking_standin_event_count)>("ruvo_tracking_standin_event_count")(instance),
+              static_cast<std::int32_t>(events.size()));
+    const auto read = [&library, instance](const char* const entry, const std::int32_t index) {
+        std::uint64_t size = 0;
+        const char* const text = library.Get<decltype(&ruvo_tracking_standin_event)>(entry)(instance, index, &size);
+        return text != nullptr ? std::string(text, size) : std::string("<none>");
+    };
+    bool filledAnInstallId = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(events[i]);
+        const auto index = static_cast<std::int32_t>(i);
+        EXPECT_EQ(read("ruvo_tracking_standin_event", index), events[i]);
+
+        // The event as sent: every named parameter filled, the rest and "fill" itself as built.
+        nlohmann::json expected = nlohmann::json::parse(events[i]);
+        const auto& fill = expected.at("fill");
+        ASSERT_EQ(fill.size(), expected.at("params").size());
+        ASSERT_EQ(fill.at(0), "coreUserId");
+        for (std::size_t p = 0; p < fill.size(); ++p) {
+            if (fill[p] == "coreUserId") {
+                expected["params"][p] = CoreUserId;
+            } else if (fill[p] == "installId") {
+                expected["params"][p] = installId;
+                filledAnInstallId = true;
+            }
+        }
+        const std::string sent = read("ruvo_tracking_standin_sent_event", index);
+        EXPECT_EQ(nlohmann::json::parse(sent), expected) << sent;
+    }
+    EXPECT_TRUE(filledAnInstallId);
     registry.Destroy();
 }
 
