@@ -38,6 +38,8 @@ protected:
         for (const char* id : {"offers", "a", "b", "stress"}) {
             catalog_.UnregisterDataProvider(std::string(id));
         }
+        // The module owns its native instance until it is disposed.
+        catalog_.Dispose();
         GetDataCallbackManager::SetIdSource(nullptr);
         NativeAllocationsManager::ClearCallbackExceptionExitHandler();
         std::error_code error;
