@@ -148,6 +148,33 @@ typedef struct InventoryModule {
     InventoryApi api;
 } InventoryModule;
 
+/* Null when the module cannot be made. The eight arguments are the native instances of the
+ * logger, file system, task queue, root-dir provider, JSON-RPC, session-key provider, URL
+ * provider and identity modules (null for a missing one). */
+InventoryModule* ruvo_inventory_instantiate(void* logger, void* fileSystem, void* taskQueue, void* rootDirProvider,
+                                            void* jsonRpc, void* sessionKeyProvider, void* urlProvider,
+                                            void* identity);
+void ruvo_inventory_free(InventoryModule* instance);
+
+/* Stand-in control, for tests. */
+void ruvo_inventory_standin_fail_next_instantiate(void);
+int32_t ruvo_inventory_standin_free_count(void);
+/* Transaction results handed out and not yet freed. */
+int32_t ruvo_inventory_standin_open_results(InventoryModule* instance);
+/* What the last change_balances_transaction received: its count, whether tracking data was
+ * given, and up to `capacity` bytes of its array copied to `out`. */
+int32_t ruvo_inventory_standin_last_changes(InventoryModule* instance, void* out, int32_t capacity,
+                                            int32_t* hadTracking);
+/* Sends a notification to every item-update subscriber as given. */
+void ruvo_inventory_standin_send_item_updates(InventoryModule* instance,
+                                              const Marshaling_C_API_InventoryItemUpdates* allItemUpdates,
+                                              int32_t allItemUpdatesCount);
+/* Sends a rejection (null: a null notification) to every rejected-transaction subscriber. */
+void ruvo_inventory_standin_send_rejection(InventoryModule* instance,
+                                           const Marshaling_C_API_InventoryRejectedTransactionNotification* notification);
+/* Sends a server-sync result, any value, to every server-sync subscriber. */
+void ruvo_inventory_standin_send_sync_result(InventoryModule* instance, int32_t result);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,359 @@
+// libruvo-inventory stand-in. Item balances live in "inventory.json" under the SDK's synced
+// folder. An item type comes into being (balance 0) the first time its handle is asked for;
+// ids below 1 are not found. A transaction checks every change first and applies all of
+// them or none, then saves the file atomically and tells the item-update subscribers. A
+// result that would go below 0 or past the 32-bit range is rejected locally. There is no
+// server: a sync answers true and reports a server failure to its subscribers.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "AccountStandin/Store.hpp"
+#include "StandinCore/Control.hpp"
+#include "StandinCore/Export.hpp"
+#include "ruvo_inventory.h"
+
+namespace {
+
+using AccountStandin::Json;
+
+template <typename Callback>
+struct Subscriber {
+    Callback callback = nullptr;
+    void* userData = nullptr;
+};
+
+struct InventoryImpl {
+    std::mutex mutex;
+    AccountStandin::Store store;
+    std::map<int64_t, uint32_t> balances;  // item type id -> balance
+    int64_t nextTransaction = 1;
+    int64_t nextSubscription = 1;
+    int32_t openResults = 0;
+    std::map<int64_t, Subscriber<Marshaling_C_API_InventoryItemUpdateCallback>> itemSubscribers;
+    std::map<int64_t, Subscriber<Marshaling_C_API_InventoryServerSyncCompletedCallback>> syncSubscribers;
+    std::map<int64_t, Subscriber<Marshaling_C_API_InventoryRejectedTransactionCallback>> rejectSubscribers;
+    std::vector<unsigned char> lastChanges;
+    int32_t lastChangesCount = 0;
+    bool lastHadTracking = false;
+
+    void Load() {
+        nextTransaction = std::max<int64_t>(1, store.Data().Int("nextTransaction", 1));
+        if (const Json* items = store.Data().Find("items")) {
+            for (const Json& item : items->Items()) {
+                const int64_t id = item.Int("id", 0);
+                const int64_t balance = item.Int("balance", 0);
+                if (id > 0 && balance >= 0 && balance <= UINT32_MAX) {
+                    balances[id] = static_cast<uint32_t>(balance);
+                }
+            }
+        }
+    }
+    bool Save() {
+        Json::Array items;
+        for (const auto& [id, balance] : balances) {
+            items.push_back(Json(Json::Object{{"id", Json(id)}, {"balance", Json(static_cast<int64_t>(balance))}}));
+        }
+        store.Data() = Json(Json::Object{{"nextTransaction", Json(nextTransaction)}, {"items", Json(std::move(items))}});
+        return store.Save();
+    }
+};
+
+InventoryImpl& Self(const InventoryState& state) { return *static_cast<InventoryImpl*>(state.impl); }
+
+// A handle is the item type id itself, carried as an opaque pointer.
+void* HandleOf(const int64_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+int64_t IdOf(const Marshaling_C_API_InventoryItemHandle handle) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(handle.handle));
+}
+
+char* CopyText(const std::string& text) {
+    char* const copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr) {
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    }
+    return copy;
+}
+
+Marshaling_C_API_InventorySingleItemHandleResult GetHandle(const InventoryState state,
+                                                           const Marshaling_C_API_InventoryItemTypeIdSingle id) {
+    InventoryImpl& self = Self(state);
+    const std::lock_guard lock(self.mutex);
+    Marshaling_C_API_InventorySingleItemHandleResult result{};
+    if (id.itemId < 1) {
+        result.status = RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_ID_NOT_FOUND;
+        return result;
+    }
+    if (self.balances.emplace(id.itemId, 0).second) {
+        self.Save();
+    }
+    result.status = RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL;
+    result.itemHandle.handle = HandleOf(id.itemId);
+    return result;
+}
+
+Marshaling_C_API_InventoryBalanceResult GetBalance(const InventoryState state,
+                                                   const Marshaling_C_API_InventoryItemHandle itemHandle) {
+    InventoryImpl& self = Self(state);
+    const std::lock_guard lock(self.mutex);
+    Marshaling_C_API_InventoryBalanceResult result{};
+    const auto found = self.balances.find(IdOf(itemHandle));
+    if (found == self.balances.end()) {
+        result.status = RUVO_INVENTORY_OPERATION_STATUS_INVALID_ITEM_HANDLE;
+        return result;
+    }
+    result.status = RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL;
+    result.balance = found->second;
+    return result;
+}
+
+struct Change {
+    int64_t id;
+    bool set;  // set the balance to `amount`, else add it
+    int64_t amount;
+};
+
+// Checks every change, applies all or none, saves, then tells the subscribers (outside the lock).
+Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, const std::vector<Change>& changes) {
+    Marshaling_C_API_InventoryCommitTransactionResult result{};
+    std::vector<std::pair<int64_t, uint32_t>> updated;
+    std::vector<Subscriber<Marshaling_C_API_InventoryItemUpdateCallback>> subscribers;
+    {
+        const std::lock_guard lock(self.mutex);
+        std::map<int64_t, uint32_t> next;
+        int32_t status = RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL;
+        for (const Change& change : changes) {
+            const auto found = self.balances.find(change.id);
+            if (found == self.balances.end()) {
+                status = RUVO_INVENTORY_OPERATION_STATUS_INVALID_ITEM_HANDLE;
+                break;
+            }
+            const int64_t current = next.contains(change.id) ? next[change.id] : found->second;
+            const int64_t value = change.set ? change.amount : current + change.amount;
+            if (value < 0 || value > UINT32_MAX) {
+                status = RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED;
+                break;
+            }
+            next[change.id] = static_cast<uint32_t>(value);
+        }
+        result.status = status;
+        result.transactionId = CopyText("tx-" + std::to_string(self.nextTransaction++));
+        ++self.openResults;
+        if (status == RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL) {
+            const std::map<int64_t, uint32_t> before = self.balances;
+            for (const auto& [id, value] : next) {
+                self.balances[id] = value;
+                updated.emplace_back(id, value);
+            }
+            if (!self.Save()) {
+                // Nothing applied when the file cannot take it.
+                self.balances = before;
+                updated.clear();
+                result.status = RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED;
+            }
+        } else {
+            self.Save();  // keeps the transaction counter
+        }
+        for (const auto& [handle, subscriber] : self.itemSubscribers) {
+            subscribers.push_back(subscriber);
+        }
+    }
+    if (!updated.empty()) {
+        std::vector<Marshaling_C_API_InventoryBalanceUpdate> balances(updated.size());
+        std::vector<Marshaling_C_API_InventoryItemUpdate> updates(updated.size());
+        std::vector<Marshaling_C_API_InventoryItemUpdates> all(updated.size());
+        for (std::size_t i = 0; i < updated.size(); ++i) {
+            balances[i].newBalance = updated[i].second;
+            updates[i].newBalance = &balances[i];
+            all[i].itemHandle.handle = HandleOf(updated[i].first);
+            all[i].itemUpdates = &updates[i];
+            all[i].itemUpdatesCount = 1;
+        }
+        for (const auto& subscriber : subscribers) {
+            subscriber.callback(all.data(), static_cast<int32_t>(all.size()), subscriber.userData);
+        }
+    }
+    return result;
+}
+
+Marshaling_C_API_InventoryCommitTransactionResult SetBalance(const InventoryState state,
+                                                             const Marshaling_C_API_InventoryItemHandle itemHandle,
+                                                             const uint32_t value,
+                                                             const Marshaling_C_API_InventoryTrackingMetadata*) {
+    return Commit(Self(state), {Change{IdOf(itemHandle), true, static_cast<int64_t>(value)}});
+}
+
+Marshaling_C_API_InventoryCommitTransactionResult ChangeBalance(const InventoryState state,
+                                                                const Marshaling_C_API_InventoryItemHandle itemHandle,
+                                                                const int32_t value,
+                                                                const Marshaling_C_API_InventoryTrackingMetadata*) {
+    return Commit(Self(state), {Change{IdOf(itemHandle), false, value}});
+}
+
+Marshaling_C_API_InventoryCommitTransactionResult ChangeBalances(
+    const InventoryState state, const Marshaling_C_API_InventoryBalanceChange* const balanceChanges,
+    const int32_t balanceChangesCount, const Marshaling_C_API_InventoryTrackingMetadata* const trackingData) {
+    InventoryImpl& self = Self(state);
+    std::vector<Change> changes;
+    const int32_t count = balanceChanges != nullptr && balanceChangesCount > 0 ? balanceChangesCount : 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        self.lastChangesCount = balanceChangesCount;
+        self.lastHadTracking = trackingData != nullptr;
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(balanceChanges);
+        self.lastChanges.assign(bytes, bytes + static_cast<std::size_t>(count) * sizeof(*balanceChanges));
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        changes.push_back(Change{IdOf(balanceChanges[i].itemHandle), false, balanceChanges[i].value});
+    }
+    return Commit(self, changes);
+}
+
+void FreeResult(const InventoryState state, const Marshaling_C_API_InventoryCommitTransactionResult result) {
+    InventoryImpl& self = Self(state);
+    std::free(const_cast<char*>(result.transactionId));
+    const std::lock_guard lock(self.mutex);
+    --self.openResults;
+}
+
+template <typename Map, typename Callback>
+int64_t Subscribe(InventoryImpl& self, Map& map, const Callback callback, void* const userData) {
+    const std::lock_guard lock(self.mutex);
+    const int64_t handle = self.nextSubscription++;
+    map[handle] = {callback, userData};
+    return handle;
+}
+
+int64_t SubscribeItem(const InventoryState state, const Marshaling_C_API_InventoryItemUpdateCallback callback,
+                      void* const userData) {
+    return Subscribe(Self(state), Self(state).itemSubscribers, callback, userData);
+}
+void UnsubscribeItem(const InventoryState state, const int64_t handle) {
+    const std::lock_guard lock(Self(state).mutex);
+    Self(state).itemSubscribers.erase(handle);
+}
+int64_t SubscribeSync(const InventoryState state, const Marshaling_C_API_InventoryServerSyncCompletedCallback callback,
+                      void* const userData) {
+    return Subscribe(Self(state), Self(state).syncSubscribers, callback, userData);
+}
+void UnsubscribeSync(const InventoryState state, const int64_t handle) {
+    const std::lock_guard lock(Self(state).mutex);
+    Self(state).syncSubscribers.erase(handle);
+}
+int64_t SubscribeReject(const InventoryState state, const Marshaling_C_API_InventoryRejectedTransactionCallback callback,
+                        void* const userData) {
+    return Subscribe(Self(state), Self(state).rejectSubscribers, callback, userData);
+}
+void UnsubscribeReject(const InventoryState state, const int64_t handle) {
+    const std::lock_guard lock(Self(state).mutex);
+    Self(state).rejectSubscribers.erase(handle);
+}
+
+template <typename Map>
+auto Copy(InventoryImpl& self, const Map& map) {
+    const std::lock_guard lock(self.mutex);
+    std::vector<typename Map::mapped_type> copy;
+    for (const auto& [handle, subscriber] : map) {
+        copy.push_back(subscriber);
+    }
+    return copy;
+}
+
+void SendSync(InventoryImpl& self, const int32_t result) {
+    for (const auto& subscriber : Copy(self, self.syncSubscribers)) {
+        subscriber.callback(result, subscriber.userData);
+    }
+}
+
+uint8_t SyncServer(const InventoryState state) {
+    SendSync(Self(state), RUVO_INVENTORY_SERVER_SYNC_RESULT_SERVER_FAILURE);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+RUVO_STANDIN_DEFINE_CONTROL(inventory)
+
+RUVO_STANDIN_EXPORT InventoryModule* ruvo_inventory_instantiate(void*, void*, void*, void* rootDirProvider, void*, void*,
+                                                                void*, void*) {
+    auto& control = StandinCore::LibraryControl();
+    if (control.TakeFailure()) {
+        control.Report("ruvo_inventory_instantiate failed");
+        return nullptr;
+    }
+    auto* const block = new (std::nothrow) InventoryModule{};
+    if (block == nullptr) {
+        return nullptr;
+    }
+    auto* const impl = new InventoryImpl();
+    impl->store = AccountStandin::Store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::Synced),
+                                        "inventory.json");
+    impl->Load();
+    block->state.impl = impl;
+    block->state.internalRuvoData = nullptr;
+    block->api = InventoryApi{&GetHandle,      &GetBalance,       &SetBalance,      &ChangeBalance,   &ChangeBalances,
+                              &FreeResult,     &SubscribeItem,    &UnsubscribeItem, &SyncServer,      &SubscribeSync,
+                              &UnsubscribeSync, &SubscribeReject, &UnsubscribeReject};
+    control.Report("ruvo_inventory_instantiate");
+    return block;
+}
+
+RUVO_STANDIN_EXPORT void ruvo_inventory_free(InventoryModule* const instance) {
+    if (instance == nullptr) {
+        return;
+    }
+    delete static_cast<InventoryImpl*>(instance->state.impl);
+    delete instance;
+    auto& control = StandinCore::LibraryControl();
+    control.CountFree();
+    control.Report("ruvo_inventory_free");
+}
+
+RUVO_STANDIN_EXPORT int32_t ruvo_inventory_standin_open_results(InventoryModule* const instance) {
+    const std::lock_guard lock(Self(instance->state).mutex);
+    return Self(instance->state).openResults;
+}
+
+RUVO_STANDIN_EXPORT int32_t ruvo_inventory_standin_last_changes(InventoryModule* const instance, void* const out,
+                                                                const int32_t capacity, int32_t* const hadTracking) {
+    InventoryImpl& self = Self(instance->state);
+    const std::lock_guard lock(self.mutex);
+    const std::size_t bytes = std::min<std::size_t>(self.lastChanges.size(), capacity > 0 ? capacity : 0);
+    if (out != nullptr && bytes > 0) {
+        std::memcpy(out, self.lastChanges.data(), bytes);
+    }
+    if (hadTracking != nullptr) {
+        *hadTracking = self.lastHadTracking ? 1 : 0;
+    }
+    return self.lastChangesCount;
+}
+
+RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_item_updates(
+    InventoryModule* const instance, const Marshaling_C_API_InventoryItemUpdates* const allItemUpdates,
+    const int32_t allItemUpdatesCount) {
+    InventoryImpl& self = Self(instance->state);
+    for (const auto& subscriber : Copy(self, self.itemSubscribers)) {
+        subscriber.callback(allItemUpdates, allItemUpdatesCount, subscriber.userData);
+    }
+}
+
+RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_rejection(
+    InventoryModule* const instance, const Marshaling_C_API_InventoryRejectedTransactionNotification* const notification) {
+    InventoryImpl& self = Self(instance->state);
+    for (const auto& subscriber : Copy(self, self.rejectSubscribers)) {
+        subscriber.callback(notification, subscriber.userData);
+    }
+}
+
+RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_sync_result(InventoryModule* const instance, const int32_t result) {
+    SendSync(Self(instance->state), result);
+}
+
+}  // extern "C"

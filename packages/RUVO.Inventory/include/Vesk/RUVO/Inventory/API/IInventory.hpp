@@ -1,0 +1,49 @@
+#pragma once
+// The SDK's inventory: item handles by type id, balances, transactions with optional
+// tracking metadata, a server sync, and three notifications.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Vesk/RUVO/Inventory/Data/InventoryCallbacks.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
+#include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+
+namespace Vesk::RUVO::Inventory::API {
+
+using HandlerPtr = std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>;
+using DispatcherPtr = std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher>;
+using BalanceChanges = Data::RecordList<Data::InventoryBalanceChange>;
+
+class IInventory : public virtual ModuleApiBase::IRuvoModule {
+public:
+    virtual Data::InventorySingleItemHandleResult GetSingleCardinalityItemHandle(
+        const std::optional<Data::InventoryItemTypeIdSingle>& id) = 0;
+    virtual Data::InventoryBalanceResult GetBalance(const std::optional<Data::InventoryItemHandle>& itemHandle) = 0;
+    virtual Data::InventoryCommitTransactionResult SetBalanceTransaction(
+        const std::optional<Data::InventoryItemHandle>& itemHandle, std::uint32_t value,
+        const std::optional<Data::InventoryTrackingMetadata>& trackingData) = 0;
+    virtual Data::InventoryCommitTransactionResult ChangeBalanceTransaction(
+        const std::optional<Data::InventoryItemHandle>& itemHandle, std::int32_t value,
+        const std::optional<Data::InventoryTrackingMetadata>& trackingData) = 0;
+    // A null array crosses as a null pointer and count 0.
+    virtual Data::InventoryCommitTransactionResult ChangeBalancesTransaction(
+        const BalanceChanges* balanceChanges, const std::optional<Data::InventoryTrackingMetadata>& trackingData) = 0;
+    virtual std::int64_t SubscribeToItemUpdate(Data::InventoryItemUpdateCallback callback,
+                                               HandlerPtr& nativeAllocationsHandler,
+                                               DispatcherPtr callbackThreadDispatcher = nullptr) = 0;
+    virtual void UnsubscribeFromItemUpdate(std::int64_t callbackHandle) = 0;
+    virtual bool SyncServerInventory() = 0;
+    virtual std::int64_t SubscribeToServerSyncCompleted(Data::InventoryServerSyncCompletedCallback callback,
+                                                        HandlerPtr& nativeAllocationsHandler,
+                                                        DispatcherPtr callbackThreadDispatcher = nullptr) = 0;
+    virtual void UnsubscribeFromServerSyncCompleted(std::int64_t callbackHandle) = 0;
+    virtual std::int64_t SubscribeToRejectedTransaction(Data::InventoryRejectedTransactionCallback callback,
+                                                        HandlerPtr& nativeAllocationsHandler,
+                                                        DispatcherPtr callbackThreadDispatcher = nullptr) = 0;
+    virtual void UnsubscribeFromRejectedTransaction(std::int64_t callbackHandle) = 0;
+};
+
+}  // namespace Vesk::RUVO::Inventory::API
