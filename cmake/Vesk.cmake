@@ -13,10 +13,11 @@ endfunction()
 # Warnings policy for our own targets.
 function(vesk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2/-O3 (a known
-  # compiler fault); it says nothing about our code.
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2/-O3, and false
+  # -Wmaybe-uninitialized on the payload of an optional that holds a class once it
+  # optimises (the optimised cross leg): known compiler faults that say nothing about our code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
   endif()
   if(VESK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
