@@ -67,6 +67,7 @@
 #include "Vesk/RUVO/Deeplinks/API/Deeplinks.hpp"
 #include "Vesk/RUVO/Catalog/API/Catalog.hpp"
 #include "Vesk/RUVO/Guilds/API/Guilds.hpp"
+#include "Vesk/RUVO/Inventory/API/Inventory.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -599,6 +600,13 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::Catalog::API::Catalog>(
                     dep(Logger), dep(FileSystem), dep(JsonRpc), dep(Time), dep(RootDirProvider), dep(TaskQueue),
                     dep(UrlProvider));
+            };
+        case Inventory:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::Inventory::API::Inventory>(
+                    dep(Logger), dep(FileSystem), dep(TaskQueue), dep(RootDirProvider), dep(JsonRpc),
+                    dep(SessionKeyProvider), dep(UrlProvider), dep(Identity));
             };
         case Guilds:
             return [](RUVO& r) -> ModulePtr {
