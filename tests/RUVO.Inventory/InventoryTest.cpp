@@ -49,15 +49,24 @@ protected:
         for (const auto& handler : handlers_) {
             handler->Dispose();
         }
-        inventory_.reset();
-        folders_.reset();
+        Close();
         NativeAllocationsManager::ClearCallbackExceptionExitHandler();
         std::error_code error;
         std::filesystem::remove_all(root_, error);
     }
+    // The modules own their native instances until they are disposed.
+    void Close() {
+        if (inventory_) {
+            inventory_->Dispose();
+            inventory_.reset();
+        }
+        if (folders_) {
+            folders_->Dispose();
+            folders_.reset();
+        }
+    }
     void Open() {
-        inventory_.reset();
-        folders_.reset();
+        Close();
         folders_.emplace(nullptr, root_ + "/cache", root_ + "/synced", root_ + "/nonSynced", root_ + "/assets",
                          root_ + "/shared");
         inventory_.emplace(nullptr, nullptr, nullptr, &*folders_, nullptr, nullptr, nullptr, nullptr);
