@@ -29,11 +29,12 @@ public:
 
 class SkipReportUtil final : public ISkipReportUtil {
 public:
-    // How much of a message the patterns search: its first 8 KiB. The library's regular
-    // expressions recurse once per character for patterns such as "x*y", so searching a
-    // message of some hundred kilobytes would overflow the logging thread's stack; the
-    // text a rule is written against (the error's own message) comes first.
-    static constexpr std::size_t MaxSearchedLength = 8192;
+    // How much of a message the patterns search: its first 2 KiB. The library's regular
+    // expressions recurse once per character for patterns such as "x*y", several hundred
+    // bytes of stack a level in an instrumented build, so a longer search can overflow a
+    // logging thread's stack; the text a rule is written against (the error's own
+    // message) comes first.
+    static constexpr std::size_t MaxSearchedLength = 2048;
 
     // Compiles every pattern once; a pattern that is not a valid expression throws
     // ArgumentException naming the rule, so a bad asset fails at start-up and not while
