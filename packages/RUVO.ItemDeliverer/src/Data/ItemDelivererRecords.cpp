@@ -1,0 +1,1 @@
+#include <ruvo_item_deliverer.h>
