@@ -1,1 +1,0 @@
-#include <ruvo_item_deliverer.h>
