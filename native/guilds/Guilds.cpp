@@ -323,15 +323,25 @@ int64_t Respond(GuildsImpl& self, const Pending& pending, Answer answer) {
 
 Answer Fail(const int32_t code) { return Answer{code, nullptr}; }
 
+// A success answer: on the worker, `makeTwin` builds the twin from `snapshot` (taken under
+// the lock when the request was made) and the request's callback, of type Callback, gets it.
+template <typename Callback, typename Snapshot, typename MakeTwin>
+Answer TwinAnswer(Snapshot snapshot, MakeTwin makeTwin) {
+    return Answer{Ok, [snapshot = std::move(snapshot), makeTwin](const Pending& p) {
+                      Twins twins;
+                      const auto twin = makeTwin(twins, snapshot);
+                      reinterpret_cast<Callback>(p.success)(&twin, p.userData);
+                  }};
+}
+
 // A guild answer built from a snapshot taken under the lock.
 Answer GuildAnswer(const GuildsImpl& self, const Guild& guild) {
-    auto snapshot = std::make_shared<std::tuple<Guild, std::vector<Invite>, std::vector<Application>>>(
-        guild, self.invites, self.applications);
-    return Answer{Ok, [snapshot](const Pending& p) {
-                      Twins twins;
-                      const auto twin = twins.Of(std::get<0>(*snapshot), std::get<1>(*snapshot), std::get<2>(*snapshot));
-                      reinterpret_cast<Marshaling_C_API_GuildsGuildSuccessCallback>(p.success)(&twin, p.userData);
-                  }};
+    using Snapshot = std::tuple<Guild, std::vector<Invite>, std::vector<Application>>;
+    return TwinAnswer<Marshaling_C_API_GuildsGuildSuccessCallback>(
+        std::make_shared<Snapshot>(guild, self.invites, self.applications),
+        [](Twins& twins, const std::shared_ptr<Snapshot>& snapshot) {
+            return twins.Of(std::get<0>(*snapshot), std::get<1>(*snapshot), std::get<2>(*snapshot));
+        });
 }
 
 template <typename Callback>
@@ -552,14 +562,12 @@ int64_t RequestMyGuilds(GuildsState state, Marshaling_C_API_GuildsGuildListSucce
     for (const Guild* guild : MyGuilds(self)) {
         guilds.push_back(*guild);
     }
-    auto invites = self.invites;
-    auto applications = self.applications;
-    return Respond(self, PendingOf(s, f, u), Answer{Ok, [guilds, invites, applications](const Pending& p) {
-                                                       Twins twins;
-                                                       const auto twin = GuildListTwin(twins, guilds, invites, applications);
-                                                       reinterpret_cast<Marshaling_C_API_GuildsGuildListSuccessCallback>(
-                                                           p.success)(&twin, p.userData);
-                                                   }});
+    using Snapshot = std::tuple<std::vector<Guild>, std::vector<Invite>, std::vector<Application>>;
+    return Respond(self, PendingOf(s, f, u),
+                   TwinAnswer<Marshaling_C_API_GuildsGuildListSuccessCallback>(
+                       Snapshot{std::move(guilds), self.invites, self.applications}, [](Twins& twins, const Snapshot& snapshot) {
+                           return GuildListTwin(twins, std::get<0>(snapshot), std::get<1>(snapshot), std::get<2>(snapshot));
+                       }));
 }
 
 int64_t SendInvite(GuildsState state, int64_t guildId, int64_t to, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -631,23 +639,20 @@ std::vector<Invite> InvitesFor(const GuildsImpl& self, const std::optional<std::
     return mine;
 }
 
-Answer InviteAnswer(std::vector<Invite> invites) {
-    return Answer{Ok, [invites = std::move(invites)](const Pending& p) {
-                      Twins twins;
-                      const auto twin = InviteListTwin(twins, invites);
-                      reinterpret_cast<Marshaling_C_API_GuildsInviteListSuccessCallback>(p.success)(&twin, p.userData);
-                  }};
+// The user's invites in one context, or in all (no context).
+int64_t RespondWithInvites(GuildsState state, const std::optional<std::string>& context,
+                           Marshaling_C_API_GuildsInviteListSuccessCallback s, Marshaling_C_API_GuildsFailureCallback f, void* u) {
+    LOCKED(state);
+    return Respond(self, PendingOf(s, f, u),
+                   TwinAnswer<Marshaling_C_API_GuildsInviteListSuccessCallback>(InvitesFor(self, context), &InviteListTwin));
 }
-
 int64_t RequestMyInvites(GuildsState state, const char* context, Marshaling_C_API_GuildsInviteListSuccessCallback s,
                          Marshaling_C_API_GuildsFailureCallback f, void* u) {
-    LOCKED(state);
-    return Respond(self, PendingOf(s, f, u), InviteAnswer(InvitesFor(self, Str(context))));
+    return RespondWithInvites(state, Str(context), s, f, u);
 }
 int64_t RequestAllMyInvites(GuildsState state, Marshaling_C_API_GuildsInviteListSuccessCallback s,
                             Marshaling_C_API_GuildsFailureCallback f, void* u) {
-    LOCKED(state);
-    return Respond(self, PendingOf(s, f, u), InviteAnswer(InvitesFor(self, std::nullopt)));
+    return RespondWithInvites(state, std::nullopt, s, f, u);
 }
 
 int64_t SendApplication(GuildsState state, int64_t guildId, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -748,18 +753,16 @@ int64_t RequestApplications(GuildsState state, int64_t guildId, Marshaling_C_API
             list.push_back(a);
         }
     }
-    return Respond(self, PendingOf(s, f, u), Answer{Ok, [list](const Pending& p) {
-                                                       Twins twins;
-                                                       std::vector<Marshaling_C_API_GuildsApplication> items;
-                                                       for (const Application& a : list) {
-                                                           items.push_back(twins.Of(a));
-                                                       }
-                                                       const auto count = static_cast<int32_t>(items.size());
-                                                       const Marshaling_C_API_GuildsApplicationList twin{
-                                                           twins.Array(std::move(items)), count};
-                                                       reinterpret_cast<Marshaling_C_API_GuildsApplicationListSuccessCallback>(
-                                                           p.success)(&twin, p.userData);
-                                                   }});
+    return Respond(self, PendingOf(s, f, u),
+                   TwinAnswer<Marshaling_C_API_GuildsApplicationListSuccessCallback>(
+                       std::move(list), [](Twins& twins, const std::vector<Application>& applications) {
+                           std::vector<Marshaling_C_API_GuildsApplication> items;
+                           for (const Application& a : applications) {
+                               items.push_back(twins.Of(a));
+                           }
+                           const auto count = static_cast<int32_t>(items.size());
+                           return Marshaling_C_API_GuildsApplicationList{twins.Array(std::move(items)), count};
+                       }));
 }
 
 struct MyApplicationsSnapshot {
@@ -790,23 +793,22 @@ Marshaling_C_API_GuildsMyApplicationList MyApplicationsTwin(Twins& twins, const 
     return Marshaling_C_API_GuildsMyApplicationList{twins.Array(std::move(items)), count};
 }
 
-Answer MyApplicationsAnswer(MyApplicationsSnapshot snapshot) {
-    return Answer{Ok, [snapshot = std::move(snapshot)](const Pending& p) {
-                      Twins twins;
-                      const auto twin = MyApplicationsTwin(twins, snapshot);
-                      reinterpret_cast<Marshaling_C_API_GuildsMyApplicationListSuccessCallback>(p.success)(&twin, p.userData);
-                  }};
+// The user's applications in one context, or in all (no context).
+int64_t RespondWithMyApplications(GuildsState state, const std::optional<std::string>& context,
+                                  Marshaling_C_API_GuildsMyApplicationListSuccessCallback s,
+                                  Marshaling_C_API_GuildsFailureCallback f, void* u) {
+    LOCKED(state);
+    return Respond(self, PendingOf(s, f, u),
+                   TwinAnswer<Marshaling_C_API_GuildsMyApplicationListSuccessCallback>(MyApplications(self, context),
+                                                                                       &MyApplicationsTwin));
 }
-
 int64_t RequestMyApplications(GuildsState state, const char* context, Marshaling_C_API_GuildsMyApplicationListSuccessCallback s,
                               Marshaling_C_API_GuildsFailureCallback f, void* u) {
-    LOCKED(state);
-    return Respond(self, PendingOf(s, f, u), MyApplicationsAnswer(MyApplications(self, Str(context))));
+    return RespondWithMyApplications(state, Str(context), s, f, u);
 }
 int64_t RequestAllMyApplications(GuildsState state, Marshaling_C_API_GuildsMyApplicationListSuccessCallback s,
                                  Marshaling_C_API_GuildsFailureCallback f, void* u) {
-    LOCKED(state);
-    return Respond(self, PendingOf(s, f, u), MyApplicationsAnswer(MyApplications(self, std::nullopt)));
+    return RespondWithMyApplications(state, std::nullopt, s, f, u);
 }
 
 int64_t RequestGuild(GuildsState state, int64_t guildId, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -894,11 +896,9 @@ Marshaling_C_API_GuildsCommonGuildSettings SettingsTwin() {
 int64_t RequestCommonGuildSettings(GuildsState state, Marshaling_C_API_GuildsCommonGuildSettingsSuccessCallback s,
                                    Marshaling_C_API_GuildsFailureCallback f, void* u) {
     LOCKED(state);
-    return Respond(self, PendingOf(s, f, u), Answer{Ok, [](const Pending& p) {
-                                                       const auto twin = SettingsTwin();
-                                                       reinterpret_cast<Marshaling_C_API_GuildsCommonGuildSettingsSuccessCallback>(
-                                                           p.success)(&twin, p.userData);
-                                                   }});
+    return Respond(self, PendingOf(s, f, u),
+                   TwinAnswer<Marshaling_C_API_GuildsCommonGuildSettingsSuccessCallback>(
+                       0, [](Twins&, int) { return SettingsTwin(); }));
 }
 
 int64_t ReportAbusiveContent(GuildsState state, int64_t guildId, int32_t, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -909,27 +909,26 @@ int64_t ReportAbusiveContent(GuildsState state, int64_t guildId, int32_t, Marsha
 }
 
 Answer SearchAnswer(std::vector<Guild> found) {
-    return Answer{Ok, [found = std::move(found)](const Pending& p) {
-                      Twins twins;
-                      std::vector<Marshaling_C_API_GuildsGuildSearchResult> items;
-                      for (const Guild& g : found) {
-                          Marshaling_C_API_GuildsGuildSearchResult r{};
-                          r.guildId = g.id;
-                          r.context = twins.Text(g.context);
-                          r.realm = twins.Text(g.realm);
-                          r.name = twins.Text(g.name);
-                          r.description = twins.Text(g.description);
-                          r.isApplicationRequired = g.applicationRequired ? 1 : 0;
-                          r.maxNumMembers = g.maxMembers;
-                          r.minMemberLevel = g.minLevel;
-                          r.numMembers = static_cast<int32_t>(g.members.size());
-                          r.autoJoinLimit = g.autoJoinLimit;
-                          items.push_back(r);
-                      }
-                      const auto count = static_cast<int32_t>(items.size());
-                      const Marshaling_C_API_GuildsGuildSearchResultList twin{twins.Array(std::move(items)), count};
-                      reinterpret_cast<Marshaling_C_API_GuildsSearchSuccessCallback>(p.success)(&twin, p.userData);
-                  }};
+    return TwinAnswer<Marshaling_C_API_GuildsSearchSuccessCallback>(
+        std::move(found), [](Twins& twins, const std::vector<Guild>& guilds) {
+            std::vector<Marshaling_C_API_GuildsGuildSearchResult> items;
+            for (const Guild& g : guilds) {
+                Marshaling_C_API_GuildsGuildSearchResult r{};
+                r.guildId = g.id;
+                r.context = twins.Text(g.context);
+                r.realm = twins.Text(g.realm);
+                r.name = twins.Text(g.name);
+                r.description = twins.Text(g.description);
+                r.isApplicationRequired = g.applicationRequired ? 1 : 0;
+                r.maxNumMembers = g.maxMembers;
+                r.minMemberLevel = g.minLevel;
+                r.numMembers = static_cast<int32_t>(g.members.size());
+                r.autoJoinLimit = g.autoJoinLimit;
+                items.push_back(r);
+            }
+            const auto count = static_cast<int32_t>(items.size());
+            return Marshaling_C_API_GuildsGuildSearchResultList{twins.Array(std::move(items)), count};
+        });
 }
 
 std::vector<Guild> Matching(GuildsImpl& self, const std::string& context, const std::string& realm, const std::string& text,
@@ -1009,27 +1008,29 @@ Marshaling_C_API_GuildsGuildList* GetMyGuilds(GuildsState state) {
 }
 void DiscardGuildList(GuildsState state, Marshaling_C_API_GuildsGuildList* list) { Discard(state, list); }
 
+// The user's invites in one context, or in all (no context).
+Marshaling_C_API_GuildsInviteList* HoldInvites(GuildsState state, const std::optional<std::string>& context) {
+    LOCKED(state);
+    const auto invites = InvitesFor(self, context);
+    return Hold<Marshaling_C_API_GuildsInviteList>(self, [&](Twins& twins) { return InviteListTwin(twins, invites); });
+}
 Marshaling_C_API_GuildsInviteList* GetMyInvites(GuildsState state, const char* context) {
-    LOCKED(state);
-    const auto invites = InvitesFor(self, Str(context));
-    return Hold<Marshaling_C_API_GuildsInviteList>(self, [&](Twins& twins) { return InviteListTwin(twins, invites); });
+    return HoldInvites(state, Str(context));
 }
-Marshaling_C_API_GuildsInviteList* GetAllMyInvites(GuildsState state) {
-    LOCKED(state);
-    const auto invites = InvitesFor(self, std::nullopt);
-    return Hold<Marshaling_C_API_GuildsInviteList>(self, [&](Twins& twins) { return InviteListTwin(twins, invites); });
-}
+Marshaling_C_API_GuildsInviteList* GetAllMyInvites(GuildsState state) { return HoldInvites(state, std::nullopt); }
 void DiscardInviteList(GuildsState state, Marshaling_C_API_GuildsInviteList* list) { Discard(state, list); }
 
-Marshaling_C_API_GuildsMyApplicationList* GetMyApplications(GuildsState state, const char* context) {
+// The user's applications in one context, or in all (no context).
+Marshaling_C_API_GuildsMyApplicationList* HoldMyApplications(GuildsState state, const std::optional<std::string>& context) {
     LOCKED(state);
-    const auto snapshot = MyApplications(self, Str(context));
+    const auto snapshot = MyApplications(self, context);
     return Hold<Marshaling_C_API_GuildsMyApplicationList>(self, [&](Twins& twins) { return MyApplicationsTwin(twins, snapshot); });
 }
+Marshaling_C_API_GuildsMyApplicationList* GetMyApplications(GuildsState state, const char* context) {
+    return HoldMyApplications(state, Str(context));
+}
 Marshaling_C_API_GuildsMyApplicationList* GetAllMyApplications(GuildsState state) {
-    LOCKED(state);
-    const auto snapshot = MyApplications(self, std::nullopt);
-    return Hold<Marshaling_C_API_GuildsMyApplicationList>(self, [&](Twins& twins) { return MyApplicationsTwin(twins, snapshot); });
+    return HoldMyApplications(state, std::nullopt);
 }
 void DiscardMyApplicationList(GuildsState state, Marshaling_C_API_GuildsMyApplicationList* list) { Discard(state, list); }
 

@@ -1,5 +1,7 @@
 #include "JsonText.hpp"
 
+#include "StandinCore/Files.hpp"
+
 #include <cctype>
 #include <cstdint>
 
@@ -244,27 +246,6 @@ std::optional<std::string> DecodeString(std::string_view text) {
     return out;
 }
 
-std::string Quote(const std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    static const char* const digits = "0123456789abcdef";
-                    out += "\\u00";
-                    out += digits[(c >> 4) & 0xF];
-                    out += digits[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
+std::string Quote(const std::string_view text) { return StandinCore::JsonString(text); }
 
 }  // namespace JsonText

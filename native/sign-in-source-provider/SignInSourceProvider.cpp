@@ -1,91 +1,25 @@
 // libruvo-sign-in-source-provider stand-in: starts at the invalid id; set stores the value unchecked and
 // calls every subscriber with it on the calling thread.
-#include <map>
-#include <mutex>
-#include <vector>
-
-#include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Lifecycle.hpp"
+#include "StandinCore/SharedValue.hpp"
 #include "ruvo_sign_in_source_provider.h"
 
 namespace {
 
-struct Subscriber {
-    Marshaling_C_API_SignInSourceChangedCallback callback;
-    void* userData;
-};
-
-struct SignInSourceProviderImpl {
-    std::mutex mutex;
-    int32_t value = 97;
-    std::map<int64_t, Subscriber> subscribers;
-    int64_t nextHandle = 1;
-};
-
-int64_t Subscribe(SignInSourceProviderState state, Marshaling_C_API_SignInSourceChangedCallback callback, void* userData) {
-    auto& self = StandinCore::SelfOf<SignInSourceProviderImpl>(state);
-    if (callback == nullptr) {
-        return -1;
-    }
-    const std::lock_guard lock(self.mutex);
-    const int64_t handle = self.nextHandle++;
-    self.subscribers.emplace(handle, Subscriber{callback, userData});
-    return handle;
-}
-
-void Unsubscribe(SignInSourceProviderState state, int64_t callbackHandle) {
-    auto& self = StandinCore::SelfOf<SignInSourceProviderImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    self.subscribers.erase(callbackHandle);
-}
-
-int32_t Get(SignInSourceProviderState state) {
-    auto& self = StandinCore::SelfOf<SignInSourceProviderImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    return self.value;
-}
-
-void Set(SignInSourceProviderState state, int32_t value) {
-    auto& self = StandinCore::SelfOf<SignInSourceProviderImpl>(state);
-    std::vector<Subscriber> snapshot;
-    {
-        const std::lock_guard lock(self.mutex);
-        self.value = value;
-        for (const auto& entry : self.subscribers) {
-            snapshot.push_back(entry.second);
-        }
-    }
-    for (const Subscriber& subscriber : snapshot) {
-        subscriber.callback(value, subscriber.userData);
-    }
-}
+using SignInSourceProviderImpl = StandinCore::SharedValue<Marshaling_C_API_SignInSourceChangedCallback>;
+using Entries = SignInSourceProviderImpl::Entries<SignInSourceProviderState>;
 
 }  // namespace
 
 RUVO_STANDIN_DEFINE_CONTROL(sign_in_source_provider)
 
 RUVO_STANDIN_EXPORT SignInSourceProviderModule* ruvo_sign_in_source_provider_instantiate(void* const) {
-    auto& control = StandinCore::LibraryControl();
-    if (control.TakeFailure()) {
-        control.Report("ruvo_sign_in_source_provider_instantiate failed");
-        return nullptr;
-    }
-    auto* impl = new SignInSourceProviderImpl();
-    SignInSourceProviderModule* block = StandinCore::MakeBlock<SignInSourceProviderModule>(impl, SignInSourceProviderApi{&Subscribe, &Unsubscribe, &Get, &Set});
-    if (block == nullptr) {
-        delete impl;
-        return nullptr;
-    }
-    control.Report("ruvo_sign_in_source_provider_instantiate");
-    return block;
+    return StandinCore::Instantiate<SignInSourceProviderModule>(
+        "ruvo_sign_in_source_provider_instantiate", new SignInSourceProviderImpl(97),
+        SignInSourceProviderApi{&Entries::Subscribe, &Entries::Unsubscribe, &Entries::Get, &Entries::Set});
 }
 
 RUVO_STANDIN_EXPORT void ruvo_sign_in_source_provider_free(SignInSourceProviderModule* const instance) {
-    if (instance == nullptr) {
-        return;
-    }
-    auto& control = StandinCore::LibraryControl();
-    StandinCore::FreeBlock<SignInSourceProviderImpl>(instance);
-    control.CountFree();
-    control.Report("ruvo_sign_in_source_provider_free");
+    StandinCore::Free<SignInSourceProviderImpl>("ruvo_sign_in_source_provider_free", instance);
 }

@@ -4,51 +4,20 @@
 // (a module made without the root-directory module) the state lives in memory only. A
 // file that cannot be read is kept aside as "<name>.unreadable" and the stand-in starts
 // from an empty state.
-#include <dlfcn.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "AccountStandin/Json.hpp"
-#include "ruvo_root_dir_provider.h"
+#include "StandinCore/Files.hpp"
+#include "StandinCore/Folders.hpp"
 
 namespace AccountStandin {
 
-enum class Folder { Cache = 0, Synced = 1, NonSynced = 2, GameAssets = 3, Shared = 4 };
-
-// The folder the root-directory library was made with, asked of that library (already
-// loaded by the bindings, next to this one); "" when there is none.
-inline std::string FolderOf(const void* rootDirProvider, const Folder folder) {
-    if (rootDirProvider == nullptr) {
-        return "";
-    }
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<const void*>(&FolderOf), &self) == 0 || self.dli_fname == nullptr) {
-        return "";
-    }
-    const std::filesystem::path library =
-        std::filesystem::path(self.dli_fname).parent_path() / "libruvo-root-dir-provider.so";
-    void* const handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return "";
-    }
-    using TextOf = const char* (*)(const RootDirProviderModule*, int32_t);
-    const auto textOf = reinterpret_cast<TextOf>(dlsym(handle, "ruvo_root_dir_provider_standin_text"));
-    std::string path;
-    if (textOf != nullptr) {
-        const char* const text = textOf(static_cast<const RootDirProviderModule*>(rootDirProvider),
-                                        static_cast<int32_t>(folder));
-        path = text != nullptr ? text : "";
-    }
-    dlclose(handle);
-    return path;
-}
+using StandinCore::Folder;
+using StandinCore::FolderOf;
 
 class Store {
 public:
@@ -65,28 +34,7 @@ public:
 
     // Writes the state; answers false when the file could not be written (the state stays).
     bool Save() const {
-        if (path_.empty()) {
-            return true;
-        }
-        std::error_code error;
-        std::filesystem::create_directories(path_.parent_path(), error);
-        const std::filesystem::path temporary = path_.string() + ".tmp" + std::to_string(getpid());
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << data_.Dump();
-            out.flush();
-            if (!out) {
-                out.close();
-                std::filesystem::remove(temporary, error);
-                return false;
-            }
-        }
-        std::filesystem::rename(temporary, path_, error);
-        if (error) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-        return true;
+        return path_.empty() || StandinCore::WriteAtomically(path_, data_.Dump());
     }
 
 private:
@@ -100,10 +48,7 @@ private:
             if (!std::filesystem::is_regular_file(path_)) {
                 throw std::runtime_error("not a regular file");
             }
-            std::ifstream in(path_, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            Json parsed = Json::Parse(text.str());
+            Json parsed = Json::Parse(StandinCore::ReadWhole(path_));
             if (!parsed.IsObject()) {
                 throw std::runtime_error("not an object");
             }
