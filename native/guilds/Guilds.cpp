@@ -5,6 +5,7 @@
 // and answers on the worker; getters answer at once with a copy freed by its discard entry.
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <tuple>
 #include <map>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -180,6 +182,11 @@ struct GuildsImpl {
     int64_t user = 1;
     std::map<int64_t, Pending> pending;
     int64_t nextRequest = 1;
+    // The request whose callback the worker is running (0 when none), so that an unsubscribe
+    // from another thread returns only once that callback has finished.
+    int64_t delivering = 0;
+    std::thread::id deliveringThread;
+    std::condition_variable delivered;
     std::unordered_map<const void*, std::shared_ptr<void>> held;
     StandinCore::Worker worker;  // last: joined before the state goes
 
@@ -297,7 +304,7 @@ void GuildsImpl::Save() {
 
 GuildsImpl& Self(const GuildsState& state) { return StandinCore::SelfOf<GuildsImpl>(state); }
 
-// Registers the request and answers it on the worker, unless it was unsubscribed meanwhile.
+// Registers the request and answers it on the worker, unless it was unsubscribed first.
 int64_t Respond(GuildsImpl& self, const Pending& pending, Answer answer) {
     const int64_t request = self.nextRequest++;
     self.pending.emplace(request, pending);
@@ -311,12 +318,19 @@ int64_t Respond(GuildsImpl& self, const Pending& pending, Answer answer) {
             }
             taken = found->second;
             self.pending.erase(found);
+            self.delivering = request;
+            self.deliveringThread = std::this_thread::get_id();
         }
         if (answer.failure != Ok) {
             taken.failure(answer.failure, taken.userData);
         } else {
             answer.succeed(taken);
         }
+        {
+            const std::lock_guard lock(self.mutex);
+            self.delivering = 0;
+        }
+        self.delivered.notify_all();
     });
     return request;
 }
@@ -960,9 +974,16 @@ int64_t SuggestGuilds(GuildsState state, Marshaling_C_API_GuildsSuggestParams pa
     return Respond(self, PendingOf(s, f, u), SearchAnswer(std::move(found)));
 }
 
+// Drops the request's answer. An answer already being delivered is waited for (unless it is
+// that answer's own callback unsubscribing), so no callback of the request runs after this.
 void UnsubscribeCallback(GuildsState state, int64_t callbackHandle) {
-    LOCKED(state);
+    GuildsImpl& self = Self(state);
+    std::unique_lock lock(self.mutex);
     self.pending.erase(callbackHandle);
+    self.delivered.wait(lock, [&] {
+        return callbackHandle < 1 || self.delivering != callbackHandle ||
+               self.deliveringThread == std::this_thread::get_id();
+    });
 }
 
 // Getters: a heap copy the matching discard entry frees.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,28 @@ protected:
         library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(Instance(), id);
     }
     HandlerPtr& Handler() { return handlers_.emplace_back(); }
+
+    // Keeps the stand-in's one worker inside an earlier request's callback until released,
+    // so that the requests made meanwhile are answered only after the test has acted on them.
+    class WorkerHold {
+    public:
+        explicit WorkerHold(GuildsModuleTest& test) {
+            const std::shared_future<void> released = release_.get_future().share();
+            test.module_.RequestGuild(-1, [released](GuildsGuildPtr) { released.wait(); },
+                                      [released](GuildsResultCode) { released.wait(); }, test.Handler());
+        }
+        ~WorkerHold() { Release(); }
+        void Release() {
+            if (!released_) {
+                released_ = true;
+                release_.set_value();
+            }
+        }
+
+    private:
+        std::promise<void> release_;
+        bool released_ = false;
+    };
 
     // Runs a guild request to its end: the guild, or the failure code.
     template <typename Start>
@@ -112,10 +135,12 @@ TEST_F(GuildsModuleTest, EntriesFindTheRequestByItsUserData) {
 
 TEST_F(GuildsModuleTest, ACallbackAfterTheHandlerIsDisposedDoesNothing) {
     int calls = 0;
+    WorkerHold hold(*this);
     HandlerPtr& handler = Handler();
     module_.RequestGuild(1, [&](GuildsGuildPtr) { ++calls; }, [&](GuildsResultCode) { ++calls; }, handler);
     void* const userData = UserDataOf(handler);
     handler->Dispose();
+    hold.Release();
     Drain();
     Guilds::RuvoGuildsApiRequestGuildOnSuccess(nullptr, userData);
     Guilds::RuvoGuildsApiRequestGuildOnFailure(29, userData);
@@ -181,13 +206,15 @@ TEST_F(GuildsModuleTest, AFailedInstantiateThrowsTheModulesText) {
 }
 
 // The stand-in's request id is the handle: unsubscribing drops the answer and leaves the
-// handler's callbacks registered.
+// handler's callbacks registered. The worker is held so the answer cannot come first.
 TEST_F(GuildsModuleTest, UnsubscribeDropsTheAnswerAndKeepsTheHandler) {
     int calls = 0;
+    WorkerHold hold(*this);
     HandlerPtr& handler = Handler();
     const std::int64_t request =
         module_.RequestGuild(1, [&](GuildsGuildPtr) { ++calls; }, [&](GuildsResultCode) { ++calls; }, handler);
     module_.UnsubscribeCallback(request);
+    hold.Release();
     Drain();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(NativeAllocationsManager::GetCallback(handler, Guilds::RuvoGuildsApiRequestGuildOnFailureId));
