@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -392,6 +393,7 @@ TEST_F(ItemDelivererTest, ChangeBalanceResponseSendsItsBalancesAndRejectedItems)
 struct NegativeCountCase {
     const char* entry;
     std::function<void(const DelivererTest::Control&, void*)> send;
+    friend void PrintTo(const NegativeCountCase& c, std::ostream* out) { *out << c.entry; }
 };
 
 class NegativeCountTest : public ItemDelivererTest, public ::testing::WithParamInterface<NegativeCountCase> {};
