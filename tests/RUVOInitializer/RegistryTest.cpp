@@ -240,8 +240,14 @@ TEST_F(RegistryTest, PassDurationIsReportedInMilliseconds) {
     EXPECT_EQ(elapsed, 1500);
 }
 
+// Every registered module has its binding now; the test marks one as the wiring marks a row
+// without a binding.
 TEST_F(RegistryTest, ModuleNotInThisBuildFailsWithItsClearError) {
-    RUVO registry(Configuration({{"useLazyInitialization", true}, {"initializeItemDeliverer", true}}));
+    EXPECT_TRUE(RUVO(Configuration({{"useLazyInitialization", true}, {"initializeItemDeliverer", true}}))
+                    .IsAvailableInThisBuild(ModuleType::ItemDeliverer));
+    RUVO registry(Configuration({{"useLazyInitialization", true}}));
+    registry.RegisterAsNotAvailable(ModuleType::ItemDeliverer, true);
+    EXPECT_FALSE(registry.IsAvailableInThisBuild(ModuleType::ItemDeliverer));
     try {
         registry.ItemDeliverer();
         FAIL() << "no exception";

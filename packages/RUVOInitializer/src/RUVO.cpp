@@ -68,6 +68,7 @@
 #include "Vesk/RUVO/Catalog/API/Catalog.hpp"
 #include "Vesk/RUVO/Guilds/API/Guilds.hpp"
 #include "Vesk/RUVO/Inventory/API/Inventory.hpp"
+#include "Vesk/RUVO/ItemDeliverer/API/ItemDeliverer.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -607,6 +608,13 @@ RUVO::Factory BuiltFactory(const ModuleType type) {
                 return std::make_shared<::Vesk::RUVO::Inventory::API::Inventory>(
                     dep(Logger), dep(FileSystem), dep(TaskQueue), dep(RootDirProvider), dep(JsonRpc),
                     dep(SessionKeyProvider), dep(UrlProvider), dep(Identity));
+            };
+        case ItemDeliverer:
+            return [](RUVO& r) -> ModulePtr {
+                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
+                return std::make_shared<::Vesk::RUVO::ItemDeliverer::API::ItemDeliverer>(
+                    dep(Logger), dep(FileSystem), dep(JsonRpc), dep(TaskQueue), dep(CuidProvider), dep(Tracking),
+                    dep(RootDirProvider), dep(SessionKeyProvider), dep(Livetask), dep(UrlProvider));
             };
         case Guilds:
             return [](RUVO& r) -> ModulePtr {

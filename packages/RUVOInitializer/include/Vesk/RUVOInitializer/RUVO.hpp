@@ -178,6 +178,11 @@ public:
     void RegisterModule(ModuleType type, Factory factory, bool moduleSupportsLazy);
     // Replaces the factory of type (tests and later bindings); the queue is unchanged.
     void RegisterFactory(ModuleType type, Factory factory);
+    // Marks type as a module whose binding is not in this build, as the wiring does for such
+    // a row (tests): once no factory creates it, its accessor says so.
+    void RegisterAsNotAvailable(const ModuleType type, const bool moduleSupportsLazy) {
+        RegisterNotAvailable(type, moduleSupportsLazy);
+    }
     bool IsModuleInitialized(ModuleType type) const noexcept { return instantiator_.IsModuleInitialized(type); }
     bool IsAvailableInThisBuild(ModuleType type) const noexcept { return !notAvailable_[IndexOf(type)]; }
     // Whether the wiring registered type (with a factory, or as not available in this build).
