@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -171,6 +172,67 @@ TEST_F(InventoryTest, BalancesAreKeptInTheSyncedFolderForTheNextInstance) {
     Open();
     EXPECT_EQ(inventory_->GetBalance(InventoryItemHandle(gems.Handle)).Balance, 1234u);
 }
+
+// Ways the file system itself refuses the store's save (tests may run as root, so no
+// permission tricks): the file's path taken by a folder, or the synced folder by a file.
+enum class BlockedSave { StoreIsAFolder, SyncedFolderIsAFile };
+
+class FailedSaveTest : public InventoryTest, public ::testing::WithParamInterface<BlockedSave> {
+protected:
+    void Block() const {
+        std::filesystem::remove_all(Synced());
+        if (GetParam() == BlockedSave::StoreIsAFolder) {
+            std::filesystem::create_directories(Synced() / "inventory.json");
+        } else {
+            std::ofstream(Synced()) << "in the way";
+        }
+    }
+    void Unblock() const { std::filesystem::remove_all(Synced()); }
+    std::filesystem::path Synced() const { return std::filesystem::path(root_) / "synced"; }
+};
+
+TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
+    Open();
+    std::vector<std::vector<InventoryItemUpdates>> updates;
+    inventory_->SubscribeToItemUpdate([&](std::vector<InventoryItemUpdates> all) { updates.push_back(std::move(all)); },
+                                      NewHandler());
+    const InventoryItemHandle coins = Handle(10);
+    const InventoryItemHandle gems = Handle(11);
+    ASSERT_EQ(inventory_->SetBalanceTransaction(coins, 40, std::nullopt).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    updates.clear();
+
+    Block();
+    const BalanceChanges both{InventoryBalanceChange(5, coins), InventoryBalanceChange(7, gems)};
+    const InventoryCommitTransactionResult failed[] = {
+        inventory_->SetBalanceTransaction(coins, 99, std::nullopt),
+        inventory_->ChangeBalanceTransaction(coins, -15, std::nullopt),
+        inventory_->ChangeBalancesTransaction(&both, std::nullopt),
+    };
+    for (const auto& result : failed) {
+        EXPECT_EQ(result.Status, Status::RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED);
+    }
+    EXPECT_EQ(Balance(coins), 40u);
+    EXPECT_EQ(Balance(gems), 0u);
+    EXPECT_TRUE(updates.empty());
+    EXPECT_EQ(OpenResults(), 0);
+
+    Unblock();
+    EXPECT_EQ(inventory_->ChangeBalancesTransaction(&both, std::nullopt).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    EXPECT_EQ(Balance(coins), 45u);
+    EXPECT_EQ(Balance(gems), 7u);
+    EXPECT_EQ(updates.size(), 1u);
+    Open();  // what the next instance reads is the last transaction that was saved
+    EXPECT_EQ(Balance(InventoryItemHandle(coins.Handle)), 45u);
+    EXPECT_EQ(Balance(InventoryItemHandle(gems.Handle)), 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FailedSaveTest,
+                         ::testing::Values(BlockedSave::StoreIsAFolder, BlockedSave::SyncedFolderIsAFile),
+                         [](const auto& info) {
+                             return info.param == BlockedSave::StoreIsAFolder ? "StoreIsAFolder" : "SyncedFolderIsAFile";
+                         });
 
 TEST_F(InventoryTest, NullArgumentsAndNullElementsFailBeforeTheLibraryIsCalled) {
     Open();
