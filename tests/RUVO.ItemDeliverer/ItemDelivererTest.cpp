@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -328,6 +329,20 @@ TEST_F(ItemDelivererTest, DeleteNotificationsRemovesByIdAndTheRestIsKeptForTheNe
     EXPECT_THAT(kept, ElementsAre("delivery-1", "delivery-3"));
     EXPECT_EQ(deliverer_->Deliver(Package({{1, 1}}), ItemDelivererMetadata(), ItemDelivererDisplayValuePackage()).DelivererId,
               "delivery-4");
+}
+
+TEST_F(ItemDelivererTest, AStoreThatCannotBeWrittenFailsTheDeliveryAndKeepsNothing) {
+    // The synced folder is a file: the store beneath it cannot be written.
+    std::filesystem::create_directories(tree_.Root());
+    { std::ofstream(tree_.Root() + "/synced") << "not a folder"; }
+    Open();
+    AnswerAtOnce({}, Accept);
+    const auto result = deliverer_->Deliver(Package({{1, 1}}), ItemDelivererMetadata(), ItemDelivererDisplayValuePackage());
+    EXPECT_EQ(result.Error, ItemDelivererDeliverError::RUVO_ITEM_DELIVERER_DELIVER_ERROR_PERSISTENT_STORAGE_FAILED);
+    EXPECT_FALSE(result.DelivererId.has_value());
+    EXPECT_TRUE(journal_.empty());
+    EXPECT_TRUE(deliverer_->GetNotifications().Notifications->empty());
+    EXPECT_EQ(deliverer_->GetPendingBalance(1, std::nullopt), 0);
 }
 
 TEST_F(ItemDelivererTest, AnAbsentRecordArgumentFailsBeforeTheLibraryIsCalled) {
