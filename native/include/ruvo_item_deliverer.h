@@ -242,6 +242,26 @@ ItemDelivererModule* ruvo_item_deliverer_instantiate(void* logger, void* fileSys
                                                      void* urlProviderModule);
 void ruvo_item_deliverer_free(ItemDelivererModule* instance);
 
+/* Stand-in control, for tests. */
+void ruvo_item_deliverer_standin_fail_next_instantiate(void);
+int32_t ruvo_item_deliverer_standin_free_count(void);
+/* The ten dependencies the instance was made with, in instantiate order, written to `out`. */
+void ruvo_item_deliverer_standin_dependencies(const ItemDelivererModule* instance, void** out);
+/* Deliver's id texts and notification lists handed out and not yet handed back. */
+int32_t ruvo_item_deliverer_standin_open_results(ItemDelivererModule* instance);
+/* What the last free, delete or answer call received, as JSON text (valid until the next one). */
+const char* ruvo_item_deliverer_standin_last_call(ItemDelivererModule* instance);
+/* The next get_notifications returns `list` as given. */
+void ruvo_item_deliverer_standin_return_next_list(ItemDelivererModule* instance,
+                                                  const Marshaling_C_API_ItemDelivererNotificationList* list);
+/* Call the observers, the receiver or the configuration provider with the data as given. */
+void ruvo_item_deliverer_standin_send_notify(ItemDelivererModule* instance,
+                                             const Marshaling_C_API_ItemDelivererDeliveryInfoList* list);
+void ruvo_item_deliverer_standin_send_change_balance(ItemDelivererModule* instance, const char* delivererId,
+                                                     const Marshaling_C_API_ItemDelivererItemPackage* package);
+void ruvo_item_deliverer_standin_send_is_client_receiver(ItemDelivererModule* instance, const char* delivererId,
+                                                         const Marshaling_C_API_ItemDelivererItemIdPackage* package);
+
 #ifdef __cplusplus
 }
 #endif

@@ -27,36 +27,38 @@ public:
         return reinterpret_cast<void*>(module.NativeInstancePtr());
     }
     std::int32_t OpenResults(void* instance) const {
-        return library_.Get<std::int32_t (*)(void*)>("ruvo_item_deliverer_standin_open_results")(instance);
+        return Entry<decltype(&ruvo_item_deliverer_standin_open_results)>("ruvo_item_deliverer_standin_open_results")(Block(instance));
     }
     // What the last free, delete or answer call received.
     nlohmann::json LastCall(void* instance) const {
         const char* const text =
-            library_.Get<const char* (*)(void*)>("ruvo_item_deliverer_standin_last_call")(instance);
+            Entry<decltype(&ruvo_item_deliverer_standin_last_call)>("ruvo_item_deliverer_standin_last_call")(Block(instance));
         return text != nullptr && *text != '\0' ? nlohmann::json::parse(text) : nlohmann::json();
     }
     void ReturnNextList(void* instance, const Marshaling_C_API_ItemDelivererNotificationList& list) const {
-        library_.Get<void (*)(void*, const Marshaling_C_API_ItemDelivererNotificationList*)>(
-            "ruvo_item_deliverer_standin_return_next_list")(instance, &list);
+        Entry<decltype(&ruvo_item_deliverer_standin_return_next_list)>(
+            "ruvo_item_deliverer_standin_return_next_list")(Block(instance), &list);
     }
     void SendNotify(void* instance, const Marshaling_C_API_ItemDelivererDeliveryInfoList& list) const {
-        library_.Get<void (*)(void*, const Marshaling_C_API_ItemDelivererDeliveryInfoList*)>(
-            "ruvo_item_deliverer_standin_send_notify")(instance, &list);
+        Entry<decltype(&ruvo_item_deliverer_standin_send_notify)>("ruvo_item_deliverer_standin_send_notify")(
+            Block(instance), &list);
     }
     void SendChangeBalance(void* instance, const char* id, const Marshaling_C_API_ItemDelivererItemPackage& package) const {
-        library_.Get<void (*)(void*, const char*, const Marshaling_C_API_ItemDelivererItemPackage*)>(
-            "ruvo_item_deliverer_standin_send_change_balance")(instance, id, &package);
+        Entry<decltype(&ruvo_item_deliverer_standin_send_change_balance)>(
+            "ruvo_item_deliverer_standin_send_change_balance")(Block(instance), id, &package);
     }
     void SendIsClientReceiver(void* instance, const char* id,
                               const Marshaling_C_API_ItemDelivererItemIdPackage& package) const {
-        library_.Get<void (*)(void*, const char*, const Marshaling_C_API_ItemDelivererItemIdPackage*)>(
-            "ruvo_item_deliverer_standin_send_is_client_receiver")(instance, id, &package);
+        Entry<decltype(&ruvo_item_deliverer_standin_send_is_client_receiver)>(
+            "ruvo_item_deliverer_standin_send_is_client_receiver")(Block(instance), id, &package);
     }
     void Dependencies(void* instance, void** ten) const {
-        library_.Get<void (*)(void*, void**)>("ruvo_item_deliverer_standin_dependencies")(instance, ten);
+        Entry<decltype(&ruvo_item_deliverer_standin_dependencies)>("ruvo_item_deliverer_standin_dependencies")(
+            Block(instance), ten);
     }
     void FailNextInstantiate() const {
-        library_.Get<void (*)()>("ruvo_item_deliverer_standin_fail_next_instantiate")();
+        Entry<decltype(&ruvo_item_deliverer_standin_fail_next_instantiate)>(
+            "ruvo_item_deliverer_standin_fail_next_instantiate")();
     }
     void SetReportSink(RuvoStandinReportSink sink, void* userData) const {
         library_.Get<void (*)(RuvoStandinReportSink, void*)>("ruvo_item_deliverer_standin_set_report_sink")(sink,
@@ -64,6 +66,12 @@ public:
     }
 
 private:
+    template <typename Function>
+    Function Entry(const char* name) const {
+        return library_.Get<Function>(name);
+    }
+    static ItemDelivererModule* Block(void* instance) { return static_cast<ItemDelivererModule*>(instance); }
+
     TestSupport::StandinLibrary library_{"libruvo-item-deliverer"};
 };
 
