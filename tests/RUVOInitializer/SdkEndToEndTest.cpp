@@ -2,8 +2,7 @@
 // modules in the wiring's order over their native stand-ins, make the SDK folders and free
 // everything in reverse; every switch of a compiled-out module gives its exclusion text;
 // identity is given no cloud storage unless asked; a game event reaches the tracking
-// library and is sent with its fill values resolved. Modules whose bindings are not in this build yet stay out of the orders (the
-// test records their names as "NotInThisBuild").
+// library and is sent with its fill values resolved.
 #include <gmock/gmock.h>
 
 #include <Android/ActivityLifecycle.hpp>
@@ -20,6 +19,7 @@
 #include <Vesk/QuorrelClient/QuorrelClient.hpp>
 #include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -229,18 +229,9 @@ TEST_F(SdkEndToEndTest, DefaultAssetCreatesTheModulesInOrderMakesTheFoldersAndFr
     const std::shared_ptr<RUVO> registry = step->RUVO();
     ASSERT_NE(registry, nullptr);
 
-    std::vector<std::string> expected;
-    std::string notInThisBuild;
-    for (const std::string& name : EagerOrder) {
-        if (registry->IsAvailableInThisBuild(*TypeNamed(name))) {
-            expected.push_back(name);
-        } else {
-            notInThisBuild += (notInThisBuild.empty() ? "" : " ") + name;
-        }
-    }
-    RecordProperty("NotInThisBuild", notInThisBuild);
+    ASSERT_EQ(EagerOrder.size(), 45U);
     const std::vector<std::string> created = Created();
-    EXPECT_THAT(created, ElementsAreArray(expected));
+    EXPECT_THAT(created, ElementsAreArray(EagerOrder));
 
     // The native libraries were instantiated in that order too (those with a stand-in).
     std::vector<std::string> withLibrary;
@@ -255,6 +246,51 @@ TEST_F(SdkEndToEndTest, DefaultAssetCreatesTheModulesInOrderMakesTheFoldersAndFr
         EXPECT_TRUE(std::filesystem::is_directory(data_ / folder)) << folder;
     }
 
+    step->Destroy();
+    std::reverse(withLibrary.begin(), withLibrary.end());
+    EXPECT_THAT(reports.Modules("_free"), ElementsAreArray(withLibrary));
+}
+
+// With every switch of a built module on, the start-up pass creates the switched modules too
+// (item delivery among them, over its own library) and frees them with the rest; every one
+// of the 66 types then has its binding or its exclusion, none is missing from this build.
+TEST_F(SdkEndToEndTest, EverySwitchedModuleIsBuiltCreatedAndFreed) {
+    const StandinReports reports;
+    const auto step = RunStartup(Configuration({{"initializeDeeplinks", true},
+                                                {"initializeGuilds", true},
+                                                {"initializeHealthMonitor", true},
+                                                {"initializeInventory", true},
+                                                {"initializeItemDeliverer", true},
+                                                {"initializeLifecycleTracking", true},
+                                                {"initializeTermsOfUse", true},
+                                                {"useCloudstorageModule", true}}));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::shared_ptr<RUVO> registry = step->RUVO();
+    ASSERT_NE(registry, nullptr);
+    for (std::size_t i = 0; i < ModuleTypeCount; ++i) {
+        EXPECT_TRUE(registry->IsAvailableInThisBuild(static_cast<ModuleType>(i)))
+            << ModuleTypeName(static_cast<ModuleType>(i));
+    }
+
+    const std::vector<std::string> created = Created();
+    for (const char* name : {"Deeplinks", "HealthMonitor", "Inventory", "ItemDeliverer", "LifecycleTracking",
+                             "TermsOfUse"}) {
+        EXPECT_THAT(created, ::testing::Contains(std::string(name)));
+    }
+    // Item delivery is made before the health monitor, which takes it.
+    const auto position = [&created](const std::string& name) {
+        return std::find(created.begin(), created.end(), name) - created.begin();
+    };
+    EXPECT_LT(position("ItemDeliverer"), position("HealthMonitor"));
+    ASSERT_TRUE(reports.HasLibrary("ItemDeliverer"));
+    EXPECT_THAT(reports.Instantiated(), ::testing::Contains(std::string("ItemDeliverer")));
+
+    std::vector<std::string> withLibrary;
+    for (const std::string& name : created) {
+        if (reports.HasLibrary(name)) {
+            withLibrary.push_back(name);
+        }
+    }
     step->Destroy();
     std::reverse(withLibrary.begin(), withLibrary.end());
     EXPECT_THAT(reports.Modules("_free"), ElementsAreArray(withLibrary));
