@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaTestSupport.hpp"
+#include "Pemble/Tiles/LevelProgression/LevelProgressionDebug.hpp"
 #include "Pemble/Tiles/UI/Meta/MetaScreen.hpp"
 #include "Pemble/Tiles/UI/Meta/ShopScreen.hpp"
 #include "Pemble/Tiles/UI/Popups/NoMoreLivesPopup.hpp"
@@ -73,6 +74,46 @@ TEST_F(MetaScreenTest, EveryShowReadsTheLevelAgainAndPlaysTheMetaSound) {
     ShowScreen(ScreenId::MetaScreen);
     EXPECT_EQ(meta.levelCounterText->text(), "Level 2");
     EXPECT_THAT(audio_->ids, ElementsAre(1, 1));
+}
+
+// The debug level picker is on the template, wired to the screen and hidden at every show;
+// brought up by hand, its buttons set the level the screen shows.
+TEST_F(MetaScreenTest, TheDebugLevelPickerIsWiredToTheScreenAndHiddenAtEveryShow) {
+    MetaScreen& meta = Meta();
+    ASSERT_TRUE(meta.levelProgressionDebug);
+    EXPECT_FALSE(meta.levelProgressionDebug->activeSelf());
+    auto* const picker = meta.levelProgressionDebug->GetComponent<Pemble::Tiles::LevelProgressionDebug>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->metaScreen.Get(), &meta);
+    EXPECT_EQ(picker->buttonThreshold, 50);
+    ASSERT_EQ(picker->numberButtons.size(), 10u);
+    for (const auto& button : picker->numberButtons) {
+        EXPECT_TRUE(button);
+    }
+    for (const auto* button : {&picker->levelSelectorButton, &picker->incLevelButton, &picker->decLevelButton,
+                               &picker->loadButton, &picker->clearButton, &picker->publishedButton, &picker->testButton,
+                               &picker->closeButton}) {
+        EXPECT_TRUE(*button);
+    }
+    ASSERT_TRUE(picker->inputField);
+    ASSERT_TRUE(picker->levelSelector);
+    EXPECT_FALSE(picker->levelSelector->activeSelf());
+
+    meta.levelProgressionDebug->SetActive(true);
+    Frames(1);
+    Press(*picker->levelSelectorButton);
+    EXPECT_TRUE(picker->levelSelector->activeSelf());
+    Press(*picker->numberButtons[1]);
+    Press(*picker->numberButtons[2]);
+    EXPECT_EQ(picker->inputField->text(), "12");
+    Press(*picker->loadButton);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 11);
+    EXPECT_EQ(meta.levelCounterText->text(), "Level 12");
+    EXPECT_FALSE(picker->levelSelector->activeSelf());
+
+    ShowScreen(ScreenId::ShopScreen);
+    ShowScreen(ScreenId::MetaScreen);
+    EXPECT_FALSE(meta.levelProgressionDebug->activeSelf());
 }
 
 TEST_F(MetaScreenTest, PlayWithALifeFiresPlayOnceAndAsynchronously) {

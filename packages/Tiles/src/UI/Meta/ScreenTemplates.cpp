@@ -7,10 +7,12 @@
 #include "../Popups/PopupLayout.hpp"
 #include "Engine/Animator.hpp"
 #include "Engine/Templates.hpp"
+#include "Engine/UI/InputField.hpp"
 #include "Engine/UI/LayoutGroup.hpp"
 #include "Engine/UI/ScrollRect.hpp"
 #include "Engine/UI/UiObjects.hpp"
 #include "Pemble/Shared/RUVO/RuvoPopupHandler.hpp"
+#include "Pemble/Tiles/LevelProgression/LevelProgressionDebug.hpp"
 #include "Pemble/Tiles/UI/Cash/CashComponent.hpp"
 #include "Pemble/Tiles/UI/Cash/LifeComponent.hpp"
 #include "Pemble/Tiles/UI/Meta/MetaBackGroundChanger.hpp"
@@ -140,6 +142,60 @@ MetaBackGroundChanger& Backgrounds(RectTransform& root, std::shared_ptr<const Pr
     return changer;
 }
 
+// The picker's number entry: a white face the field tints (green or red as typed), a
+// placeholder and the typed text.
+InputField& LevelEntry(RectTransform& parent, const Vector2 centre, const Vector2 size) {
+    RectTransform& rect = Box("InputField", parent, centre, size);
+    Image& face = rect.gameObject().AddComponent<Image>();
+    face.SetColor(Color::White());
+    face.SetRaycastTarget(true);
+    InputField& field = rect.gameObject().AddComponent<InputField>();
+    field.SetTargetGraphic(&face);
+    field.SetPlaceholder(&Label("Placeholder", rect, {0.0f, 0.0f}, size, "Level", 40.0f, Palette::Disabled));
+    field.SetTextComponent(&Label("Text", rect, {0.0f, 0.0f}, size, "", 44.0f, Palette::Dark));
+    return field;
+}
+
+// The debug level picker, hidden (the meta screen hides it again at every show): a small
+// button that opens its panel with the number entry, the digits 0 to 9, one level down
+// and up, load, clear, the published and test buttons, and close.
+void LevelPicker(RectTransform& frame, MetaScreen& screen) {
+    GameObject& object = CreateUiObject("LevelProgressionDebug", &frame);
+    RectTransform& rect = *GetRectTransform(object);
+    Stretch(rect);
+    LevelProgressionDebug& picker = object.AddComponent<LevelProgressionDebug>();
+    picker.levelSelectorButton =
+        Button("LevelSelectorButton", rect, {-290.0f, 470.0f}, {120.0f, 64.0f}, "Lv", Palette::Secondary, 30.0f);
+
+    RectTransform& panel = Box("LevelSelector", rect, {0.0f, 0.0f}, {640.0f, 900.0f});
+    Image& card = panel.gameObject().AddComponent<Image>();
+    card.SetColor(Palette::Card);
+    card.SetRaycastTarget(true);
+    Label("Title", panel, {0.0f, 380.0f}, {600.0f, 80.0f}, "Pick a level", 44.0f);
+    picker.levelSelector = panel.gameObject();
+    picker.inputField = LevelEntry(panel, {0.0f, 280.0f}, {420.0f, 90.0f});
+    // The button at index i types the digit i: 0 to 4 above, 5 to 9 below.
+    for (int digit = 0; digit < 10; ++digit) {
+        const Vector2 centre{-240.0f + 120.0f * static_cast<float>(digit % 5), digit < 5 ? 160.0f : 50.0f};
+        picker.numberButtons.emplace_back(Button("Digit" + std::to_string(digit), panel, centre, {100.0f, 90.0f},
+                                                 std::to_string(digit), Palette::Secondary, 44.0f));
+    }
+    const Vector2 half{280.0f, 90.0f};
+    picker.decLevelButton = Button("DecLevelButton", panel, {-150.0f, -70.0f}, half, "-1", Palette::Secondary, 40.0f);
+    picker.incLevelButton = Button("IncLevelButton", panel, {150.0f, -70.0f}, half, "+1", Palette::Secondary, 40.0f);
+    picker.loadButton = Button("LoadButton", panel, {-150.0f, -180.0f}, half, "Load", Palette::Primary, 40.0f);
+    picker.clearButton = Button("ClearButton", panel, {150.0f, -180.0f}, half, "Clear", Palette::Danger, 40.0f);
+    picker.publishedButton = Button("PublishedButton", panel, {-150.0f, -290.0f}, half, "Published", Palette::Banner, 40.0f);
+    picker.testButton = Button("TestButton", panel, {150.0f, -290.0f}, half, "Test", Palette::Banner, 40.0f);
+    picker.closeButton = Button("CloseButton", panel, {0.0f, -395.0f}, half, "Close", Palette::Secondary, 40.0f);
+    picker.buttonThreshold = 50;
+    picker.metaScreen = screen;
+    panel.gameObject().SetActive(false);  // opened by the selector button
+
+    object.SetActive(false);
+    screen.levelProgressionDebug = object;
+}
+
 void BuildMeta(GameObject& root, const std::shared_ptr<const ProgressionCollection>& progression) {
     RectTransform& screenRect = ScreenRoot(root, ScreenPalette::Stages[0]);
     MetaBackGroundChanger& backgrounds = Backgrounds(screenRect, progression);
@@ -165,6 +221,7 @@ void BuildMeta(GameObject& root, const std::shared_ptr<const ProgressionCollecti
     for (const Engine::Ref<ValdryButton>& button : {screen.shopButton, screen.socialButton}) {
         Caption(*button)->SetColor(Palette::Dark);
     }
+    LevelPicker(rect, screen);
 }
 
 template <typename S>
