@@ -27,7 +27,7 @@ CatalogExternalPrice CatalogExternalPrice::FromNative(const Native& native) {
 std::int32_t CatalogDisplayCandidate::GetHashCode() const noexcept {
     RecordHash hash;
     hash.Add(Key);
-    Lists::Hash(hash, Displays);
+    Lists::HashNullAsZero(hash, Displays);
     return hash.Value();
 }
 
@@ -56,7 +56,7 @@ CatalogDisplayCandidate CatalogDisplayCandidate::FromNative(const Native& native
 std::int32_t CatalogContentsCandidate::GetHashCode() const noexcept {
     RecordHash hash;
     hash.Add(Key);
-    Lists::Hash(hash, Contents);
+    Lists::HashNullAsZero(hash, Contents);
     return hash.Value();
 }
 
@@ -87,7 +87,7 @@ std::int32_t CatalogPriceCandidate::GetHashCode() const noexcept {
     hash.Add(Key);
     hash.Add(static_cast<std::int32_t>(PriceType));
     hash.Add(ExternalPrice.GetHashCode());
-    Lists::Hash(hash, InternalPrices);
+    Lists::HashNullAsZero(hash, InternalPrices);
     return hash.Value();
 }
 
@@ -126,10 +126,10 @@ std::int32_t CatalogProduct::GetHashCode() const noexcept {
     hash.Add(CatalogVersion);
     hash.Add(static_cast<std::int32_t>(VisibilityState));
     hash.Add(RecordHash::Of(IsBackendDependent));
-    Lists::Hash(hash, DisplayCandidates);
-    Lists::Hash(hash, PriceCandidates);
-    Lists::Hash(hash, ContentsCandidates);
-    Lists::Hash(hash, Metadata);
+    Lists::HashNullAsZero(hash, DisplayCandidates);
+    Lists::HashNullAsZero(hash, PriceCandidates);
+    Lists::HashNullAsZero(hash, ContentsCandidates);
+    Lists::HashNullAsZero(hash, Metadata);
     return hash.Value();
 }
 

@@ -33,7 +33,7 @@ CatalogCacheInfo CatalogCacheInfo::FromNative(const Native& native) {
 std::int32_t CatalogGetExternalPricesResult::GetHashCode() const noexcept {
     RecordHash hash;
     hash.Add(static_cast<std::int32_t>(Status));
-    Lists::Hash(hash, ExternalPrices);
+    Lists::HashNullAsZero(hash, ExternalPrices);
     return hash.Value();
 }
 
@@ -66,7 +66,7 @@ CatalogGetExternalPricesResult CatalogGetExternalPricesResult::FromNative(const 
 std::int32_t CatalogProductGroup::GetHashCode() const noexcept {
     RecordHash hash;
     hash.Add(CatalogVersion);
-    Lists::Hash(hash, Metadata);
+    Lists::HashNullAsZero(hash, Metadata);
     return hash.Value();
 }
 
@@ -134,7 +134,7 @@ CatalogGetProductGroupResult CatalogGetProductGroupResult::FromNative(const Nati
 std::int32_t CatalogGetProductsResult::GetHashCode() const noexcept {
     RecordHash hash;
     hash.Add(static_cast<std::int32_t>(Status));
-    Lists::Hash(hash, Products);
+    Lists::HashNullAsZero(hash, Products);
     return hash.Value();
 }
 
@@ -168,10 +168,10 @@ std::int32_t CatalogResolvedProduct::GetHashCode() const noexcept {
     hash.Add(static_cast<std::int32_t>(ProductsStatus));
     hash.Add(static_cast<std::int32_t>(PriceType));
     hash.Add(ExternalPrice.GetHashCode());
-    Lists::Hash(hash, Displays);
-    Lists::Hash(hash, InternalPrices);
-    Lists::Hash(hash, Contents);
-    Lists::Hash(hash, Metadata);
+    Lists::HashNullAsZero(hash, Displays);
+    Lists::HashNullAsZero(hash, InternalPrices);
+    Lists::HashNullAsZero(hash, Contents);
+    Lists::HashNullAsZero(hash, Metadata);
     return hash.Value();
 }
 

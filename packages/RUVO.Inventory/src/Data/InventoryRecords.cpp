@@ -6,10 +6,6 @@ using ModuleApiBase::Marshaling::RecordHash;
 using ModuleApiBase::Marshaling::ToAddress;
 using ModuleApiBase::Marshaling::ToPointer;
 
-void ThrowNullReference() {
-    throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
-}
-
 namespace {
 
 Marshaling_C_API_InventoryItemHandle HandleStruct(const InventoryItemHandle& handle) {

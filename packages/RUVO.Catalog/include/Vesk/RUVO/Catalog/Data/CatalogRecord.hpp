@@ -1,225 +1,25 @@
 #pragma once
-// What every catalog record shares: its writer (sizing pass, copy pass, one buffer), the
-// array form, and the count rules of its lists. A record supplies CreateNative,
-// CalculateLists, CopyLists and FromNative; the writer runs them in the fixed order.
-#include <cstdint>
-#include <limits>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include <Runtime/Exceptions.hpp>
-
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/MemoryTransfer.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordLists.hpp"
+// The catalog records' writer, reader and array forms: the SDK's shared record template
+// under this package's names.
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordWriting.hpp"
 
 namespace Vesk::RUVO::Catalog::Data {
 
+using ModuleApiBase::Marshaling::AllocRecord;
+using ModuleApiBase::Marshaling::AllocRecordArray;
 using ModuleApiBase::Marshaling::MultiLevelStructAllocator;
 using ModuleApiBase::Marshaling::NativeAddress;
+using ModuleApiBase::Marshaling::ReadRecordArray;
+using ModuleApiBase::Marshaling::ReadRecordAt;
+using ModuleApiBase::Marshaling::RecordArrayExtension;
+using ModuleApiBase::Marshaling::RecordList;
+using ModuleApiBase::Marshaling::RecordWriter;
+using ModuleApiBase::Marshaling::Required;
+using ModuleApiBase::Marshaling::RequiredEquals;
+using ModuleApiBase::Marshaling::ThrowNullReference;
+namespace Lists = ModuleApiBase::Marshaling::Lists;
 
-// A record list as the records hold it: a null element is skipped by the writer.
-template <typename Record>
-using RecordList = std::vector<std::optional<Record>>;
-
-template <typename Record>
-class RecordWriter {
-public:
-    using Native = typename Record::Native;
-    explicit RecordWriter(const Record& source) : source_(&source) {}
-
-    void CalculateMemoryBase(MultiLevelStructAllocator& allocator) const {
-        allocator.CalculateBufferSection<Native>(source_);
-    }
-    void CalculateMemory(MultiLevelStructAllocator& allocator, const bool calculateBase) const {
-        if (calculateBase) {
-            CalculateMemoryBase(allocator);
-        }
-        source_->CalculateLists(allocator);
-    }
-    Native CreateNativeBase(MultiLevelStructAllocator& allocator) const { return source_->CreateNative(allocator); }
-    void CopyPointees(MultiLevelStructAllocator& allocator) const { source_->CopyLists(allocator); }
-    void CopyMemory(const NativeAddress address, MultiLevelStructAllocator& allocator) const {
-        ModuleApiBase::Marshaling::MemoryTransfer::Write(CreateNativeBase(allocator), address);
-        CopyPointees(allocator);
-    }
-    void CopyMemory(MultiLevelStructAllocator& allocator) const { CopyMemory(allocator.GetAddress(source_), allocator); }
-    // The record laid out in the allocator and its C struct read back (valid until the
-    // allocator is disposed).
-    Native AllocAndMarshalToCApiStruct(MultiLevelStructAllocator& allocator) const {
-        return ModuleApiBase::Marshaling::MemoryTransfer::Read<Native>(source_->MarshalingAllocMemory(allocator));
-    }
-
-private:
-    const Record* source_;
-};
-
-// Sizing pass, Alloc and copy pass of one record; the buffer's address.
-template <typename Record>
-NativeAddress AllocRecord(const Record& record, MultiLevelStructAllocator& allocator) {
-    const RecordWriter<Record> writer(record);
-    writer.CalculateMemory(allocator, true);
-    allocator.Alloc();
-    writer.CopyMemory(allocator);
-    return allocator.Address();
-}
-
-// An array of distinct records as one C array: every record's own section first, then
-// their lists in array order, then the copy passes.
-template <typename Record>
-NativeAddress AllocRecordArray(const std::vector<Record>& array, MultiLevelStructAllocator& allocator) {
-    for (const Record& element : array) {
-        RecordWriter<Record>(element).CalculateMemoryBase(allocator);
-    }
-    for (const Record& element : array) {
-        RecordWriter<Record>(element).CalculateMemory(allocator, false);
-    }
-    allocator.Alloc();
-    for (const Record& element : array) {
-        RecordWriter<Record>(element).CopyMemory(allocator);
-    }
-    return allocator.Address();
-}
-
-// The reader's common forms: null for address 0, and `count` consecutive structs.
-template <typename Record>
-std::optional<Record> ReadRecordAt(const NativeAddress address) {
-    if (address == 0) {
-        return std::nullopt;
-    }
-    return Record::FromNative(ModuleApiBase::Marshaling::MemoryTransfer::Read<typename Record::Native>(address));
-}
-
-template <typename Record>
-std::vector<Record> ReadRecordArray(const NativeAddress address, const std::int32_t count) {
-    std::vector<Record> records;
-    if (count <= 0) {
-        return records;
-    }
-    for (const auto& native :
-         ModuleApiBase::Marshaling::MemoryTransfer::ReadArray<typename Record::Native>(address, count)) {
-        records.push_back(Record::FromNative(native));
-    }
-    return records;
-}
-
-namespace Lists {
-
-inline std::string RangeText(const std::string_view cFieldName, const std::int64_t count) {
-    return "Array " + std::string(cFieldName) + " length is out of range. Length: " + std::to_string(count) +
-           ", max length: " + std::to_string(std::numeric_limits<std::int32_t>::max());
-}
-
-// The number of elements the writer lays out; one past what a signed 32-bit count holds is refused.
-template <typename Element>
-std::int32_t WrittenCount(const std::vector<Element>& list, const std::string_view cFieldName) {
-    std::int64_t count = 0;
-    for (const auto& element : list) {
-        if (element) {
-            ++count;
-        }
-    }
-    if (count > std::numeric_limits<std::int32_t>::max()) {
-        throw Runtime::IndexOutOfRangeException(RangeText(cFieldName, count));
-    }
-    return static_cast<std::int32_t>(count);
-}
-
-template <typename Record>
-void Calculate(MultiLevelStructAllocator& allocator, const RecordList<Record>& list) {
-    allocator.CalculateBufferSectionForArray<typename Record::Native>(&list, ModuleApiBase::Marshaling::CountPresent(list));
-    for (const auto& element : list) {
-        if (element) {
-            RecordWriter<Record>(*element).CalculateMemory(allocator, false);
-        }
-    }
-}
-
-template <typename Record>
-void Copy(MultiLevelStructAllocator& allocator, const RecordList<Record>& list) {
-    std::int32_t index = 0;
-    for (const auto& element : list) {
-        if (element) {
-            RecordWriter<Record>(*element).CopyMemory(
-                allocator.GetAddressInArray<typename Record::Native>(&list, index++), allocator);
-        }
-    }
-}
-
-template <typename Record>
-typename Record::Native* Address(const MultiLevelStructAllocator& allocator, const RecordList<Record>& list) {
-    return static_cast<typename Record::Native*>(ModuleApiBase::Marshaling::ToPointer(allocator.GetAddress(&list)));
-}
-
-// `count` C structs at `pointer`; a negative count is refused before anything is read.
-template <typename Record>
-RecordList<Record> Read(const typename Record::Native* pointer, const std::int32_t count,
-                        const std::string_view cFieldName) {
-    if (count < 0) {
-        throw Runtime::IndexOutOfRangeException(RangeText(cFieldName, count));
-    }
-    RecordList<Record> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (Record& record : ReadRecordArray<Record>(ModuleApiBase::Marshaling::ToAddress(pointer), count)) {
-        list.emplace_back(std::move(record));
-    }
-    return list;
-}
-
-template <typename Record>
-void Hash(ModuleApiBase::Marshaling::RecordHash& hash, const RecordList<Record>& list) {
-    for (const auto& element : list) {
-        hash.Add(element ? element->GetHashCode() : 0);
-    }
-}
-
-inline const char* Text(MultiLevelStructAllocator& allocator, const std::optional<std::string>& text) {
-    return static_cast<const char*>(ModuleApiBase::Marshaling::ToPointer(allocator.StringToPtr(text)));
-}
-
-inline std::optional<std::string> TextAt(const char* pointer) {
-    return ModuleApiBase::Marshaling::IntPtrExtensions::AsString(ModuleApiBase::Marshaling::ToAddress(pointer));
-}
-
-}  // namespace Lists
-
-}  // namespace Vesk::RUVO::Catalog::Data
-
-namespace Vesk::RUVO::Catalog::Data {
-
-// The members every catalog record offers beside its fields: its writer, the one-buffer
-// layout, the reader and the array extension.
 template <typename Derived, typename NativeStruct>
-class CatalogRecordBase {
-public:
-    using Native = NativeStruct;
-
-    RecordWriter<Derived> MarshalingWriter() const { return RecordWriter<Derived>(Self()); }
-    NativeAddress MarshalingAllocMemory(MultiLevelStructAllocator& allocator) const { return AllocRecord(Self(), allocator); }
-    bool Equals(const Derived& other) const { return Self() == other; }
-
-    struct MarshalingReader {
-        static Derived GetInstanceFromNative(const NativeStruct& native) { return Derived::FromNative(native); }
-        static Derived GetInstance(const NativeStruct& native) { return Derived::FromNative(native); }
-        static std::optional<Derived> GetInstance(const NativeAddress address) { return ReadRecordAt<Derived>(address); }
-        static std::vector<Derived> GetArray(const NativeAddress address, const std::int32_t count) {
-            return ReadRecordArray<Derived>(address, count);
-        }
-    };
-
-private:
-    const Derived& Self() const { return static_cast<const Derived&>(*this); }
-};
-
-template <typename Record>
-struct RecordArrayExtension {
-    static NativeAddress MarshalingAllocMemory(const std::vector<Record>& array, MultiLevelStructAllocator& allocator) {
-        return AllocRecordArray(array, allocator);
-    }
-};
+using CatalogRecordBase = ModuleApiBase::Marshaling::RecordBase<Derived, NativeStruct>;
 
 }  // namespace Vesk::RUVO::Catalog::Data

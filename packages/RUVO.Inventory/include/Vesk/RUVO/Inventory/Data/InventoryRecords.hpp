@@ -49,17 +49,6 @@ struct InventoryConstants {
     static constexpr std::int64_t RUVO_INVENTORY_INT64_TRACKING_FIELD_UNUSED = -1;
 };
 
-// Thrown where a required field is absent.
-[[noreturn]] void ThrowNullReference();
-
-template <typename T>
-const T& Required(const std::optional<T>& field) {
-    if (!field) {
-        ThrowNullReference();
-    }
-    return *field;
-}
-
 // The library's opaque item handle; never looked behind, never freed here.
 class InventoryItemHandle : public InventoryRecordBase<InventoryItemHandle, Marshaling_C_API_InventoryItemHandle> {
 public:
