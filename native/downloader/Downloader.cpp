@@ -3,7 +3,6 @@
 // "<cache>/<name>" (so a cached file is never half written) and a failed one removed. At
 // most maxConcurrentDownloads run at once; the rest wait in order. The cache folder is
 // the root-directory provider's, read from its library (loaded beside this one).
-#include <dlfcn.h>
 
 #include <array>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Folders.hpp"
 #include "ruvo_downloader.h"
 #include "ruvo_http.h"
 #include "ruvo_root_dir_provider.h"
@@ -63,28 +63,6 @@ struct DownloaderImpl {
 };
 
 DownloaderImpl& Self(const DownloaderState state) { return *static_cast<DownloaderImpl*>(state.impl); }
-
-// The cache folder the root-directory provider was made with ("" when it cannot be read).
-std::filesystem::path CacheFolder(void* const rootDirProvider) {
-    if (rootDirProvider == nullptr) {
-        return {};
-    }
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&CacheFolder), &self) == 0 || self.dli_fname == nullptr) {
-        return {};
-    }
-    const std::filesystem::path beside = std::filesystem::path(self.dli_fname).parent_path() / "libruvo-root-dir-provider.so";
-    void* const library = dlopen(beside.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) {
-        return {};
-    }
-    using TextEntry = const char* (*)(const RootDirProviderModule*, int32_t);
-    auto* const text = reinterpret_cast<TextEntry>(dlsym(library, "ruvo_root_dir_provider_standin_text"));
-    const char* const folder = text != nullptr ? text(static_cast<const RootDirProviderModule*>(rootDirProvider), 0) : nullptr;
-    std::filesystem::path path = folder != nullptr ? folder : "";
-    dlclose(library);
-    return path;
-}
 
 bool PlainName(const char* const name) {
     if (name == nullptr || name[0] == '\0') {
@@ -324,7 +302,7 @@ RUVO_STANDIN_EXPORT DownloaderModule* ruvo_downloader_instantiate(void* logger, 
     impl->dependencies = {logger, dirProvider, time, timer, fileSystem, http, taskQueue};
     impl->config = config;
     impl->http = static_cast<HttpModule*>(http);
-    impl->cache = CacheFolder(dirProvider);
+    impl->cache = StandinCore::FolderOf(dirProvider, StandinCore::Folder::Cache);
     auto* block = new DownloaderModule{};
     block->state.impl = impl;
     block->api = DownloaderApi{&StartDownload, &RequestFromCache, &RemoveFromCache, &SetExpiry, &ClearCache,
