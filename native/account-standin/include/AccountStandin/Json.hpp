@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "StandinCore/Files.hpp"
+
 namespace AccountStandin {
 
 class Json {
@@ -142,6 +144,7 @@ private:
                         case 'r': out += '\r'; break;
                         case 'b': out += '\b'; break;
                         case 'f': out += '\f'; break;
+                        case 'u': AppendUtf8(out, CodePoint()); break;
                         default: Fail("unsupported escape");
                     }
                     continue;
@@ -153,6 +156,62 @@ private:
             }
             ++at;
             return out;
+        }
+        // The four hex digits after "\u"; a high surrogate takes the low one that must follow.
+        std::uint32_t Hex4() {
+            if (text.size() - at < 4) {
+                Fail("unfinished escape");
+            }
+            std::uint32_t value = 0;
+            for (int i = 0; i < 4; ++i) {
+                const char h = text[at++];
+                value <<= 4;
+                if (h >= '0' && h <= '9') {
+                    value |= static_cast<std::uint32_t>(h - '0');
+                } else if (h >= 'a' && h <= 'f') {
+                    value |= static_cast<std::uint32_t>(h - 'a' + 10);
+                } else if (h >= 'A' && h <= 'F') {
+                    value |= static_cast<std::uint32_t>(h - 'A' + 10);
+                } else {
+                    Fail("bad escape");
+                }
+            }
+            return value;
+        }
+        std::uint32_t CodePoint() {
+            const std::uint32_t first = Hex4();
+            if (first >= 0xDC00 && first <= 0xDFFF) {
+                Fail("bad escape");
+            }
+            if (first < 0xD800 || first > 0xDBFF) {
+                return first;
+            }
+            if (text.size() - at < 6 || text[at] != '\\' || text[at + 1] != 'u') {
+                Fail("bad escape");
+            }
+            at += 2;
+            const std::uint32_t second = Hex4();
+            if (second < 0xDC00 || second > 0xDFFF) {
+                Fail("bad escape");
+            }
+            return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+        }
+        static void AppendUtf8(std::string& out, const std::uint32_t cp) {
+            if (cp < 0x80) {
+                out += static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                out += static_cast<char>(0xC0 | (cp >> 6));
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                out += static_cast<char>(0xE0 | (cp >> 12));
+                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                out += static_cast<char>(0xF0 | (cp >> 18));
+                out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (cp & 0x3F));
+            }
         }
         Json Number() {
             const std::size_t start = at;
@@ -230,23 +289,7 @@ private:
         }
     };
 
-    static void DumpText(std::string& out, const std::string& text) {
-        out += '"';
-        for (const char c : text) {
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\t': out += "\\t"; break;
-                case '\r': out += "\\r"; break;
-                default:
-                    if (static_cast<unsigned char>(c) >= 0x20) {
-                        out += c;
-                    }
-            }
-        }
-        out += '"';
-    }
+    static void DumpText(std::string& out, const std::string& text) { out += StandinCore::JsonString(text); }
     void DumpTo(std::string& out) const {
         if (IsObject()) {
             out += '{';
