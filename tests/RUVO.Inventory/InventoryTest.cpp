@@ -2,6 +2,7 @@
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>
+#include <TestSupport/QueueDispatcher.hpp>
 #include <Vesk/RUVO/Inventory/API/Inventory.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
@@ -26,23 +27,7 @@ using Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager;
 using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
 using Status = InventoryOperationStatus;
 
-// A dispatcher of the test's own: holds actions until run.
-class QueueDispatcher final : public Vesk::RUVO::ModuleApiBase::Threading::IThreadDispatcher {
-public:
-    void Enqueue(std::function<void()> action) override { queue_.push_back(std::move(action)); }
-    std::int32_t ExecutionQueueActionCount() const override { return static_cast<std::int32_t>(queue_.size()); }
-    std::size_t Run() {
-        const std::size_t n = queue_.size();
-        for (auto& action : queue_) {
-            action();
-        }
-        queue_.clear();
-        return n;
-    }
-
-private:
-    std::vector<std::function<void()>> queue_;
-};
+using TestSupport::QueueDispatcher;
 
 class InventoryTest : public ::testing::Test {
 protected:

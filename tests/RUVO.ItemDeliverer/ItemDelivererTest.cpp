@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <Runtime/Exceptions.hpp>
+#include <TestSupport/QueueDispatcher.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 
 #include <algorithm>
@@ -35,23 +36,7 @@ using Text = std::optional<std::string>;
 constexpr auto Accept = ItemDelivererReceiverStatus::RUVO_ITEM_DELIVERER_RECEIVER_STATUS_ACCEPT_DELIVERY;
 constexpr auto Reject = ItemDelivererReceiverStatus::RUVO_ITEM_DELIVERER_RECEIVER_STATUS_REJECT_DELIVERY;
 
-// A dispatcher of the test's own: holds actions until run.
-class QueueDispatcher final : public Vesk::RUVO::ModuleApiBase::Threading::IThreadDispatcher {
-public:
-    void Enqueue(std::function<void()> action) override { queue_.push_back(std::move(action)); }
-    std::int32_t ExecutionQueueActionCount() const override { return static_cast<std::int32_t>(queue_.size()); }
-    std::size_t Run() {
-        const std::size_t n = queue_.size();
-        for (auto& action : queue_) {
-            action();
-        }
-        queue_.clear();
-        return n;
-    }
-
-private:
-    std::vector<std::function<void()>> queue_;
-};
+using TestSupport::QueueDispatcher;
 
 std::string IdsText(const std::vector<std::int64_t>& ids) {
     std::string text;
