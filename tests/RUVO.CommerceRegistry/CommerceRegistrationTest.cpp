@@ -5,6 +5,8 @@
 #include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
 #include <Engine/Engine.hpp>
+#include <Vesk/RUVO/ItemDeliverer/API/ItemDeliverer.hpp>
+#include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVOInitializer/RUVO.hpp>
 
 #include <algorithm>
@@ -18,6 +20,9 @@
 
 namespace {
 
+using Vesk::RUVO::ItemDeliverer::API::ItemDeliverer;
+using Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager;
+using HandlerPtr = NativeAllocationsManager::HandlerPtr;
 using Vesk::RUVOInitializer::ModuleType;
 using Vesk::RUVOInitializer::ModuleTypeName;
 using Vesk::RUVOInitializer::RUVO;
@@ -110,6 +115,25 @@ TEST_F(CommerceRegistrationTest, SwitchedModulesAreCreatedWithTheRest) {
         EXPECT_NE(registry.Field(type)->NativeInstancePtr(), 0);
     }
     registry.Destroy();
+}
+
+// Shut-down clears every handler after the modules are disposed: a callback the library
+// makes afterwards with a handler's address finds nothing and runs nothing.
+TEST_F(CommerceRegistrationTest, AfterShutDownALateCallbackFindsNoHandler) {
+    RUVO registry(Configuration({{"initializeItemDeliverer", true}}));
+    ASSERT_EQ(registry.InstantiateModulesNow(), std::nullopt);
+    const auto deliverer = std::dynamic_pointer_cast<ItemDeliverer>(registry.Field(ModuleType::ItemDeliverer));
+    ASSERT_NE(deliverer, nullptr);
+    int calls = 0;
+    HandlerPtr handler;
+    deliverer->AddNotificationObservers([](auto) {}, [&calls] { ++calls; }, handler);
+    auto* const userData = reinterpret_cast<void*>(NativeAllocationsManager::GetAddress(handler));
+    ItemDeliverer::RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtr(userData);
+    ASSERT_EQ(calls, 1);
+
+    registry.Destroy();
+    ItemDeliverer::RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtr(userData);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
