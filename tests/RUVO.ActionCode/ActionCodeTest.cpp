@@ -6,6 +6,7 @@
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,10 +179,17 @@ TEST_F(ActionCodeTest, ANegativeInfosCountTakesTheExceptionPath) {
 
 TEST_F(ActionCodeTest, ACallbackAfterTheHandlerIsDisposedRunsNothing) {
     TestSupport::SafeLogCapture quiet;
+    // The stand-in answers in order on one worker: an earlier request whose answer waits for
+    // the test keeps this one's answer back until the handler is disposed.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    module_.RequestActionCodeInfo(Text("hold"), [released](ActionCodeInfoPtr) { released.wait(); },
+                                  [released](ActionCodeResultCode) { released.wait(); }, Handler());
     HandlerPtr& handler = Handler();
     int calls = 0;
     module_.RequestActionCodeInfo(Text("x"), [&](ActionCodeInfoPtr) { ++calls; }, [&](ActionCodeResultCode) { ++calls; }, handler);
     handler->Dispose();
+    release.set_value();
     Drain();
     EXPECT_EQ(calls, 0);
 }
