@@ -229,29 +229,32 @@ int64_t Subscribe(InventoryImpl& self, Map& map, const Callback callback, void* 
     return handle;
 }
 
+template <typename Map>
+void Unsubscribe(InventoryImpl& self, Map& map, const int64_t handle) {
+    const std::lock_guard lock(self.mutex);
+    map.erase(handle);
+}
+
 int64_t SubscribeItem(const InventoryState state, const Marshaling_C_API_InventoryItemUpdateCallback callback,
                       void* const userData) {
     return Subscribe(Self(state), Self(state).itemSubscribers, callback, userData);
 }
 void UnsubscribeItem(const InventoryState state, const int64_t handle) {
-    const std::lock_guard lock(Self(state).mutex);
-    Self(state).itemSubscribers.erase(handle);
+    Unsubscribe(Self(state), Self(state).itemSubscribers, handle);
 }
 int64_t SubscribeSync(const InventoryState state, const Marshaling_C_API_InventoryServerSyncCompletedCallback callback,
                       void* const userData) {
     return Subscribe(Self(state), Self(state).syncSubscribers, callback, userData);
 }
 void UnsubscribeSync(const InventoryState state, const int64_t handle) {
-    const std::lock_guard lock(Self(state).mutex);
-    Self(state).syncSubscribers.erase(handle);
+    Unsubscribe(Self(state), Self(state).syncSubscribers, handle);
 }
 int64_t SubscribeReject(const InventoryState state, const Marshaling_C_API_InventoryRejectedTransactionCallback callback,
                         void* const userData) {
     return Subscribe(Self(state), Self(state).rejectSubscribers, callback, userData);
 }
 void UnsubscribeReject(const InventoryState state, const int64_t handle) {
-    const std::lock_guard lock(Self(state).mutex);
-    Self(state).rejectSubscribers.erase(handle);
+    Unsubscribe(Self(state), Self(state).rejectSubscribers, handle);
 }
 
 template <typename Map>
