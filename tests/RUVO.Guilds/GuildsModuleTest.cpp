@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <memory>
 #include <optional>
@@ -320,5 +322,89 @@ TEST(GuildsStore, GuildsOutliveTheInstance) {
     folders.Dispose();
     std::filesystem::remove_all(root);
 }
+
+}  // namespace
+
+namespace {
+
+// A guild stored with `members` members and, when given, its own member limit; a user who
+// belongs to no guild then asks to join it.
+struct JoinAtTheLimitCase {
+    const char* name;
+    int members;
+    std::optional<int> storedLimit;
+    bool joins;
+};
+
+void PrintTo(const JoinAtTheLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class GuildsJoinLimit : public ::testing::TestWithParam<JoinAtTheLimitCase> {};
+
+std::string StoredGuild(const JoinAtTheLimitCase& c) {
+    std::string members;
+    for (int user = 1; user <= c.members; ++user) {
+        members += (user > 1 ? "," : "") + std::string("{\"user\":") + std::to_string(user) + ",\"status\":" +
+                   (user == 1 ? "2" : "1") + "}";
+    }
+    const std::string limit = c.storedLimit ? ",\"maxMembers\":" + std::to_string(*c.storedLimit) : "";
+    return "{\"nextId\":2,\"guilds\":[{\"id\":1,\"context\":\"main\",\"realm\":\"eu\",\"name\":\"Full House\","
+           "\"description\":\"\",\"applicationRequired\":false,\"autoCreated\":false" +
+           limit + ",\"members\":[" + members + "],\"banned\":[]}],\"invites\":[],\"applications\":[]}";
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_P(GuildsJoinLimit, AJoinIsRefusedExactlyAtTheGuildsLimitAndStoresNothing) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const JoinAtTheLimitCase& c = GetParam();
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("guilds-limit-" + std::to_string(getpid()) + "-" + c.name);
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "nonSynced");
+    const std::filesystem::path file = root / "nonSynced" / "guilds.json";
+    std::ofstream(file, std::ios::binary) << StoredGuild(c);
+    const std::string before = ReadAll(file);
+
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    RootDirProvider folders(nullptr, (root / "cache").string(), (root / "synced").string(), (root / "nonSynced").string(),
+                            (root / "assets").string(), (root / "shared").string());
+    Guilds module(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+    void* const instance = reinterpret_cast<void*>(module.NativeInstancePtr());
+    library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(instance, 1000);
+
+    HandlerPtr handler;
+    GuildsGuildPtr joined;
+    std::optional<GuildsResultCode> failure;
+    module.JoinGuild(1, [&](GuildsGuildPtr guild) { joined = std::move(guild); },
+                     [&](GuildsResultCode code) { failure = code; }, handler);
+    library.Get<void (*)(void*)>("ruvo_guilds_standin_drain")(instance);
+
+    const auto guild = module.GetGuild(1);
+    ASSERT_NE(guild, nullptr);
+    if (c.joins) {
+        ASSERT_NE(joined, nullptr);
+        EXPECT_FALSE(failure.has_value());
+        EXPECT_EQ(guild->Members->size(), static_cast<std::size_t>(c.members + 1));
+    } else {
+        EXPECT_EQ(joined, nullptr);
+        EXPECT_EQ(failure, GuildsResultCode::RUVO_GUILDS_RESULT_CODE_GUILD_IS_FULL);
+        EXPECT_EQ(guild->Members->size(), static_cast<std::size_t>(c.members));
+        EXPECT_EQ(ReadAll(file), before) << "a refused join stores nothing";
+    }
+    handler->Dispose();
+    module.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, GuildsJoinLimit,
+                         ::testing::Values(JoinAtTheLimitCase{"DefaultLimitReached", 50, std::nullopt, false},
+                                           JoinAtTheLimitCase{"DefaultLimitOneFree", 49, std::nullopt, true},
+                                           JoinAtTheLimitCase{"SmallLimitReached", 3, 3, false},
+                                           JoinAtTheLimitCase{"SmallLimitOneFree", 2, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
