@@ -328,12 +328,13 @@ TEST(GuildsStore, GuildsOutliveTheInstance) {
 namespace {
 
 // A guild stored with `members` members and, when given, its own member limit; a user who
-// belongs to no guild then asks to join it.
+// belongs to no guild then asks to join it, or has applied and the owner accepts.
 struct JoinAtTheLimitCase {
     const char* name;
     int members;
     std::optional<int> storedLimit;
     bool joins;
+    bool byApplication = false;
 };
 
 void PrintTo(const JoinAtTheLimitCase& c, std::ostream* os) { *os << c.name; }
@@ -347,9 +348,12 @@ std::string StoredGuild(const JoinAtTheLimitCase& c) {
                    (user == 1 ? "2" : "1") + "}";
     }
     const std::string limit = c.storedLimit ? ",\"maxMembers\":" + std::to_string(*c.storedLimit) : "";
+    const std::string applications =
+        c.byApplication ? "{\"id\":1,\"guildId\":1,\"context\":\"main\",\"from\":1000,\"created\":1}" : "";
     return "{\"nextId\":2,\"guilds\":[{\"id\":1,\"context\":\"main\",\"realm\":\"eu\",\"name\":\"Full House\","
-           "\"description\":\"\",\"applicationRequired\":false,\"autoCreated\":false" +
-           limit + ",\"members\":[" + members + "],\"banned\":[]}],\"invites\":[],\"applications\":[]}";
+           "\"description\":\"\",\"applicationRequired\":" +
+           std::string(c.byApplication ? "true" : "false") + ",\"autoCreated\":false" + limit + ",\"members\":[" +
+           members + "],\"banned\":[]}],\"invites\":[],\"applications\":[" + applications + "]}";
 }
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -373,13 +377,19 @@ TEST_P(GuildsJoinLimit, AJoinIsRefusedExactlyAtTheGuildsLimitAndStoresNothing) {
                             (root / "assets").string(), (root / "shared").string());
     Guilds module(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
     void* const instance = reinterpret_cast<void*>(module.NativeInstancePtr());
-    library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(instance, 1000);
+    // The newcomer is user 1000; the owner, user 1, answers an application.
+    library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(instance, c.byApplication ? 1 : 1000);
 
     HandlerPtr handler;
     GuildsGuildPtr joined;
     std::optional<GuildsResultCode> failure;
-    module.JoinGuild(1, [&](GuildsGuildPtr guild) { joined = std::move(guild); },
-                     [&](GuildsResultCode code) { failure = code; }, handler);
+    const auto ok = [&](GuildsGuildPtr guild) { joined = std::move(guild); };
+    const auto fail = [&](GuildsResultCode code) { failure = code; };
+    if (c.byApplication) {
+        module.AcceptApplication(1, 1000, ok, fail, handler);
+    } else {
+        module.JoinGuild(1, ok, fail, handler);
+    }
     library.Get<void (*)(void*)>("ruvo_guilds_standin_drain")(instance);
 
     const auto guild = module.GetGuild(1);
@@ -404,7 +414,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, GuildsJoinLimit,
                          ::testing::Values(JoinAtTheLimitCase{"DefaultLimitReached", 50, std::nullopt, false},
                                            JoinAtTheLimitCase{"DefaultLimitOneFree", 49, std::nullopt, true},
                                            JoinAtTheLimitCase{"SmallLimitReached", 3, 3, false},
-                                           JoinAtTheLimitCase{"SmallLimitOneFree", 2, 3, true}),
+                                           JoinAtTheLimitCase{"SmallLimitOneFree", 2, 3, true},
+                                           JoinAtTheLimitCase{"AcceptedApplicationAtTheLimit", 3, 3, false, true},
+                                           JoinAtTheLimitCase{"AcceptedApplicationOneFree", 2, 3, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
