@@ -124,19 +124,31 @@ void Unsubscribe(const IdentityState& state, const Kind kind, const int64_t hand
     self.subscriptions[kind].erase(handle);
 }
 
-// The stored account, made on first connect.
+// The stored account, made on first connect. A stored id of the wrong kind (a text, a real
+// number, 0) is damage: the file is kept aside before a new account replaces it. A new
+// account made after damage, or one held in memory because the file cannot be read, is logged.
 int64_t StoredUserId(IdentityImpl& self) {
     Json& data = self.store.Data();
-    int64_t userId = data.Int("coreUserId");
-    if (userId <= 0) {
-        userId = AccountStandin::NewUserId();
-        Json::Object members = data.Members();
-        members["coreUserId"] = Json(userId);
-        members["signInSource"] = Json(data.Int("signInSource", 1));
-        members["createdBy"] = Json("automatic_connect");
-        data = Json(std::move(members));
-        self.store.Save();
+    const Json* const stored = data.Find("coreUserId");
+    int64_t userId = stored != nullptr ? data.Int("coreUserId") : 0;
+    if (userId > 0) {
+        return userId;
     }
+    if (stored != nullptr) {
+        self.store.KeepAside("coreUserId is not a positive integer");
+    }
+    userId = AccountStandin::NewUserId();
+    Json::Object members = data.Members();
+    members["coreUserId"] = Json(userId);
+    members["signInSource"] = Json(data.Int("signInSource", 1));
+    members["createdBy"] = Json("automatic_connect");
+    data = Json(std::move(members));
+    if (self.store.Unreadable()) {
+        StandinCore::Warn(self.store.Path().string() + ": unreadable, this session's account is held in memory only");
+    } else if (self.store.Damaged()) {
+        StandinCore::Warn(self.store.Path().string() + ": the stored account was damaged, a new account is made");
+    }
+    self.store.Save();
     return userId;
 }
 

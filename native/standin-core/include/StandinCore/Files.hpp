@@ -1,11 +1,15 @@
 #pragma once
-// Small-store helpers the stand-ins share: JSON string literals, whole-file reads, atomic
-// writes (temporary file, flush, rename) and flushed line appends.
+// Small-store helpers the stand-ins share: JSON string literals, bounded reads of regular
+// files, atomic writes (temporary file, fsync, rename, fsync of the folder) and flushed line
+// appends.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,38 +42,120 @@ inline std::string JsonString(const std::string_view text) {
     return out;
 }
 
-// The whole file, or "" when it is missing or no regular file.
-inline std::string ReadWhole(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return "";
+// What a bounded read found. `Unreadable` is a fault of the path, not of its content (no
+// permission, an I/O error, a FIFO, a folder, a device): the file may well be fine later.
+enum class ReadStatus { Read, Missing, Unreadable, TooLarge };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;
+    std::string reason;  // why it was not read, for a log line
+};
+
+// The whole file when it is a regular file of at most `maxBytes`. Opened without blocking
+// (a FIFO never stalls), checked with fstat on the open descriptor (a link to a device is
+// refused), sized before anything is read, and read once into the final buffer.
+inline ReadResult ReadBounded(const std::filesystem::path& path, const std::size_t maxBytes) {
+    ReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+        result.reason = std::strerror(errno);
+        return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Unreadable;
+        result.reason = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        result.status = ReadStatus::TooLarge;
+        result.reason = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        return result;
+    }
+    result.text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < result.text.size()) {
+        const ssize_t got = ::read(fd, result.text.data() + done, result.text.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.status = ReadStatus::Unreadable;
+            result.reason = std::strerror(errno);
+            ::close(fd);
+            return result;
+        }
+        if (got == 0) {
+            break;  // shorter than fstat said: it shrank while being read
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    result.text.resize(done);
+    result.status = ReadStatus::Read;
+    return result;
 }
 
-// Temporary file, flush, rename; answers false (temporary removed) when any step fails.
+namespace Detail {
+
+inline bool WriteAll(const int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = ::write(fd, text.data(), text.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+inline void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Temporary files of `path` a killed writer left behind ("<name>.tmp", "<name>.tmp<pid>").
+inline void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::string prefix = path.filename().string() + ".tmp";
+    for (std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+}  // namespace Detail
+
+// Temporary file, fsync, rename, fsync of the folder; answers false (temporary removed) when
+// any step fails. A temporary left by an earlier writer that was killed goes first.
 inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    Detail::RemoveStaleTemporaries(path);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         return false;
     }
+    const bool written = Detail::WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    Detail::SyncFolder(path.parent_path());
     return true;
 }
 
