@@ -161,6 +161,32 @@ TEST(DeliveryCreditedOnce, AClientAnswerOrADeleteThatCannotBeSavedChangesNothing
     }
 }
 
+TEST(DeliveryCreditedOnce, ADamagedStoreIsKeptAsideAndDeliveryIdsAreNeverReused) {
+    DelivererTest::Control control;
+    DelivererTest::Folders tree;
+    const std::filesystem::path store = tree.Root() + "/synced/item_deliverer.json";
+    {
+        Session session(tree);
+        for (int i = 0; i < 3; ++i) {
+            session.Deliverer().FreeDeliverResult(
+                session.Deliverer().Deliver(Package({{10, 1}}), Tracking(std::nullopt), ItemDelivererDisplayValuePackage()));
+        }
+    }
+    std::filesystem::resize_file(store, std::filesystem::file_size(store) / 2);
+    ::testing::internal::CaptureStderr();
+    Session session(tree);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(store.string() + ": damaged"));
+    const auto result =
+        session.Deliverer().Deliver(Package({{10, 1}}), Tracking(std::nullopt), ItemDelivererDisplayValuePackage());
+    EXPECT_THAT(*result.DelivererId, ::testing::Not(::testing::AnyOf("delivery-1", "delivery-2", "delivery-3")));
+    session.Deliverer().FreeDeliverResult(result);
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+        copies += entry.path().filename().string().rfind("item_deliverer.json.damaged-", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1u);
+}
+
 // A child process runs the delivery and is killed at one step; the next start syncs.
 class KilledDeliveryTest : public ::testing::TestWithParam<Step> {};
 
