@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AccountStandin/Json.hpp"
 
@@ -28,6 +30,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoreTextTest,
                                            std::string("bell\a back\b feed\f"), std::string("q\"uote\\ / slash"),
                                            std::string("line\nbreak\ttab\rreturn"),
                                            std::string("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2")));
+
+TEST(StoreJson, IllFormedUtf8IsWrittenAsReplacementCharactersSoTheStoreReadsBack) {
+    const std::string replacement = "\xef\xbf\xbd";
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"a\xff" "b", "a" + replacement + "b"},
+             {"\xc3", replacement},                                    // cut short
+             {"\xc0\xaf", replacement + replacement},                 // overlong
+             {"\xed\xa0\x80", replacement + replacement + replacement},  // a surrogate
+             {"\xf4\x90\x80\x80", replacement + replacement + replacement + replacement}}) {  // past U+10FFFF
+        EXPECT_EQ(RoundTrip(text), expected);
+    }
+}
 
 TEST(StoreJson, ReadsUnicodeEscapesAsUtf8) {
     const Json value = Json::Parse(R"({"t":"\u0041\u00e9\u20ac\ud83c\udfb2\u0001"})");
