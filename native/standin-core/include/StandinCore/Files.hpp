@@ -1,18 +1,13 @@
 #pragma once
 // Small-store helpers the stand-ins share: JSON string literals, bounded reads of regular
-// files, atomic writes (temporary file, fsync, rename, fsync of the folder) and flushed line
-// appends.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+// files and atomic writes (both the shared FileIo library's) and flushed line appends.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "FileIo/FileIo.hpp"
 
 namespace StandinCore {
 
@@ -90,95 +85,40 @@ inline std::string JsonString(const std::string_view text) {
     return out;
 }
 
-// What a bounded read found. `Unreadable` is a fault of the path, not of its content (no
-// permission, an I/O error, a FIFO, a folder, a device): the file may well be fine later.
-enum class ReadStatus { Read, Missing, Unreadable, TooLarge };
+// What a bounded read found (the shared reader's outcomes): `Unreadable` is a fault of the
+// path, not of its content (no permission, an I/O error, a FIFO, a folder, a device), so
+// the file may well be fine later.
+using FileIo::ReadStatus;
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string text;
-    std::string reason;  // why it was not read, for a log line
+    std::string reason;  // why it was not read, for a log line naming the file
 };
 
-// The whole file when it is a regular file of at most `maxBytes`. Opened without blocking
-// (a FIFO never stalls), checked with fstat on the open descriptor (a link to a device is
-// refused), sized before anything is read, and read once into the final buffer.
+// The whole file when it is a regular file of at most `maxBytes`, through the shared
+// bounded reader: a FIFO never stalls, a device is never read, the size is checked first.
 inline ReadResult ReadBounded(const std::filesystem::path& path, const std::size_t maxBytes) {
-    ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.reason = std::strerror(errno);
-        return result;
+    FileIo::ReadResult read = FileIo::ReadBounded(path.string(), maxBytes);
+    ReadResult result{read.status, std::move(read.content), std::move(read.error)};
+    // The reader's text is "Could not read '<path>': <reason>"; the callers name the file.
+    if (const auto colon = result.reason.find("': "); colon != std::string::npos) {
+        result.reason.erase(0, colon + 3);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        result.status = ReadStatus::Unreadable;
-        result.reason = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
-        return result;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        ::close(fd);
-        result.status = ReadStatus::TooLarge;
-        result.reason = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
-        return result;
-    }
-    result.text.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < result.text.size()) {
-        const ssize_t got = ::read(fd, result.text.data() + done, result.text.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            result.status = ReadStatus::Unreadable;
-            result.reason = std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
-        if (got == 0) {
-            break;  // shorter than fstat said: it shrank while being read
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    result.text.resize(done);
-    result.status = ReadStatus::Read;
     return result;
 }
 
 namespace Detail {
 
-inline bool WriteAll(const int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = ::write(fd, text.data(), text.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-inline void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Temporary files of `path` a killed writer left behind ("<name>.tmp", "<name>.tmp<pid>").
-inline void RemoveStaleTemporaries(const std::filesystem::path& path) {
+// Temporaries the earlier writer named "<name>.tmp<pid>", left by a kill.
+inline void RemoveLegacyTemporaries(const std::filesystem::path& path) {
     std::error_code error;
     const std::string prefix = path.filename().string() + ".tmp";
     for (std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), error), end;
          !error && it != end; it.increment(error)) {
-        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.rfind(prefix, 0) == 0 &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos && it->is_regular_file(error)) {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }
@@ -187,24 +127,14 @@ inline void RemoveStaleTemporaries(const std::filesystem::path& path) {
 
 }  // namespace Detail
 
-// Temporary file, fsync, rename, fsync of the folder; answers false (temporary removed) when
-// any step fails. A temporary left by an earlier writer that was killed goes first.
+// The shared atomic write (temporary file, fsync, rename, fsync of the folder), into a
+// folder made first; answers false when any step fails, the previous file left as it was.
+// A temporary left by an earlier writer that was killed goes first.
 inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    Detail::RemoveStaleTemporaries(path);
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = Detail::WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    Detail::SyncFolder(path.parent_path());
-    return true;
+    Detail::RemoveLegacyTemporaries(path);
+    return FileIo::WriteAtomically(path.string(), text).ok;
 }
 
 // Appends one line and flushes it; answers false when the file could not be written.
