@@ -93,14 +93,15 @@ using FileIo::ReadStatus;
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string text;
-    std::string reason;  // why it was not read, for a log line naming the file
+    std::string reason;   // why it was not read, for a log line naming the file
+    int errorNumber = 0;  // errno of the failure, when the system gave one
 };
 
 // The whole file when it is a regular file of at most `maxBytes`, through the shared
 // bounded reader: a FIFO never stalls, a device is never read, the size is checked first.
 inline ReadResult ReadBounded(const std::filesystem::path& path, const std::size_t maxBytes) {
     FileIo::ReadResult read = FileIo::ReadBounded(path.string(), maxBytes);
-    ReadResult result{read.status, std::move(read.content), std::move(read.error)};
+    ReadResult result{read.status, std::move(read.content), std::move(read.error), read.errorNumber};
     // The reader's text is "Could not read '<path>': <reason>"; the callers name the file.
     if (const auto colon = result.reason.find("': "); colon != std::string::npos) {
         result.reason.erase(0, colon + 3);
