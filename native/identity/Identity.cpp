@@ -62,6 +62,7 @@ struct IdentityImpl {
     int32_t discardCount = 0;
     const void* lastDiscarded = nullptr;
     std::string userName;
+    bool damageReported = false;
 
     // Declared last: destroyed first, so the thread is joined before the state goes.
     StandinCore::Worker worker;
@@ -145,7 +146,8 @@ int64_t StoredUserId(IdentityImpl& self) {
     data = Json(std::move(members));
     if (self.store.Unreadable()) {
         StandinCore::Warn(self.store.Path().string() + ": unreadable, this session's account is held in memory only");
-    } else if (self.store.Damaged()) {
+    } else if (self.store.Damaged() && !self.damageReported) {
+        self.damageReported = true;  // a later logout's new account is no damage
         StandinCore::Warn(self.store.Path().string() + ": the stored account was damaged, a new account is made");
     }
     self.store.Save();

@@ -106,6 +106,7 @@ struct AssetCase {
     const char* logged;       // in the warning, or "" for none
     std::int32_t version;     // of "colors", when it is read
 };
+void PrintTo(const AssetCase& asset, std::ostream* out) { *out << asset.name; }
 
 class AbTestAssetTest : public AbTestTest, public ::testing::WithParamInterface<AssetCase> {};
 

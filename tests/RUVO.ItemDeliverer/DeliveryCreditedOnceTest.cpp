@@ -224,10 +224,12 @@ TEST_P(KilledDeliveryTest, IsCreditedOnceAfterTheRestart) {
     }
 }
 
-std::string StepName(const ::testing::TestParamInfo<Step>& info) {
+const char* NameOf(const Step step) {
     static const char* const names[] = {"BeforeCredit", "AfterCredit", "WhileNotified", "Never"};
-    return names[static_cast<int>(info.param)];
+    return names[static_cast<int>(step)];
 }
+void PrintTo(const Step step, std::ostream* out) { *out << NameOf(step); }
+std::string StepName(const ::testing::TestParamInfo<Step>& info) { return NameOf(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KilledDeliveryTest,
                          ::testing::Values(Step::BeforeCredit, Step::AfterCredit, Step::WhileNotified, Step::Never),

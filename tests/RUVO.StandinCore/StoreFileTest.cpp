@@ -66,6 +66,7 @@ struct Damage {
     const char* name;
     std::string text;
 };
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedStoreTest : public StoreFileTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -139,6 +140,7 @@ struct Transient {
     const char* name;
     std::function<void(const fs::path&)> make;
 };
+void PrintTo(const Transient& transient, std::ostream* out) { *out << transient.name; }
 
 class UnreadableStoreTest : public StoreFileTest, public ::testing::WithParamInterface<Transient> {};
 
