@@ -193,6 +193,18 @@ TEST_F(StoreFileTest, AWriteRemovesTheTemporariesAKilledWriterLeft) {
     EXPECT_EQ(Slurp(File()), "{}");
 }
 
+TEST_F(StoreFileTest, AWriteNeverReplacesADeviceAFifoOrAFolderItsPathNames) {
+    const fs::path device = folder_ / "device";
+    ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);  // stands for a device: a node that is no regular file
+    fs::create_symlink(device, File());
+    EXPECT_FALSE(StandinCore::WriteAtomically(File(), "{}"));
+    EXPECT_EQ(fs::status(device).type(), fs::file_type::fifo);
+    fs::remove(File());
+    fs::create_directory(File());
+    EXPECT_FALSE(StandinCore::WriteAtomically(File(), "{}"));
+    EXPECT_TRUE(fs::is_directory(File()));
+}
+
 TEST_F(StoreFileTest, CountersContinuePastEveryReservedIdWhenTheStoreIsLost) {
     std::optional<Store> store;
     Open(store);

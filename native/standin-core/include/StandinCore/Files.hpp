@@ -130,9 +130,14 @@ inline void RemoveLegacyTemporaries(const std::filesystem::path& path) {
 
 // The shared atomic write (temporary file, fsync, rename, fsync of the folder), into a
 // folder made first; answers false when any step fails, the previous file left as it was.
-// A temporary left by an earlier writer that was killed goes first.
+// What the path names, a link followed, must be a regular file or nothing: a device, a
+// FIFO or a folder is never replaced. A temporary left by a killed writer goes first.
 inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
     std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        return false;
+    }
     std::filesystem::create_directories(path.parent_path(), error);
     Detail::RemoveLegacyTemporaries(path);
     return FileIo::WriteAtomically(path.string(), text).ok;
