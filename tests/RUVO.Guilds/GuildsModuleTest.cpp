@@ -323,6 +323,50 @@ TEST(GuildsStore, GuildsOutliveTheInstance) {
     std::filesystem::remove_all(root);
 }
 
+// A guild entry the reader cannot take (a limit past int32) is kept, with a warning, and
+// written back on the next save; ids continue after a store lost to damage.
+TEST(GuildsStore, AnEntryItCannotTakeIsKeptAndIdsAreNeverReused) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const std::string root =
+        (std::filesystem::path(::testing::TempDir()) / ("guilds-kept-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/nonSynced");
+    const std::string store = root + "/nonSynced/guilds.json";
+    const std::string odd = R"({"context":"main","id":9,"maxMembers":5000000000,"name":"Odd"})";
+    std::ofstream(store) << R"({"applications":[],"guilds":[)" + odd + R"(],"invites":[],"nextId":10})";
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    const auto drain = library.Get<void (*)(void*)>("ruvo_guilds_standin_drain");
+    const auto create = [&](Guilds& guilds) {
+        std::int64_t id = 0;
+        HandlerPtr handler;
+        guilds.CreateGuild(Text("other"), Text("eu"), nullptr, Params("Keepers"), [&](GuildsGuildPtr g) { id = g->GuildId; },
+                           [](GuildsResultCode) {}, handler);
+        drain(reinterpret_cast<void*>(guilds.NativeInstancePtr()));
+        handler->Dispose();
+        return id;
+    };
+    std::int64_t first = 0;
+    {
+        RootDirProvider folders(nullptr, root + "/cache", root + "/synced", root + "/nonSynced", root + "/assets", root + "/shared");
+        ::testing::internal::CaptureStderr();
+        Guilds guilds(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("guilds entry " + odd + " cannot be taken"));
+        first = create(guilds);
+        guilds.Dispose();
+        folders.Dispose();
+    }
+    std::ifstream in(store);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, ::testing::HasSubstr(odd));
+    std::ofstream(store, std::ios::trunc) << text.substr(0, 20);
+    RootDirProvider folders(nullptr, root + "/cache", root + "/synced", root + "/nonSynced", root + "/assets", root + "/shared");
+    Guilds again(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+    EXPECT_GT(create(again), first);
+    again.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 
 namespace {

@@ -16,7 +16,7 @@ namespace Vesk::Bootstrapping {
 nlohmann::json ParseJsonList(const std::string_view text, const std::string_view key,
                              const std::string_view listName) {
     // Refused on the text: copying a deep entry recurses as deep.
-    ::Runtime::CheckJsonDepth(text, ::Runtime::kMaxJsonDepth, listName);
+    ::Runtime::CheckJsonText(text, ::Runtime::kMaxJsonDepth, listName);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);

@@ -269,7 +269,7 @@ std::shared_ptr<ProfileList> ProfileList::Read(const std::filesystem::path& path
         throw Runtime::FormatException(file + ": cannot be read");
     }
     const std::string contents = text.str();
-    Runtime::CheckJsonDepth(contents, Runtime::kMaxJsonDepth, file);
+    Runtime::CheckJsonText(contents, Runtime::kMaxJsonDepth, file);
     Json json;
     try {
         json = Json::parse(contents);

@@ -124,7 +124,7 @@ std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::file
         if (!stream) {
             throw ::Runtime::FormatException("cannot be read");
         }
-        ::Runtime::CheckJsonDepth(text.str(), MaxDepth, file.string());
+        ::Runtime::CheckJsonText(text.str(), MaxDepth, file.string());
         const nlohmann::json fields = nlohmann::json::parse(text.str());
         if (!fields.is_object()) {
             throw ::Runtime::FormatException("the asset is not a JSON object");

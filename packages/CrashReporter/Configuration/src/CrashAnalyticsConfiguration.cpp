@@ -91,7 +91,7 @@ std::shared_ptr<CrashAnalyticsConfiguration> CrashAnalyticsConfiguration::Load(c
         if (!text) {
             throw Runtime::FormatException("cannot be read");
         }
-        Runtime::CheckJsonDepth(*text, MaxDepth, file.string());
+        Runtime::CheckJsonText(*text, MaxDepth, file.string());
         const nlohmann::json fields = nlohmann::json::parse(*text);
         if (!fields.is_object()) {
             throw Runtime::FormatException("the asset is not a JSON object");

@@ -259,7 +259,7 @@ nlohmann::json JsonSerializer::Parse(std::string_view json) {
 
 nlohmann::json JsonSerializer::ParseChecked(std::string_view json) {
     // Checked on the text: copying or converting a deep document recurses as deep.
-    Runtime::CheckJsonDepth(json, Runtime::kMaxJsonDepth, "The JSON text");
+    Runtime::CheckJsonText(json, Runtime::kMaxJsonDepth, "The JSON text");
     try {
         return Parse(json);
     } catch (const nlohmann::json::out_of_range& error) {
