@@ -222,3 +222,18 @@ TEST_F(FileIoTest, AWriteThroughALinkReplacesTheLinkedFile) {
     EXPECT_EQ(ReadAll(folder / "real" / "prefs.json"), "new");
     EXPECT_FALSE(fs::exists(folder / "real" / "prefs.json.tmp"));
 }
+
+// A link that leads to a pipe (or a device) is never written through: the rename would
+// replace the node itself.
+TEST_F(FileIoTest, AWriteThroughALinkToSomethingNotARegularFileIsRefused) {
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path link = folder / "prefs.json";
+    fs::create_symlink("pipe", link);
+    const FileIo::WriteResult result = FileIo::WriteAtomically(link.string(), "new");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("not a regular file"), std::string::npos) << result.error;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(folder / "pipe.tmp"));
+}

@@ -217,6 +217,12 @@ void SyncFolderOf(const std::string& path) {
 WriteResult WriteAtomically(const std::string& path, const std::string_view content) {
     const std::string target = WriteTargetOf(path);
     const std::string temporary = target + kTemporarySuffix;
+    // Only a regular file is ever replaced: a rename over a device, a pipe or a folder that
+    // a link led to would destroy it.
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        return {false, "Could not replace '" + target + "': " + std::strerror(EINVAL) + " (not a regular file)", EINVAL};
+    }
     // A file left by an interrupted write is replaced; anything else there is an error.
     RemoveStaleTemporary(target);
     if (const int reason = WriteNewFile(temporary, content); reason != 0) {
