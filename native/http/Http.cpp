@@ -27,6 +27,7 @@
 #include "StandinCore/Control.hpp"
 #include "ruvo_http.h"
 #include "ruvo_task_queue.h"
+#include "thread_signal_stack.h"
 
 namespace {
 
@@ -492,7 +493,10 @@ RUVO_STANDIN_EXPORT HttpModule* ruvo_http_instantiate(void* const logger, void* 
         delete impl;
         return nullptr;
     }
-    impl->thread = std::thread([impl] { impl->Run(); });
+    impl->thread = std::thread([impl] {
+        ThreadSignalStack::Enter();
+        impl->Run();
+    });
     control.Report("ruvo_http_instantiate");
     return block;
 }

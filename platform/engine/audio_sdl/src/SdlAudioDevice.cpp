@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "thread_signal_stack.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,7 +62,9 @@ SdlAudioDevice::SdlAudioDevice(std::string driver) : driver_(std::move(driver)) 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, const int length) {
-    // SDL's audio thread. The renderer neither allocates nor locks.
+    // SDL's audio thread. The renderer neither allocates nor locks; the thread's signal
+    // stack is mapped at the first callback only.
+    ThreadSignalStack::Enter();
     auto* const self = static_cast<SdlAudioDevice*>(userdata);
     const int frames = length / static_cast<int>(sizeof(float) * AudioRenderer::kChannels);
     self->renderer_->Render(reinterpret_cast<float*>(stream), frames);
