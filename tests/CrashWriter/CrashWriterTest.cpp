@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StandinCore/Delivery.hpp"
 #include "crashwriter.h"
 #include "thread_signal_stack.h"
 
@@ -190,6 +191,13 @@ void OverflowAWorkerThread() {
     worker.join();
 }
 
+// The stand-ins' own worker thread (task queue and library workers) overflows.
+void OverflowAStandinWorker() {
+    StandinCore::Worker worker;
+    worker.Post([] { Overflow(0); });
+    worker.Drain();
+}
+
 // The writer re-raises, so the process dies of the signal itself. Under AddressSanitizer
 // the handler it chains to for SIGSEGV, SIGBUS and SIGFPE reports the crash and exits
 // with a failure code instead.
@@ -245,10 +253,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashWriterDeathTest,
                          ::testing::Values(Crash{"SIGSEGV", SIGSEGV, &WriteToAProtectedPage},
                                            Crash{"SIGABRT", SIGABRT, &Abort}, Crash{"SIGFPE", SIGFPE, &RaiseFpe},
                                            Crash{"SIGBUS", SIGBUS, &RaiseBus}, Crash{"SIGILL", SIGILL, &RaiseIll},
-                                           Crash{"SIGSEGV", SIGSEGV, &OverflowAWorkerThread}),
+                                           Crash{"SIGSEGV", SIGSEGV, &OverflowAWorkerThread},
+                                           Crash{"SIGSEGV", SIGSEGV, &OverflowAStandinWorker}),
                          [](const auto& info) {
-                             return std::string(info.param.name) +
-                                    (info.param.cause == &OverflowAWorkerThread ? "StackOverflowOnAWorker" : "");
+                             std::string name = info.param.name;
+                             if (info.param.cause == &OverflowAWorkerThread) {
+                                 name += "StackOverflowOnAThreadOfOurs";
+                             } else if (info.param.cause == &OverflowAStandinWorker) {
+                                 name += "StackOverflowOnAStandinWorker";
+                             }
+                             return name;
                          });
 
 TEST_F(CrashWriterTest, TheSimulatedCrashIsANativeCrash) {
