@@ -3,7 +3,9 @@
 // endpoint with the session key when the url is null or empty, with the standard headers
 // of the headers module. Answers are parsed into the C records and handed to the caller
 // on the HTTP library's thread; error observers hear of every call that ends in an error,
-// statistics subscribers of queued, sent, answered and cancelled requests.
+// statistics subscribers of queued, sent, answered and cancelled requests. Answers are read
+// strictly (Answers.hpp); a call, or a batch, whose text would not be strict JSON, and a
+// batch with two calls of one id, are refused before anything is sent.
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
