@@ -531,7 +531,7 @@ RUVO_STANDIN_EXPORT HttpModule* ruvo_http_instantiate(void* const logger, void* 
         return nullptr;
     }
     impl->thread = std::thread([impl] {
-        ThreadSignalStack::Enter();
+        const ThreadSignalStack::Scope signalStack;
         impl->Run();
     });
     control.Report("ruvo_http_instantiate");

@@ -185,7 +185,7 @@ int Overflow(const int depth) {
 // overflows its stack.
 void OverflowAWorkerThread() {
     std::thread worker([] {
-        ThreadSignalStack::Enter();
+        const ThreadSignalStack::Scope signalStack;
         Overflow(0);
     });
     worker.join();

@@ -29,7 +29,7 @@ void Worker::Drain() {
 }
 
 void Worker::Run() {
-    ThreadSignalStack::Enter();
+    const ThreadSignalStack::Scope signalStack;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

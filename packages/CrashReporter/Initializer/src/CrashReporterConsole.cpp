@@ -100,7 +100,7 @@ void CrashReporterConsole::ForceSoftCrashInThread() {
     const std::shared_ptr<CrashReporter> reporter = crashReporter_;
     std::exception_ptr thrown;
     std::thread worker([reporter, &thrown] {
-        ThreadSignalStack::Enter();
+        const ThreadSignalStack::Scope signalStack;
         try {
             reporter->LogBreadcrumb("Soft crashing in thread.");
             reporter->ForceSoftCrash();

@@ -22,7 +22,7 @@ namespace Detail {
 NetContext::NetContext() : guard(boost::asio::make_work_guard(io)), work(8) {
     for (int i = 0; i < 4; ++i) {
         ioThreads.emplace_back([this] {
-            ThreadSignalStack::Enter();
+            const ThreadSignalStack::Scope signalStack;
             io.run();
         });
     }
