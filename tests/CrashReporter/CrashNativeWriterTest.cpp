@@ -26,8 +26,8 @@ using CrashTest::TestConfiguration;
 class CrashNativeWriterTest : public CrashTest::CrashFixture {
 protected:
     // Runs body in a child and returns the signal that ended it (0 for a normal exit). The
-    // writer re-raises the signal; under AddressSanitizer the handler it chains to reports
-    // the crash and exits instead, which counts as SIGSEGV here.
+    // writer re-raises the signal; under AddressSanitizer or ThreadSanitizer the handler it
+    // chains to reports the crash and exits instead, which counts as SIGSEGV here.
     static int SignalOfChild(const std::function<void()>& body) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -37,7 +37,7 @@ protected:
         int status = 0;
         while (::waitpid(child, &status, 0) < 0) {
         }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
             return SIGSEGV;
         }
@@ -93,6 +93,9 @@ CrashOutcome CrashChild(const std::function<void(const std::function<void()>& re
     return outcome;
 }
 
+// Keeps the optimiser from dropping an allocation, or a write into one, that nothing reads.
+void Escape(void* const pointer) { asm volatile("" : : "r"(pointer) : "memory"); }
+
 // Allocates and frees blocks too large for the thread cache, so most of its time is spent
 // inside malloc and free holding its arena's lock.
 void ChurnTheAllocator(std::atomic<int>& rounds, const std::atomic<bool>& stop) {
@@ -101,6 +104,7 @@ void ChurnTheAllocator(std::atomic<int>& rounds, const std::atomic<bool>& stop) 
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             blocks[i] = std::malloc(2048 + i * 96);
         }
+        Escape(blocks.data());
         for (void* block : blocks) {
             std::free(block);
         }
@@ -111,8 +115,8 @@ void ChurnTheAllocator(std::atomic<int>& rounds, const std::atomic<bool>& stop) 
 // A fault delivered to a thread while it allocates: the handler must not call the hooks,
 // which allocate and would wait for the lock the interrupted malloc holds.
 TEST_F(CrashNativeWriterTest, AFaultInsideMallocEndsTheProcessWithAReportEveryTime) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's allocator and its SIGSEGV handler replace the ones under test";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator and its SIGSEGV handler replace the ones under test";
 #endif
     for (int trial = 0; trial < 30; ++trial) {
         std::filesystem::remove_all(ReportsFolder());
@@ -137,8 +141,8 @@ TEST_F(CrashNativeWriterTest, AFaultInsideMallocEndsTheProcessWithAReportEveryTi
 // A real heap corruption, caught by glibc inside malloc with the arena locked (a second
 // thread makes glibc lock): the abort it raises ends the process with a report.
 TEST_F(CrashNativeWriterTest, AHeapCorruptionCaughtByTheAllocatorEndsTheProcessWithAReport) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's allocator replaces the one that detects the corruption";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the one that detects the corruption";
 #endif
     const CrashOutcome outcome = CrashChild([](const std::function<void()>& ready) {
         std::atomic<bool> stop{false};
@@ -151,8 +155,10 @@ TEST_F(CrashNativeWriterTest, AHeapCorruptionCaughtByTheAllocatorEndsTheProcessW
         auto* const block = static_cast<unsigned char*>(std::malloc(0x10000));
         std::size_t corrupt = ~static_cast<std::size_t>(0xf);
         std::memcpy(block + 0x10008, &corrupt, sizeof(corrupt));
+        Escape(block);
         ready();
         void* const next = std::malloc(0x18000);  // from the top: "malloc(): corrupted top size"
+        Escape(next);
         stop = true;
         idle.join();
         std::free(next);

@@ -199,10 +199,10 @@ void OverflowAStandinWorker() {
 }
 
 // The writer re-raises, so the process dies of the signal itself. Under AddressSanitizer
-// the handler it chains to for SIGSEGV, SIGBUS and SIGFPE reports the crash and exits
-// with a failure code instead.
+// or ThreadSanitizer the handler it chains to for SIGSEGV, SIGBUS and SIGFPE reports the
+// crash and exits with a failure code instead.
 std::function<bool(int)> DiedOf(const int signal) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE) {
         return [](const int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
     }
