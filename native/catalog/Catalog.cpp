@@ -30,6 +30,7 @@
 #include "StandinCore/Export.hpp"
 #include "StandinCore/StoreFile.hpp"
 #include "ruvo_catalog.h"
+#include "thread_signal_stack.h"
 
 namespace {
 
@@ -707,6 +708,7 @@ RUVO_STANDIN_EXPORT int32_t ruvo_catalog_standin_ask_provider(CatalogModule* con
     std::vector<std::thread> workers;
     for (int32_t t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
+            const ThreadSignalStack::Scope signalStack;
             for (int32_t i = 0; i < times; ++i) {
                 Provider provider{};
                 {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <Engine/Debug.hpp>
+
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/Guilds/API/Guilds.hpp>
@@ -176,12 +178,13 @@ TEST_F(GuildsModuleTest, AThrowingCallbackWithoutAHookEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
+            Engine::Debug::SetConsoleOutput(true);
             HandlerPtr handler;
             module_.JoinGuild(1, [](GuildsGuildPtr) { throw Runtime::InvalidOperationException("boom"); },
                               [](GuildsResultCode) {}, handler);
             Guilds::RuvoGuildsApiJoinGuildOnSuccess(nullptr, UserDataOf(handler));
         },
-        "");
+        "NativeAllocationsManager has no CallbackExceptionExitHandler set\\.(.|\n)*Application now terminates\\.");
 }
 
 TEST_F(GuildsModuleTest, NullRecordByValueThrowsAfterTheHandlerIsHandedOut) {
