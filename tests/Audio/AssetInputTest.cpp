@@ -70,7 +70,7 @@ TEST_F(AssetInputTest, DeepContainerTreesAreRefusedBeforeReading) {
             try {
                 library.LoadContainers(deep, "deep.json");
             } catch (const Runtime::FormatException& error) {
-                EXPECT_STREQ(error.what(), "deep.json: nested deeper than 64 levels");
+                EXPECT_STREQ(error.what(), "deep.json: the text nests arrays and objects deeper than 64 levels");
                 throw;
             }
         },

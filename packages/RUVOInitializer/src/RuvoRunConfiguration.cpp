@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <Engine/Debug.hpp>
-#include <FileIo/FileIo.hpp>
 #include <Runtime/ReaderLimits.hpp>
 
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/SaveFile.hpp>
 
 #include "Vesk/EnvironmentConfigurator/Core/ConfigFields.hpp"
 #include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
@@ -142,12 +142,9 @@ std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::file
     constexpr std::uint64_t MaxBytes = 256 * 1024;
     auto configuration = std::make_shared<RuvoRunConfiguration>();
     try {
-        const FileIo::ReadResult read = FileIo::ReadBounded(file.string(), MaxBytes);
-        if (!read.Ok()) {
-            throw ::Runtime::FormatException(read.error);
-        }
-        ::Runtime::CheckJsonText(read.content, MaxDepth, "the text");
-        const nlohmann::json fields = ParseQuotingNothing(read.content);
+        const std::string text = ::Runtime::ReadFileWithin(file.string(), MaxBytes);
+        ::Runtime::CheckJsonText(text, MaxDepth, "the text");
+        const nlohmann::json fields = ParseQuotingNothing(text);
         if (!fields.is_object()) {
             throw ::Runtime::FormatException("the asset is not a JSON object");
         }
