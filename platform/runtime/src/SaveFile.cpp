@@ -1,12 +1,6 @@
 #include "Runtime/SaveFile.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -35,11 +29,10 @@ std::string UtcStamp() {
 
 }  // namespace
 
-std::optional<std::string> TryReadFile(const std::string& path) {
-    FileIo::ReadResult read = FileIo::ReadBounded(path, UINT64_MAX);
+std::string ReadFileWithin(const std::string& path, const std::uint64_t cap) {
+    FileIo::ReadResult read = FileIo::ReadBounded(path, cap);
     if (!read.Ok()) {
-        errno = read.errorNumber;
-        return std::nullopt;
+        throw FormatException(read.error);
     }
     return std::move(read.content);
 }

@@ -100,6 +100,9 @@ void ResponseExtension::WriteBytes(HttpResponse& response, const std::vector<std
 
 void ResponseExtension::WriteFile(HttpResponse& response, const std::string& path, const std::string& type,
                                   bool download) {
+    // Only a regular file is streamed: opening a pipe would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw HttpResponseException(ResponseCode::NotFound);
     std::ifstream file(path, std::ios::binary);
     if (!file) throw HttpResponseException(ResponseCode::NotFound);
     const auto length = std::filesystem::file_size(path);
