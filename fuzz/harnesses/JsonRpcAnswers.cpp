@@ -6,7 +6,7 @@
 //   - a JSON-RPC error carries the answer's own int32 code and message;
 //   - a batch answers every call, in the calls' order, or is refused as a whole;
 //   - Quote gives a literal that DecodeString reads back unchanged for any UTF-8 text, and
-//     no JSON at all for text that is not UTF-8.
+//     for other text a literal whose ill-formed bytes read as U+FFFD.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,7 +71,9 @@ void CheckAnswer(const std::string_view text, const JsonRpcAnswers::OwnedRespons
 void CheckStringRoundTrip(const std::string& text) {
     const std::string quoted = JsonText::Quote(text);
     if (!IsUtf8(text)) {
-        Check(!JsonText::IsValue(quoted));
+        // Ill-formed bytes are replaced: the literal is still JSON, and reads as UTF-8.
+        const std::optional<std::string> replaced = JsonText::DecodeString(quoted);
+        Check(JsonText::IsValue(quoted) && replaced.has_value() && IsUtf8(*replaced));
         return;
     }
     Check(JsonText::DecodeString(quoted) == std::optional<std::string>(text));

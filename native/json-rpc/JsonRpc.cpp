@@ -23,6 +23,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Files.hpp"
 #include "ruvo_http.h"
 #include "ruvo_json_rpc.h"
 #include "ruvo_task_queue.h"
@@ -166,10 +167,11 @@ OwnedResponse ErrorAnswer(const Pending& call, const std::optional<Marshaling_C_
 // One call's JSON text; none when the method is no valid UTF-8 or the parameters are not
 // one strict JSON value (absent or blank parameters are left out).
 std::optional<std::string> CallText(const char* const method, const char* const params, const std::int64_t id) {
-    const std::string quotedMethod = JsonText::Quote(method != nullptr ? method : "");
-    if (!JsonText::IsValue(quotedMethod)) {
+    const std::string_view methodText = method != nullptr ? method : "";
+    if (!StandinCore::IsUtf8(methodText)) {
         return std::nullopt;
     }
+    const std::string quotedMethod = JsonText::Quote(methodText);
     std::string text = "{\"jsonrpc\":\"2.0\",\"method\":" + quotedMethod;
     if (params != nullptr && !JsonText::Trim(params).empty()) {
         if (!JsonText::IsValue(params)) {

@@ -20,7 +20,7 @@ std::optional<std::string> DecodeString(std::string_view text);
 // The whole text is one JSON value (surrounding white space allowed).
 bool IsValue(std::string_view text);
 std::string_view Trim(std::string_view text);
-// A JSON string literal for the text; valid JSON only when the text is valid UTF-8.
+// A JSON string literal for the text; each byte of an ill-formed UTF-8 sequence becomes U+FFFD.
 std::string Quote(std::string_view text);
 
 }  // namespace JsonText

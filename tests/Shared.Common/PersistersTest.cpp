@@ -153,7 +153,9 @@ TEST_F(JsonFileDataPersisterTest, ADeleteThroughTheCacheForgetsTheValueOnEveryPa
     }
 }
 
+// The untyped path knows a type by its registered description, as the typed path makes it.
 TEST_F(JsonFileDataPersisterTest, AnUntypedUpdateThroughTheCacheReachesAFreshPersister) {
+    (void)PersistedType::Of<int>();
     WithCaching(Make())->Update(typeid(int), std::any(6));
     EXPECT_EQ(Make()->Get<int>(), 6);
 }

@@ -47,6 +47,22 @@ inline std::size_t Utf8Length(const std::string_view text) {
 
 }  // namespace Detail
 
+// Whether the whole text is well-formed UTF-8.
+inline bool IsUtf8(const std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = Detail::Utf8Length(text.substr(at));
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 // `text` as a JSON string literal, quotes included. Well-formed UTF-8 passes as it is; each
 // byte of an ill-formed sequence becomes U+FFFD, so every text written reads back.
 inline std::string JsonString(const std::string_view text) {
