@@ -48,21 +48,33 @@ TEST_F(GameManagerTest, AStartUsesALifeAndTheHudShowsTheLevelAndItsGoals) {
     EXPECT_EQ(manager_->LevelDefinitionId(), 0);
 }
 
-// Past the last configured level a random configuration is drawn once and kept for the
-// retries of that progression level.
-TEST_F(GameManagerTest, PastTheLastLevelARandomConfigurationIsStoredAndReplayed) {
-    progression_->SetCurrentLevel(120);
+class GameManagerPastTheEndTest : public GameManagerTest, public ::testing::WithParamInterface<int> {};
+
+// From the first progression level past the last configured one (100 of 100, counted from
+// 0), a random configuration is drawn once and kept for the retries of that level.
+TEST_P(GameManagerPastTheEndTest, PastTheLastLevelARandomConfigurationIsStoredAndReplayed) {
+    const int level = GetParam();
+    progression_->SetCurrentLevel(level);
     Start(Levels(100));
     const std::int64_t drawn = manager_->LevelDefinitionId();
     EXPECT_GE(drawn, 0);
     EXPECT_LT(drawn, 100);
     EXPECT_EQ(progression_->GetLastPlayedId(), drawn);
-    EXPECT_EQ(manager_->LevelId(), 120);
-    EXPECT_EQ(scene_.hud->levelText->text(), "Level 121");
+    EXPECT_EQ(manager_->LevelId(), level);
+    EXPECT_EQ(scene_.hud->levelText->text(), "Level " + std::to_string(level + 1));
     manager_->Teardown();
     Engine::Random::InitState(99);  // another draw would very likely differ
     manager_->FirstSetup();
     EXPECT_EQ(manager_->LevelDefinitionId(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameManagerPastTheEndTest, ::testing::Values(100, 120));
+
+TEST_F(GameManagerTest, TheLastConfiguredLevelPlaysItsOwnConfiguration) {
+    progression_->SetCurrentLevel(99);
+    Start(Levels(100));
+    EXPECT_EQ(manager_->LevelDefinitionId(), 99);
+    EXPECT_EQ(progression_->GetLastPlayedId(), -1);
 }
 
 struct WinCoinsCase {
@@ -92,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Balances, GameManagerWinCoinsTest,
                                            WinCoinsCase{490, 500}, WinCoinsCase{500, 500},
                                            WinCoinsCase{650, 650}));
 
-TEST_F(GameManagerTest, AWinGivesTheLifeBackAndContinuingCompletesTheLevelForTheMetaScreen) {
+// The progression is saved with the reward at the win: a game closed over the win popup
+// does not replay the level it was paid for.
+TEST_F(GameManagerTest, AWinGivesTheLifeBackCompletesTheLevelAndContinuingGoesToTheMetaScreen) {
     Start({Level(), Level()});
     ASSERT_EQ(Lives(), 4);
     WinByCollecting();
@@ -100,7 +114,8 @@ TEST_F(GameManagerTest, AWinGivesTheLifeBackAndContinuingCompletesTheLevelForThe
     EXPECT_TRUE(Shown(PopupId::WinPopup));
     EXPECT_EQ(Popup<WinPopup>(PopupId::WinPopup)->levelText->text(), "Level 1");
     EXPECT_FALSE(scene_.hud->mainCanvasGO->activeSelf());
-    EXPECT_EQ(progression_->GetCurrentLevel(), 0);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 1);
+    EXPECT_EQ(Pemble::Tiles::LevelProgressionStorage(persister_).GetCurrentLevel(), 1);  // saved
     EXPECT_TRUE(stateMachine_->transitions.empty());
 
     PressContinue();
@@ -175,14 +190,14 @@ TEST_F(GameManagerTest, TheWinEndEventCountsWallClockTimeAndGoalEntries) {
               R"("endCoins":120,"feverCollectCount":0})");
 }
 
-TEST_F(GameManagerTest, TheSurveyShowsOnceAtTheFiftiethLevelAndTheLevelCompletesWhenItIsLeft) {
+TEST_F(GameManagerTest, TheSurveyShowsOnceAtTheFiftiethLevel) {
     progression_->SetCurrentLevel(49);
     Start(Levels(60));
     WinByCollecting();
     PressContinue();
     EXPECT_TRUE(Shown(PopupId::SurveyPopup));
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("ShowedSurveyPopup"), 1);
-    EXPECT_EQ(progression_->GetCurrentLevel(), 49);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 50);
     EXPECT_TRUE(stateMachine_->transitions.empty());
     Press(*Popup<Pemble::Shared::TwoButtonPopup>(PopupId::SurveyPopup)->button1);
     EXPECT_FALSE(Shown(PopupId::SurveyPopup));

@@ -8,6 +8,7 @@
 
 #include "Di/Container.hpp"
 #include "Engine/Application.hpp"
+#include "Engine/Debug.hpp"
 #include "Engine/GameObject.hpp"
 #include "Engine/PlayerPrefs.hpp"
 #include "Engine/Random.hpp"
@@ -184,6 +185,8 @@ void GameManager::ChooseLevel() {
 
 void GameManager::Setup() {
     gameSystem_->Init(services_.gameplayConfig, uiManager.Get(), services_.audioService.get(), boosterSoundCollection);
+    gameSystem_->Pause(false);  // a level left behind a popup was paused
+    offerOpen_ = false;
     SubscribeGameSystem();
     LoadLevel();
     inputHandler_ = std::make_unique<InputHandler>();
@@ -231,7 +234,21 @@ void GameManager::TrackGameStart() {
                                                  std::to_string(gameRoundId_)));
 }
 
+// Leaving the game state however it happens (the B key included) leaves the level as
+// Quit Level does: a level still open records its quit, every popup of the level closes,
+// and the life stays used.
 void GameManager::Teardown() {
+    if (state_ == State::Setup || state_ == State::Playing) {
+        if (gameSystem_ && levelConfig_) {
+            TrackGameEnd(ReasonQuit);
+        }
+    }
+    state_ = State::End;
+    offerOpen_ = false;
+    if (services_.popupManager) {
+        Runtime::FireAndForget(services_.popupManager->CloseAll());
+    }
+    SetHudActive(true);
     if (services_.consoleCommandService) {
         services_.consoleCommandService->RemoveCommand(*this);
     }
@@ -285,35 +302,52 @@ void GameManager::EndGame(const EndGameCondition condition) {
     }
 }
 
+// A win reached while the end-of-game offer is open (the last match or a booster landing
+// after the timer ran out) wins: the offer closes unpaid and the win popup shows.
 void GameManager::Win() {
+    if (offerOpen_) {
+        offerOpen_ = false;
+        Hide(PopupId::EgpPopup, false);
+    }
     SetHudActive(false);
     Trigger(PopupOpen);
     Trigger(UiShow);
     Trigger(LevelWon);
-    Show(PopupId::WinPopup,
-         std::any(WinPopup::Args{Shared::TwoButtonPopup::Args(Action::Bind<&GameManager::OnWinContinue>(this), Action()),
-                                 services_.levelProgressionService}));
+    WinPopup::Args winArgs{Shared::TwoButtonPopup::Args(Action::Bind<&GameManager::OnWinContinue>(this), Action()),
+                           services_.levelProgressionService};
+    winArgs.LevelNumber = levelId_ + 1;  // the progression moves on below
+    Show(PopupId::WinPopup, std::any(std::move(winArgs)));
     // The life used at the start comes back.
     services_.lifeService->RegenLife(gameRoundId_, levelId_, true, std::string(), false);
-    AddWinCoins();
+    PayWinReward();
+    // Saved with the reward, not on Continue: a game closed over the win popup must not
+    // replay a level it was paid for.
+    services_.levelProgressionService->CompleteCurrentLevel();
     state_ = State::Won;
     TrackGameEnd(ReasonWon);
 }
 
-void GameManager::AddWinCoins() {
+// The coins and the receipt naming the won level go into one save, so a run killed
+// before the progression's save never pays that level twice (see CompletePaidLevel).
+void GameManager::PayWinReward() {
     const auto coins = services_.inventoryProvider->GetItem(ItemType::QuorrelCurrency);
     std::int64_t amount = EgpConstants::WinCoin;
     if (coins.has_value()) {
         const std::int64_t balance = coins->Amount();
-        if (balance + EgpConstants::WinCoin <= EgpConstants::CoinCap) {
-            amount = EgpConstants::WinCoin;
-        } else if (balance < EgpConstants::CoinCap) {
-            amount = EgpConstants::CoinCap - balance;
-        } else {
-            return;
-        }
+        amount = std::clamp<std::int64_t>(EgpConstants::CoinCap - balance, 0, EgpConstants::WinCoin);
     }
-    services_.inventoryUpdater->ApplyDelta(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, amount), nullptr);
+    services_.inventoryUpdater->ApplyRewardOnce(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, amount),
+                                                Shared::RewardReceipt{WinRewardName, levelId_}, nullptr);
+}
+
+void CompletePaidLevel(Shared::ILevelProgressionService& progression,
+                       Shared::IInventoryProvider<GameManager::ItemType>& inventory) {
+    const std::int32_t current = progression.GetCurrentLevel();
+    if (inventory.LastPaidReward(GameManager::WinRewardName) == current) {
+        Engine::Debug::LogWarning(fmt::format(
+            "Level {} was won and paid but its completion was not saved; it is completed now.", current + 1));
+        progression.CompleteCurrentLevel();
+    }
 }
 
 void GameManager::OnWinContinue() {
@@ -329,7 +363,6 @@ void GameManager::OnWinContinue() {
 
 void GameManager::GoToMetaAfterWin() {
     gameSystem_->Teardown();
-    services_.levelProgressionService->CompleteCurrentLevel();
     Trigger(UiClick);
     Hide(PopupId::WinPopup, false);
     SetHudActive(true);
@@ -345,7 +378,6 @@ void GameManager::OnSurveyLater() {
     Trigger(UiClick);
     Hide(PopupId::SurveyPopup, true);
     gameSystem_->Teardown();
-    services_.levelProgressionService->CompleteCurrentLevel();
     Trigger(UiClick);
     SetHudActive(true);
     FireMeta();
@@ -368,23 +400,45 @@ void GameManager::Lose(const EndGameCondition condition) {
     SetInputEnabled(false);
     gameSystem_->Pause(true);
     EgpPopup::Args args;
-    args.buyEgp = [this, condition](std::int64_t /*price*/) { StartCoroutine(GrantEgpRoutine(condition)); };
-    args.leave = [this, condition]() { ShowLosePopup(condition); };
+    args.buyEgp = [this, condition](const std::int64_t price) { OnOfferBought(condition, price); };
+    args.leave = [this, condition]() {
+        offerOpen_ = false;
+        ShowLosePopup(condition);
+    };
     args.loseCondition = condition;
     // The state stays Playing: the level is paused behind the offer.
+    offerOpen_ = true;
     Show(PopupId::EgpPopup, std::any(std::move(args)));
+}
+
+// The popup has spent the price and finished hiding. A level won or left meanwhile needs
+// no more time or space: the price goes back.
+void GameManager::OnOfferBought(const EndGameCondition condition, const std::int64_t price) {
+    if (state_ != State::Playing) {
+        services_.inventoryUpdater->ApplyDelta(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, price),
+                                               nullptr);
+        return;
+    }
+    offerOpen_ = false;
+    StartCoroutine(GrantEgpRoutine(condition));
 }
 
 Engine::Routine GameManager::GrantEgpRoutine(const EndGameCondition condition) {
     ++egpUsed_;
     SetHudActive(true);
     co_yield Engine::WaitForSeconds{0.1f};
+    if (state_ != State::Playing) {
+        co_return;  // won meanwhile: nothing to grant
+    }
     if (condition == EndGameCondition::LoseOutOfSpace) {
         gameSystem_->ClearBoardAndRespawn();
     } else {
         gameSystem_->AddTime(60.0f);  // capped at the level's time
     }
     co_yield Engine::WaitForSeconds{1.0f};
+    if (state_ != State::Playing) {
+        co_return;
+    }
     // The same level, round and state go on, and may end again.
     gameSystem_->ResumeAfterLoss();
     gameSystem_->Pause(false);
@@ -440,6 +494,7 @@ void GameManager::OnSettingsClicked() {
     };
     args.OnQuit = [this]() {
         TrackGameEnd(ReasonQuit);
+        state_ = State::End;  // left: leaving the game state records nothing more
         Trigger(UiClick);
         SetInputEnabled(true);
         gameSystem_->Pause(false);
