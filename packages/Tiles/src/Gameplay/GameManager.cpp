@@ -400,7 +400,7 @@ void GameManager::Lose(const EndGameCondition condition) {
     SetInputEnabled(false);
     gameSystem_->Pause(true);
     EgpPopup::Args args;
-    args.buyEgp = [this, condition](const std::int64_t price) { OnOfferBought(condition, price); };
+    args.buyEgp = [this, condition](std::int64_t /*price*/) { OnOfferBought(condition); };
     args.leave = [this, condition]() {
         offerOpen_ = false;
         ShowLosePopup(condition);
@@ -411,14 +411,8 @@ void GameManager::Lose(const EndGameCondition condition) {
     Show(PopupId::EgpPopup, std::any(std::move(args)));
 }
 
-// The popup has spent the price and finished hiding. A level won or left meanwhile needs
-// no more time or space: the price goes back.
-void GameManager::OnOfferBought(const EndGameCondition condition, const std::int64_t price) {
-    if (state_ != State::Playing) {
-        services_.inventoryUpdater->ApplyDelta(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, price),
-                                               nullptr);
-        return;
-    }
+// The popup has spent the price and finished hiding (at once: it has no hide animation).
+void GameManager::OnOfferBought(const EndGameCondition condition) {
     offerOpen_ = false;
     StartCoroutine(GrantEgpRoutine(condition));
 }

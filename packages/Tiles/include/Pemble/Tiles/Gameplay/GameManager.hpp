@@ -15,8 +15,8 @@
 //
 // The level ends once: EndGame acts only while the level is being played (Playing), so a
 // second win signal in one level never pays coins, gives a life or tracks again. A win
-// reached behind the end-of-game offer still wins: the offer closes unpaid, and a price
-// paid while the popup was hiding goes back. The win saves the life, the coins with a
+// reached behind the end-of-game offer still wins: the offer closes unpaid, and a grant
+// bought just before stops. The win saves the life, the coins with a
 // receipt naming the level, then the completed progression; CompletePaidLevel finishes
 // the last step at start-up when a run ended between them.
 #include <cstdint>
@@ -195,7 +195,7 @@ private:
     void TrackGameStart();
     void TrackGameEnd(std::int32_t reason);
     void PayWinReward();
-    void OnOfferBought(EndGameCondition condition, std::int64_t price);
+    void OnOfferBought(EndGameCondition condition);
     void Win();
     void Lose(EndGameCondition condition);
     void OnWinContinue();
