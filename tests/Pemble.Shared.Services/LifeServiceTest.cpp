@@ -335,7 +335,7 @@ public:
 
 TEST_F(LifeServiceTest, ConsoleLifeAddGrantsAtMostFiveForcedLivesThenOneDefaultEvent) {
     config = std::make_shared<EightLives>();
-    WriteSave(LivesFile, Saved(0, At(13, 0, 0)));
+    WriteSave(LivesFile, Saved(0, At(12, 0, 50)));
     clock->SetUtcNow(At(12, 0, 0));
     Start();
     LivesConsoleCommand console(service, bus);
@@ -343,7 +343,7 @@ TEST_F(LifeServiceTest, ConsoleLifeAddGrantsAtMostFiveForcedLivesThenOneDefaultE
     console.LifeAdd(10);
 
     EXPECT_EQ(service->GetData().LifeAmount, 5);
-    EXPECT_EQ(service->GetData().NextLifeRegen, At(13, 0, 0));
+    EXPECT_EQ(service->GetData().NextLifeRegen, At(12, 0, 50));
     EXPECT_THAT(journal, ElementsAre("1/1/-1/-1//", "1/2/-1/-1//", "1/3/-1/-1//", "1/4/-1/-1//", "1/5/-1/-1//",
                                      "0/0/0/<none>/<none>/<none>"));
 }

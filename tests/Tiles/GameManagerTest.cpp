@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Pemble/Tiles/UI/Popups/WinPopup.hpp"
 #include "GameManagerTestSupport.hpp"
 
@@ -75,6 +77,31 @@ TEST_F(GameManagerTest, TheLastConfiguredLevelPlaysItsOwnConfiguration) {
     Start(Levels(100));
     EXPECT_EQ(manager_->LevelDefinitionId(), 99);
     EXPECT_EQ(progression_->GetLastPlayedId(), -1);
+}
+
+// A level whose file could not be read (its place is empty) is passed over: the player
+// who reaches it plays the next one, which keeps its number.
+TEST_F(GameManagerTest, ALevelThatCouldNotBeLoadedIsPassedOverWhenReached) {
+    progression_->SetCurrentLevel(1);
+    Start({Level(), nullptr, nullptr, Level()});
+    EXPECT_EQ(manager_->LevelId(), 3);
+    EXPECT_EQ(manager_->LevelDefinitionId(), 3);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 3);
+    EXPECT_EQ(scene_.hud->levelText->text(), "Level 4");
+    EXPECT_TRUE(log_->ContainsPart("Level 2 could not be loaded; it is passed over."));
+}
+
+// Past the end only levels that loaded are drawn.
+TEST_F(GameManagerTest, PastTheEndOnlyALevelThatLoadedIsDrawn) {
+    for (int draw = 0; draw < 8; ++draw) {
+        progression_->SetCurrentLevel(5);
+        progression_->SetLastPlayedId(-1);
+        Engine::Random::InitState(100 + draw);
+        UseLevels({nullptr, Level(), nullptr});
+        manager_->FirstSetup();
+        EXPECT_EQ(manager_->LevelDefinitionId(), 1);
+        manager_->Teardown();
+    }
 }
 
 struct WinCoinsCase {
@@ -273,5 +300,61 @@ TEST(GameLinksTest, TheUserIdAndTitleArePercentEncodedIntoTheLinks) {
     EXPECT_EQ(links.SurveyLink(12), "https://survey.example.com/s?lang=en&coreuserid=12");
     EXPECT_EQ(Pemble::Tiles::PercentEncode("a b/c?d=e#f\n"), "a%20b%2Fc%3Fd%3De%23f%0A");
 }
+
+// The shipped settings asset gives today's addresses, encoded as before.
+TEST(GameLinksTest, TheSettingsAssetGivesTheGamesLinks) {
+    LogCapture log;
+    const auto links = Pemble::Tiles::GameLinks::Load(std::string(VESK_ASSETS_DIR) + "/settings/links.json");
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(links.SurveyLink(4242), "https://survey.example.com/tiles?coreuserid=4242");
+    EXPECT_EQ(links.SupportMailLink(4242), "mailto:support@example.com?subject=Tiles%20CoreUserId%20%3D4242");
+}
+
+TEST(GameLinksTest, TheAssetsValuesReplaceTheDefaultsMemberByMember) {
+    const auto links = Pemble::Tiles::GameLinks::FromJson(
+        R"({"supportMailAddress":"help@studio.example.org","gameTitle":"Tiles Deluxe"})", "GameLinks");
+    EXPECT_EQ(links.surveyUrl, "https://survey.example.com/tiles");
+    EXPECT_EQ(links.SupportMailLink(7), "mailto:help@studio.example.org?subject=Tiles%20Deluxe%20CoreUserId%20%3D7");
+}
+
+struct BadLinks {
+    const char* name;
+    const char* text;
+    const char* reason;
+};
+
+class GameLinksBadAssetTest : public ::testing::TestWithParam<BadLinks> {};
+
+// An asset that would put something unchecked into a link is refused with its reason;
+// the game then opens the built-in links.
+TEST_P(GameLinksBadAssetTest, IsRefusedNamingTheMemberAndTheBuiltInLinksApply) {
+    try {
+        (void)Pemble::Tiles::GameLinks::FromJson(GetParam().text, "GameLinks");
+        FAIL() << "expected FormatException";
+    } catch (const Runtime::FormatException& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().reason));
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("links_" + std::string(GetParam().name) + ".json");
+    std::ofstream(file) << GetParam().text;
+    LogCapture log;
+    const auto links = Pemble::Tiles::GameLinks::Load(file.string());
+    EXPECT_EQ(links.SupportMailLink(1), Pemble::Tiles::GameLinks{}.SupportMailLink(1));
+    EXPECT_EQ(links.SurveyLink(1), Pemble::Tiles::GameLinks{}.SurveyLink(1));
+    EXPECT_TRUE(log.ContainsPart(file.string() + " not used")) << ::testing::PrintToString(log.lines);
+    std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, GameLinksBadAssetTest,
+    ::testing::Values(BadLinks{"http", R"({"surveyUrl":"http://survey.example.com/x"})", "surveyUrl"},
+                      BadLinks{"fragment", R"({"surveyUrl":"https://survey.example.com/x#top"})", "surveyUrl"},
+                      BadLinks{"space", R"({"surveyUrl":"https://survey.example.com/a b"})", "surveyUrl"},
+                      BadLinks{"mailQuery", R"({"supportMailAddress":"a@b.example?cc=x@y.example"})",
+                               "supportMailAddress"},
+                      BadLinks{"mailTwoAts", R"({"supportMailAddress":"a@b@c.example"})", "supportMailAddress"},
+                      BadLinks{"notText", R"({"gameTitle":5})", "gameTitle"},
+                      BadLinks{"notJson", R"({"gameTitle":)", "GameLinks"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

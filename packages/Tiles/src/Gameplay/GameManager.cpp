@@ -26,6 +26,7 @@
 #include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
 #include "Pemble/Tiles/UI/Popups/WinPopup.hpp"
 #include "Runtime/EnumTraits.hpp"
+#include "Runtime/Exceptions.hpp"
 #include "Runtime/Task.hpp"
 #include "Vaula/Common/Events/VaulaEventsEnums.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
@@ -169,18 +170,38 @@ void GameManager::ChooseLevel() {
     const std::vector<LevelConfigPtr>& levels = services_.levelManager->GetLevelConfigs();
     const int configured = static_cast<int>(levels.size());
     levelId_ = services_.levelProgressionService->GetCurrentLevel();
+    // A level whose file could not be read is passed over when the player reaches it.
+    while (levelId_ >= 0 && levelId_ < configured && !levels[static_cast<std::size_t>(levelId_)]) {
+        Engine::Debug::LogWarning(fmt::format("Level {} could not be loaded; it is passed over.", levelId_ + 1));
+        services_.levelProgressionService->CompleteCurrentLevel();
+        levelId_ = services_.levelProgressionService->GetCurrentLevel();
+    }
     int index = levelId_;
     if (levelId_ >= configured) {
         // Past the last configured level: one random configuration per progression level,
         // the same on every retry until the level is completed.
         index = services_.levelProgressionService->GetLastPlayedId();
-        if (index == -1) {
-            index = Engine::Random::Range(0, configured);
+        if (index < 0 || index >= configured || !levels[static_cast<std::size_t>(index)]) {
+            index = DrawPlayableLevel(levels);
             services_.levelProgressionService->SetLastPlayedId(index);
         }
     }
     levelDefinitionId_ = index;
     levelConfig_ = services_.levelManager->GetLevelConfig(index);
+}
+
+// A random index among the levels that loaded (every index when all did).
+int GameManager::DrawPlayableLevel(const std::vector<LevelConfigPtr>& levels) {
+    std::vector<int> playable;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i]) {
+            playable.push_back(static_cast<int>(i));
+        }
+    }
+    if (playable.empty()) {
+        throw Runtime::InvalidOperationException("No level could be loaded.");
+    }
+    return playable[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(playable.size())))];
 }
 
 void GameManager::Setup() {
@@ -193,6 +214,9 @@ void GameManager::Setup() {
     inputHandler_->Init(services_.camera.Get(), gameSystem_.get(), services_.gameplayConfig, services_.audioService.get(),
                         gameSystem_->GetPieceSoundCollection(), inputLayerMask);
     inputHandler_->SetInputEnabled(true);
+    if (developmentKeys) {
+        inputHandler_->SetDevelopmentKeysEnabled(*developmentKeys);
+    }
     inputHandler_->OnEndGameDebug += Runtime::Delegate<void(EndGameCondition)>::Bind<&GameManager::EndGame>(this);
     state_ = State::Setup;
 }
@@ -471,6 +495,9 @@ void GameManager::OnLoseTryAgain(const PopupId popupId) {
 // --- Settings during a level ---
 
 void GameManager::OnSettingsClicked() {
+    if (state_ != State::Playing) {
+        return;  // only a level in play pauses behind the settings
+    }
     Trigger(UiClick);
     SetInputEnabled(false);
     gameSystem_->Pause(true);

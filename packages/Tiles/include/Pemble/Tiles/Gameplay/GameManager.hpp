@@ -148,6 +148,9 @@ public:
     Engine::Ref<Board> board;
     Engine::LayerMask inputLayerMask = Engine::LayerMask::AllLayers;
     BoosterVoiceOverSoundCollectionPtr boosterSoundCollection;
+    // The development keys' setting for every level's touch input; none keeps the
+    // input's default (on only in a development build).
+    std::optional<bool> developmentKeys;
 
     GameManager();
     ~GameManager() override;
@@ -191,6 +194,7 @@ public:
 
 private:
     void ChooseLevel();
+    static int DrawPlayableLevel(const std::vector<LevelConfigPtr>& levels);
     void LoadLevel();
     void TrackGameStart();
     void TrackGameEnd(std::int32_t reason);
