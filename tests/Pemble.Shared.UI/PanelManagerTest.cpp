@@ -166,8 +166,8 @@ TEST_F(PanelManagerTest, HideOfIdNotShownLogsNothingAndChangesNothing) {
     Hide(TestPanelId::B);
     EXPECT_TRUE(Journal().empty());
     EXPECT_FALSE(a.openTask.IsCompleted());
-    EXPECT_FALSE(Logged("Started to close TestPanelId.B"));
-    EXPECT_FALSE(Logged("Screen closed TestPanelId.B"));
+    EXPECT_FALSE(Logged("I Started to close TestPanelId.B"));
+    EXPECT_FALSE(Logged("I Screen closed TestPanelId.B"));
     EXPECT_EQ(recorder.shown.size(), 1u);
 
     // The shown one is closed with both lines.

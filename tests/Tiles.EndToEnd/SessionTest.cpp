@@ -220,6 +220,9 @@ TEST(TilesSessionTest, TheSettingsButtonPausesTheLevelAndQuitLevelLeavesForTheMe
     EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen", "SettingsPopup", "MetaScreen"));
     EXPECT_THAT(EndReasons(run), testing::ElementsAre(1));
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json"), json());  // nothing completed, nothing written
+    // Only popups that were open are logged as closed (the pre-level popup never is).
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("close PopupId.PreLevelPopup")));
+    EXPECT_THAT(run.output, testing::HasSubstr("Started to close PopupId.SettingsPopup"));
 }
 
 // The B key leaves the level as Quit Level does, with the offer open or with no popup:
