@@ -345,7 +345,7 @@ bool GameScript::TapPiece(const Command& command) {
     const Engine::Camera& camera = *root->levelCamera;
     const int kind = Game::ToInt(*PieceKind(command.name));
     for (Game::PieceView* view : manager->GetGameSystem()->GetPieceViewsByTag(kind, true)) {
-        if (dynamic_cast<Game::BasicPieceView*>(view) == nullptr || !view->IsAlive()) {
+        if (!view->IsAlive()) {  // a basic piece or a booster
             continue;
         }
         const Engine::Vector3 point = camera.WorldToScreenPoint(view->transform().position());

@@ -14,6 +14,7 @@
 //                              # once nothing else lies over it
 //   tap button LeaveButton in=Popup/Egp   # ... below an object of the second name
 //   tap piece OrangeCapsule    # the first piece of that kind in the pile the finger reaches
+//                              # (a booster kind, such as Bomb, fires that booster)
 //   key R                      # a key press of one frame
 //   screenshot out.png         # the next frame drawn (window and offscreen runs)
 //   quit

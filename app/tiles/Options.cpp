@@ -7,7 +7,7 @@ namespace Tiles {
 const char* UsageText() {
     return "usage: tiles [--headless | --offscreen] [--frames N] [--screenshot path.png] [--script FILE]\n"
            "             [--log-events FILE] [--ui-test] [--crash-at-frame N] [--sync-crash-reports]\n"
-           "             [--open-link URL] [--version] [--help]\n"
+           "             [--open-link URL] [--dev-keys | --no-dev-keys] [--version] [--help]\n"
            "  --headless         run the frame loop without a window (null renderer)\n"
            "  --offscreen        render without a display (SDL offscreen driver)\n"
            "  --frames N         run N frames of 1/60 s, then quit\n"
@@ -19,7 +19,9 @@ const char* UsageText() {
            "                     run quits with exit code 1 at the next frame\n"
            "  --sync-crash-reports  upload up to 5 stored crash reports once start-up has finished\n"
            "  --open-link URL    open the deep link URL once the SDK has started; each step reached is\n"
-           "                     logged (needs initializeDeeplinks in the SDK's run configuration)\n";
+           "                     logged (needs initializeDeeplinks in the SDK's run configuration)\n"
+           "  --dev-keys         the level's development keys (R, W, L, 1-7) work in any build\n"
+           "  --no-dev-keys      they are ignored, also in a development build (the default elsewhere)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -82,6 +84,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.openLink = *text;
+        } else if (arg == "--dev-keys" || arg == "--no-dev-keys") {
+            o.devKeys = arg == "--dev-keys";
         } else if (arg == "--sync-crash-reports") {
             o.syncCrashReports = true;
         } else if (arg == "--ui-test") {

@@ -17,6 +17,7 @@ struct Options {
     std::optional<int> crashAtFrame;  // an engine exception logged at that frame (crash-capture drill)
     bool syncCrashReports = false;    // upload stored crash reports once start-up has finished
     std::optional<std::string> openLink;  // a deep link opened once the SDK has started
+    std::optional<bool> devKeys;  // the level's development keys on or off; none: the build's default
     bool showVersion = false;
     bool showHelp = false;
 };

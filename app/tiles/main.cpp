@@ -291,7 +291,7 @@ int Play(const Tiles::Options& options) {
     } else {
         // Before the first scene: its load already pushes the quality settings.
         Tiles::InstallQualityProfiles();
-        Pemble::Tiles::TilesRootTemplates::RegisterAll({Engine::Application::streamingAssetsPath()});
+        Pemble::Tiles::TilesRootTemplates::RegisterAll({Engine::Application::streamingAssetsPath(), options.devKeys});
         Pemble::App::FirstSceneOptions sceneOptions;
         sceneOptions.standInGameRoot = false;
         Pemble::App::RegisterFirstScene(sceneOptions);

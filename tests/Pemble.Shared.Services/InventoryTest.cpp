@@ -214,3 +214,61 @@ TEST(InventoryItemUpdatedEventTest, AnEventBuiltFromAListKeepsItsOwnCopy) {
     list.push_back(Delta(Coins, 2, 1, nullptr));
     EXPECT_EQ(event.Deltas().size(), 1u);
 }
+
+// A reward is paid once per id: the balance and its receipt are one write, the receipt
+// survives a restart, and a second payment for the same id changes and announces nothing.
+TEST_F(InventoryTest, ARewardIsPaidOncePerIdWithItsReceiptInTheSameWrite) {
+    provider->ApplyDelta(Item(Coins, 100), nullptr);
+    deltas.clear();
+    EXPECT_TRUE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 0}, nullptr));
+    EXPECT_EQ(ReadSave(InventoryFile),
+              "{\"Items\":[{\"ItemType\":112001,\"Amount\":120}],\"PaidRewards\":{\"LevelWin\":0}}\n");
+    ASSERT_EQ(deltas.size(), 1u);
+    EXPECT_EQ(deltas[0].AmountDelta(), 20);
+
+    NewPersister();
+    deltas.clear();
+    Start();
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), 0);
+    EXPECT_FALSE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 0}, nullptr));
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 120);
+    EXPECT_TRUE(deltas.empty());
+    EXPECT_TRUE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 1}, nullptr));
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 140);
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), 1);
+    EXPECT_EQ(provider->LastPaidReward("Other"), std::nullopt);
+}
+
+// A reward of 0 (the coin cap reached) still records its receipt and announces nothing.
+TEST_F(InventoryTest, ARewardOfNothingRecordsItsReceiptQuietly) {
+    EXPECT_TRUE(provider->ApplyRewardOnce(Item(Coins, 0), RewardReceipt{"LevelWin", 4}, nullptr));
+    EXPECT_TRUE(deltas.empty());
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), 4);
+}
+
+// Today's files, without receipts, read as before; a damaged receipt is damage like any other.
+TEST_F(InventoryTest, AFileWithoutReceiptsReadsAsBeforeAndABadReceiptIsKeptAside) {
+    WriteSave(InventoryFile, "{\"Items\":[{\"ItemType\":112001,\"Amount\":70}]}\n");
+    NewPersister();
+    Start();
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 70);
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), std::nullopt);
+
+    WriteSave(InventoryFile, "{\"Items\":[{\"ItemType\":112001,\"Amount\":70}],\"PaidRewards\":{\"LevelWin\":\"x\"}}\n");
+    NewPersister();
+    Start();
+    EXPECT_FALSE(provider->GetItem(Coins).has_value());
+    EXPECT_EQ(KeptAside(InventoryFile).size(), 1u);
+    EXPECT_TRUE(Logged("Inventory: the saved data could not be read"));
+}
+
+// A save that fails leaves the balance and the receipt as the file holds them.
+TEST_F(InventoryTest, ASaveThatFailsLeavesTheInventoryAsTheFileIs) {
+    provider->ApplyDelta(Item(Coins, 100), nullptr);
+    std::filesystem::create_directories(SavePath(InventoryFile).string() + ".tmp/full");
+    EXPECT_ANY_THROW(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 0}, nullptr));
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 100);
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), std::nullopt);
+    EXPECT_ANY_THROW(provider->ApplyDelta(Item(Coins, -100), nullptr));
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 100);
+}

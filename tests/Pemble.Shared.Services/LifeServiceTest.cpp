@@ -236,6 +236,49 @@ TEST_F(LifeServiceTest, AtMostOneLifeArrivesPerFrame) {
     EXPECT_THAT(livesPerFrame, ElementsAre(0, 1, 2, 3, 4, 5, 5));
 }
 
+struct DueAhead {
+    DateTime saved;
+    DateTime loaded;
+    bool warned;
+};
+
+class LifeDueAheadTest : public LifeServiceTest, public ::testing::WithParamInterface<DueAhead> {};
+
+// At 12:00 with a 60 s period a life is never due after 12:01:00: a due time further
+// ahead is brought back to it, with a warning; one within the period is kept.
+TEST_P(LifeDueAheadTest, ADueTimeMoreThanOnePeriodAheadIsClampedToNowPlusThePeriod) {
+    const DueAhead c = GetParam();
+    WriteSave(LivesFile, Saved(2, c.saved));
+    clock->SetUtcNow(At(12, 0, 0));
+
+    Start();
+
+    EXPECT_EQ(service->GetData().NextLifeRegen, c.loaded);
+    EXPECT_EQ(Logged("more than one period ahead"), c.warned);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, LifeDueAheadTest,
+                         ::testing::Values(DueAhead{At(12, 26, 0), At(12, 1, 0), true},
+                                           DueAhead{At(12, 1, 1), At(12, 1, 0), true},
+                                           DueAhead{At(12, 1, 0), At(12, 1, 0), false},
+                                           DueAhead{At(12, 0, 30), At(12, 0, 30), false}));
+
+// The clock set back while the game runs: the next frame clamps the due time, and the
+// life comes one period after the new now.
+TEST_F(LifeServiceTest, AClockSetBackWhileRunningClampsTheDueTimeAtTheNextFrame) {
+    WriteSave(LivesFile, Saved(2, At(12, 0, 40)));
+    clock->SetUtcNow(At(12, 0, 0));
+    Start();
+    clock->SetUtcNow(At(11, 0, 0));
+    service->Update();
+    EXPECT_EQ(service->GetData().NextLifeRegen, At(11, 1, 0));
+    EXPECT_EQ(ReadSave(LivesFile), Saved(2, At(11, 1, 0)));
+    clock->SetUtcNow(At(11, 1, 0));
+    service->Update();
+    EXPECT_EQ(service->GetData().LifeAmount, 3);
+}
+
 struct SavedCount {
     int saved;
     int loaded;
@@ -292,7 +335,7 @@ public:
 
 TEST_F(LifeServiceTest, ConsoleLifeAddGrantsAtMostFiveForcedLivesThenOneDefaultEvent) {
     config = std::make_shared<EightLives>();
-    WriteSave(LivesFile, Saved(0, At(13, 0, 0)));
+    WriteSave(LivesFile, Saved(0, At(12, 0, 50)));
     clock->SetUtcNow(At(12, 0, 0));
     Start();
     LivesConsoleCommand console(service, bus);
@@ -300,7 +343,7 @@ TEST_F(LifeServiceTest, ConsoleLifeAddGrantsAtMostFiveForcedLivesThenOneDefaultE
     console.LifeAdd(10);
 
     EXPECT_EQ(service->GetData().LifeAmount, 5);
-    EXPECT_EQ(service->GetData().NextLifeRegen, At(13, 0, 0));
+    EXPECT_EQ(service->GetData().NextLifeRegen, At(12, 0, 50));
     EXPECT_THAT(journal, ElementsAre("1/1/-1/-1//", "1/2/-1/-1//", "1/3/-1/-1//", "1/4/-1/-1//", "1/5/-1/-1//",
                                      "0/0/0/<none>/<none>/<none>"));
 }

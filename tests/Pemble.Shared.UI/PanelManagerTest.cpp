@@ -159,16 +159,21 @@ TEST_F(PanelManagerTest, FailedOpenFailsItsWaitersAndLeavesNoEntryBehind) {
     EXPECT_EQ(recorder.shown.size(), 1u);
 }
 
-TEST_F(PanelManagerTest, HideOfIdNotShownLogsBothLinesAndChangesNothing) {
+TEST_F(PanelManagerTest, HideOfIdNotShownLogsNothingAndChangesNothing) {
     UseStacked();
     const Result a = Show(TestPanelId::A);
     Journal().clear();
     Hide(TestPanelId::B);
     EXPECT_TRUE(Journal().empty());
     EXPECT_FALSE(a.openTask.IsCompleted());
-    EXPECT_TRUE(Logged("I Started to close TestPanelId.B"));
-    EXPECT_TRUE(Logged("I Screen closed TestPanelId.B"));
+    EXPECT_FALSE(Logged("I Started to close TestPanelId.B"));
+    EXPECT_FALSE(Logged("I Screen closed TestPanelId.B"));
     EXPECT_EQ(recorder.shown.size(), 1u);
+
+    // The shown one is closed with both lines.
+    Hide(TestPanelId::A);
+    EXPECT_TRUE(Logged("I Started to close TestPanelId.A"));
+    EXPECT_TRUE(Logged("I Screen closed TestPanelId.A"));
 }
 
 // --- Stacked strategy ---

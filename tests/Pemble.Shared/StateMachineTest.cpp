@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ protected:
 
     std::shared_ptr<JournalState> Make(AppStates id) { return std::make_shared<JournalState>(id, machine, journal); }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
+    bool Logged(const std::string& fragment) const {
+        return std::any_of(log.begin(), log.end(),
+                           [&fragment](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    }
 
     AppStateMachine machine;
     std::shared_ptr<JournalState> init;
@@ -96,19 +101,25 @@ TEST_F(StateMachineTest, ASynchronousTransitionIsMadeAtOnceOnlyWithAnEmptyQueue)
     EXPECT_EQ(machine.GetCurrentState(), AppStates::Game);
 }
 
-TEST_F(StateMachineTest, AnUnknownTransitionFailsAfterTheExitAndLeavesTheOldStateCurrent) {
+// A change the table lacks is ignored with a warning: no exit, no exception, the state
+// stays entered. Two leaves asked in one frame (Game -> Meta twice) make the second one so.
+TEST_F(StateMachineTest, AnUnknownTransitionIsIgnoredWithAWarningAndTheStateStaysEntered) {
     machine.Transition(AppStateEvents::Meta, nullptr, false);  // no (Meta, Init) entry
-    try {
-        machine.Update();
-        FAIL() << "expected KeyNotFoundException";
-    } catch (const Runtime::KeyNotFoundException& error) {
-        EXPECT_STREQ(error.what(), "The given key '(Meta, Init)' was not present in the dictionary.");
-    }
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Init.Update", "Init.Exit"}));
+    EXPECT_NO_THROW(machine.Update());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Init.Update"}));
     EXPECT_EQ(machine.GetCurrentState(), AppStates::Init);
     EXPECT_EQ(machine.PendingTransitionCount(), 0U);
+    EXPECT_TRUE(Logged("State machine: no transition (Meta, Init); ignored."));
 
-    // A target without a registered state fails the same way.
+    machine.Transition(AppStateEvents::Play, nullptr, true);
+    machine.Transition(AppStateEvents::Meta, nullptr, false);
+    machine.Transition(AppStateEvents::Meta, nullptr, false);
+    machine.Update();
+    machine.Update();
+    EXPECT_EQ(machine.GetCurrentState(), AppStates::Meta);
+    EXPECT_TRUE(Logged("State machine: no transition (Meta, Meta); ignored."));
+
+    // A target without a registered state is ignored the same way.
     AppStateMachine sparse;
     std::vector<std::string> sparseJournal;
     auto first = std::make_shared<JournalState>(AppStates::Init, sparse, sparseJournal);
@@ -116,8 +127,9 @@ TEST_F(StateMachineTest, AnUnknownTransitionFailsAfterTheExitAndLeavesTheOldStat
     sparse.Init(first, nullptr);
     RegisterAppTransitions(sparse);
     sparse.Transition(AppStateEvents::Splash, nullptr, false);
-    EXPECT_THROW(sparse.Update(), Runtime::KeyNotFoundException);
+    EXPECT_NO_THROW(sparse.Update());
     EXPECT_EQ(sparse.GetCurrentState(), AppStates::Init);
+    EXPECT_TRUE(Logged("is not registered; ignored."));
 }
 
 TEST_F(StateMachineTest, ADuplicateTableEntryIsRefused) {

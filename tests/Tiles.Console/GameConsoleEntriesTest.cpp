@@ -47,6 +47,9 @@ public:
     using Item = Pemble::Shared::InventoryItem<Vesk::Constants::QuorrelItemType>;
     void UpdateItem(const Item&, Pemble::Shared::ItemTransactionContextPtr) override {}
     void ApplyDelta(const Item& item, Pemble::Shared::ItemTransactionContextPtr) override { delta += item.Amount(); }
+    bool ApplyRewardOnce(const Item&, const Pemble::Shared::RewardReceipt&, Pemble::Shared::ItemTransactionContextPtr) override {
+        return false;
+    }
     void Clear() override {}
 };
 

@@ -64,6 +64,11 @@ int CountWithAmount(const std::vector<json>& events, const int amount) {
 }
 
 json CoinsSave(const std::int64_t amount) { return json{{"Items", {{{"ItemType", Coins}, {"Amount", amount}}}}}; }
+json PaidSave(const std::int64_t amount, const int level) {
+    json save = CoinsSave(amount);
+    save["PaidRewards"] = json{{"LevelWin", level}};
+    return save;
+}
 
 std::vector<std::string> ShownScreens(const RunResult& run) {
     std::vector<std::string> shown;
@@ -101,7 +106,8 @@ TEST(TilesSessionTest, WinThenLoseThenRestartKeepsProgressionCoinsAndLives) {
     EXPECT_EQ(lives[1].at("livesAfterChange"), 5);
     EXPECT_THAT(ShownScreens(win), testing::ElementsAre("SplashScreen", "MetaScreen", "WinPopup", "MetaScreen"));
     // First-run coins (100) plus the win's 20; level 1 done; every life left.
-    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(120));
+    // The coins carry the receipt of level 1's reward, saved with them.
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), PaidSave(120, 0));
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
     EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 5);
     EXPECT_EQ(workspace.ReadSave("_seed_data.json"), (json{{"seededCurrencies", {Coins}}}));
@@ -128,14 +134,14 @@ TEST(TilesSessionTest, WinThenLoseThenRestartKeepsProgressionCoinsAndLives) {
     EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 4 + regained);
     // Declining the offer spends no coins; the level stays to be won.
     EXPECT_TRUE(Events(lose, "bus", "InventoryItemUpdatedEvent").empty());
-    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(120));
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), PaidSave(120, 0));
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
 
     const json livesBefore = workspace.ReadSave("_LifeStorage.json");
     const RunResult restart = workspace.Play(StartAndQuit);
     ASSERT_EQ(restart.exitCode, 0) << restart.output;
     EXPECT_TRUE(Events(restart, "bus", "GameStartEvent").empty());
-    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(120));
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), PaidSave(120, 0));
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
     EXPECT_EQ(workspace.ReadSave("_seed_data.json"), (json{{"seededCurrencies", {Coins}}}));
     // Lives can only have come back on the clock since (never more than the five).
@@ -186,6 +192,94 @@ TEST(TilesSessionTest, StartingCoinsAreGrantedOnTheFirstRunOnly) {
     EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(100));
     ASSERT_EQ(workspace.Play(StartAndQuit).exitCode, 0);
     EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(100));
+}
+
+std::vector<int> EndReasons(const RunResult& run) {
+    std::vector<int> reasons;
+    for (const json& event : Events(run, "bus", "GameEndEvent")) {
+        reasons.push_back(event.at("gameEndReason"));
+    }
+    return reasons;
+}
+
+// The level's settings button, tapped mid-level: the settings popup over a paused level
+// (a minute in it, longer than level 1's time, brings no loss), then Quit Level.
+TEST(TilesSessionTest, TheSettingsButtonPausesTheLevelAndQuitLevelLeavesForTheMetaScreen) {
+    const Workspace workspace("settings_button");
+    const RunResult run = workspace.Play(ToMeta + AcceptTerms + PlayFromMeta +
+                                         "tap button SettingsButton\n"
+                                         "wait popup SettingsPopup timeout=5\n"
+                                         "wait 60\n"
+                                         "tap button QuitButton\n"
+                                         "wait 0.5\n"
+                                         "tap button ConfirmButton\n"
+                                         "wait screen MetaScreen timeout=10\n"
+                                         "wait 0.5\n"
+                                         "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen", "SettingsPopup", "MetaScreen"));
+    EXPECT_THAT(EndReasons(run), testing::ElementsAre(1));
+    EXPECT_EQ(workspace.ReadSave("_LevelProgression.json"), json());  // nothing completed, nothing written
+    // Only popups that were open are logged as closed (the pre-level popup never is).
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("close PopupId.PreLevelPopup")));
+    EXPECT_THAT(run.output, testing::HasSubstr("Started to close PopupId.SettingsPopup"));
+}
+
+// The B key leaves the level as Quit Level does, with the offer open or with no popup:
+// the quit is recorded, the popup goes with the level, and nothing asks for a change the
+// state machine lacks.
+TEST(TilesSessionTest, TheBKeyLeavesTheLevelLikeQuitLevel) {
+    const Workspace workspace("b_key");
+    const RunResult run = workspace.Play(ToMeta + AcceptTerms + PlayFromMeta +
+                                         "key B\n"
+                                         "wait screen MetaScreen timeout=10\n"
+                                         "wait 0.5\n" +
+                                         PlayFromMeta +
+                                         "wait popup EgpPopup timeout=80\n"
+                                         "wait 1\n"
+                                         "key B\n"
+                                         "wait screen MetaScreen timeout=10\n"
+                                         "wait 1\n"
+                                         "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(EndReasons(run), testing::ElementsAre(1, 1));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("Exception")));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("no transition")));
+    // Two lives spent, none given back.
+    EXPECT_EQ(CountWithAmount(Events(run, "bus", "LivesUpdatedEvent"), -1), 2);
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(100));
+}
+
+// The development keys with the setting on: W wins, 1 drops a bomb.
+TEST(TilesSessionTest, WithTheDevelopmentKeysOnWWinsAndOneDropsABooster) {
+    const Workspace workspace("dev_keys_on");
+    const RunResult run = workspace.Play(ToMeta + AcceptTerms + PlayFromMeta +
+                                             "key 1\n"
+                                             "wait 1\n"
+                                             "tap piece Bomb timeout=5\n"
+                                             "wait 1\n"
+                                             "key W\n"
+                                             "wait popup WinPopup timeout=5\n"
+                                             "wait 0.5\n"
+                                             "quit\n",
+                                         "--headless --dev-keys");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(EndReasons(run), testing::ElementsAre(0));
+}
+
+// With the setting off (a player's build) the keys do nothing: no win, no booster.
+TEST(TilesSessionTest, WithTheDevelopmentKeysOffTheKeysDoNothing) {
+    const Workspace workspace("dev_keys_off");
+    const RunResult run = workspace.Play(ToMeta + AcceptTerms + PlayFromMeta +
+                                             "key W\n"
+                                             "key 1\n"
+                                             "wait 2\n"
+                                             "tap piece Bomb timeout=3\n"
+                                             "quit\n",
+                                         "--headless --no-dev-keys");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, testing::HasSubstr("a reachable Bomb did not happen within 3"));
+    EXPECT_TRUE(EndReasons(run).empty());
 }
 
 TEST(TilesScriptTest, AScriptThatCannotBeReadFailsTheRunNamingItsLine) {

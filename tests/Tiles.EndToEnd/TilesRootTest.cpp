@@ -17,12 +17,14 @@
 #include "Pemble/Shared/Audio/IAudioService.hpp"
 #include "Pemble/Shared/Services/Inventory/IInventoryProvider.hpp"
 #include "Vesk/Constants/QuorrelItems.hpp"
+#include "Pemble/Shared/Services/LevelProgression/ILevelProgressionService.hpp"
 #include "Pemble/Shared/Services/Life/ILifeService.hpp"
 #include "Pemble/Shared/StateMachine/AppStateMachine.hpp"
 #include "Pemble/Tiles/Root/TilesRoot.hpp"
 #include "Pemble/Tiles/Root/TilesRootTemplates.hpp"
 #include "Pemble/Tiles/UI/Cash/LifeComponent.hpp"
 #include "Pemble/Tiles/UI/Meta/ScreenId.hpp"
+#include "Pemble/Tiles/UI/Popups/GameLinks.hpp"
 #include "Pemble/Tiles/UI/Popups/NoMoreLivesPopup.hpp"
 #include "Pemble/Tiles/UI/Popups/PopupId.hpp"
 #include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
@@ -121,6 +123,30 @@ TEST_F(TilesRootTest, StartingCoinsAreGrantedBeforeTheSplashShows) {
     const auto coins = Game()->Resolve<Pemble::Shared::IInventoryProvider<ItemType>>()->GetItem(ItemType::QuorrelCurrency);
     ASSERT_TRUE(coins.has_value());
     EXPECT_EQ(coins->Amount(), 100);
+}
+
+// The level's links come from the settings asset the root loads.
+TEST_F(TilesRootTest, TheLinksAreBoundFromTheSettingsAsset) {
+    Start();
+    ASSERT_TRUE(StepUntil([] { return Shown(ScreenId::SplashScreen); }));
+    const auto links = Game()->TryResolve<Pemble::Tiles::GameLinks>();
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->SupportMailLink(4242), "mailto:support@example.com?subject=Tiles%20CoreUserId%20%3D4242");
+    EXPECT_EQ(links->SurveyLink(4242), "https://survey.example.com/tiles?coreuserid=4242");
+}
+
+// A run that ended after a win paid level 3 but before its completion was saved: the
+// next start completes it, so the meta screen offers level 4 and the win is not paid again.
+TEST_F(TilesRootTest, ALevelPaidButNotCompletedIsCompletedAtStart) {
+    WriteSave("_inventory.json", R"({"Items":[{"ItemType":112001,"Amount":140}],"PaidRewards":{"LevelWin":2}})");
+    WriteSave("_LevelProgression.json", R"({"currentLevel":2,"lastPlayedLevelId":-1})");
+    WriteSave("_seed_data.json", R"({"seededCurrencies":[112001]})");
+    Start();
+    ASSERT_TRUE(StepUntil([] { return Shown(ScreenId::SplashScreen); }));
+    EXPECT_EQ(Game()->Resolve<Pemble::Shared::ILevelProgressionService>()->GetCurrentLevel(), 3);
+    const auto coins = Game()->Resolve<Pemble::Shared::IInventoryProvider<ItemType>>()->GetItem(ItemType::QuorrelCurrency);
+    ASSERT_TRUE(coins.has_value());
+    EXPECT_EQ(coins->Amount(), 140);
 }
 
 // Lives that fell due while the game was closed are granted by Init, so the meta screen's

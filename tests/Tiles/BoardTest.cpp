@@ -42,6 +42,30 @@ TEST_F(BoardTest, APieceGoesAfterTheRunOfItsKindAndTheRunClearsTowardItsMiddle) 
     (void)meetingPoint;
 }
 
+// The fill sound of every count of taken slots, one add at a time: the slot placement
+// sounds play later (on arrival), so only the add's own sound is looked at.
+TEST_F(BoardTest, EachAddPlaysTheFillSoundOfTheTakenSlotCount) {
+    Load(MakeLevel({{A, 3}, {B, 3}, {C, 3}, {D, 3}, {E, 3}, {F, 3}, {G, 3}, {Kind(7), 3}}, {}));
+    const std::vector<VaulaEventsEnums> expected{
+        VaulaEventsEnums::Tray_Fill_1_3, VaulaEventsEnums::Tray_Fill_1_3, VaulaEventsEnums::Tray_Fill_1_3,
+        VaulaEventsEnums::Tray_Fill_4_5, VaulaEventsEnums::Tray_Fill_4_5, VaulaEventsEnums::Tray_Fill_6,
+        VaulaEventsEnums::Tray_Fill_7};
+    const std::vector<Tag> kinds{A, B, C, D, E, F, G};
+    for (std::size_t taken = 1; taken <= kinds.size(); ++taken) {
+        audio_.triggered.clear();
+        Collect(kinds[taken - 1]);
+        std::vector<int> fills;
+        for (const RecordingAudio::Entry& event : audio_.triggered) {
+            const int* const id = std::get_if<int>(&event);
+            if (id != nullptr && *id >= ToInt(VaulaEventsEnums::Tray_Fill_1_3) &&
+                *id <= ToInt(VaulaEventsEnums::Tray_Fill_7)) {
+                fills.push_back(*id);
+            }
+        }
+        EXPECT_EQ(fills, std::vector<int>{ToInt(expected[taken - 1])}) << taken << " slots taken";
+    }
+}
+
 TEST_F(BoardTest, TheThirdOfAKindPlaysTheTripleSoundAndTheFirstNoPairSound) {
     Load(MakeLevel({{A, 3}, {B, 3}}, {}));
     Collect(A);

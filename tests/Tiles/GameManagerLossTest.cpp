@@ -134,6 +134,48 @@ TEST_F(GameManagerLossTest, ASpaceLossBoughtOutRespawnsTheTraysPiecesAboveThePla
     EXPECT_EQ(scene_.board->FullSlotCount(), 1);
 }
 
+// A full disk, made by the file system itself: the inventory's temporary file is a
+// folder, so its save fails. Nothing is spent, the popup says so and stays, and a second
+// try once the disk has room buys the offer.
+TEST_F(GameManagerLossTest, AnOfferWhoseSaveFailsSpendsNothingSaysSoAndCanBeTriedAgain) {
+    SetCoins(250);
+    Start({Level(2.0f)});
+    LoseByTime();
+    ASSERT_FALSE(Offer().saveFailedText->gameObject().activeSelf());
+    const std::filesystem::path blocked = root_ / "pemble" / "tiles" / "_inventory.json.tmp";
+    std::filesystem::create_directories(blocked / "full");
+    Press(*Offer().buyButton);
+    EXPECT_TRUE(Shown(PopupId::EgpPopup));
+    EXPECT_TRUE(Offer().saveFailedText->gameObject().activeSelf());
+    EXPECT_EQ(Offer().saveFailedText->text(), EgpPopup::SaveFailedMessage);
+    EXPECT_EQ(Coins(), 250);
+    EXPECT_EQ(Pemble::Shared::InventoryStorage<QuorrelItemType>(persister_)
+                  .GetItem(QuorrelItemType::QuorrelCurrency)
+                  ->Amount(),
+              250);
+    EXPECT_EQ(manager_->EgpUsed(), 0);
+    EXPECT_TRUE(Game().IsPaused());
+    EXPECT_TRUE(log_->ContainsPart("the purchase could not be saved"));
+
+    std::filesystem::remove_all(blocked);
+    Buy();
+    EXPECT_FALSE(Shown(PopupId::EgpPopup));
+    EXPECT_EQ(Coins(), 150);
+    EXPECT_EQ(manager_->EgpUsed(), 1);
+    EXPECT_FALSE(Game().IsPaused());
+}
+
+TEST_F(GameManagerLossTest, AnOfferWhoseSaveFailedCanStillBeDeclined) {
+    SetCoins(250);
+    Start({Level(2.0f)});
+    LoseByTime();
+    std::filesystem::create_directories(root_ / "pemble" / "tiles" / "_inventory.json.tmp" / "full");
+    Press(*Offer().buyButton);
+    Decline();
+    EXPECT_TRUE(Shown(PopupId::LoseOutOfTimePopup));
+    EXPECT_EQ(Coins(), 250);
+}
+
 TEST_F(GameManagerLossTest, NinetyNineCoinsCannotBuyUntilCoinsArriveWhileTheOfferIsOpen) {
     SetCoins(99);
     Start({Level()});

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Pemble/Tiles/UI/Popups/WinPopup.hpp"
 #include "GameManagerTestSupport.hpp"
 
@@ -48,21 +50,58 @@ TEST_F(GameManagerTest, AStartUsesALifeAndTheHudShowsTheLevelAndItsGoals) {
     EXPECT_EQ(manager_->LevelDefinitionId(), 0);
 }
 
-// Past the last configured level a random configuration is drawn once and kept for the
-// retries of that progression level.
-TEST_F(GameManagerTest, PastTheLastLevelARandomConfigurationIsStoredAndReplayed) {
-    progression_->SetCurrentLevel(120);
+class GameManagerPastTheEndTest : public GameManagerTest, public ::testing::WithParamInterface<int> {};
+
+// From the first progression level past the last configured one (100 of 100, counted from
+// 0), a random configuration is drawn once and kept for the retries of that level.
+TEST_P(GameManagerPastTheEndTest, PastTheLastLevelARandomConfigurationIsStoredAndReplayed) {
+    const int level = GetParam();
+    progression_->SetCurrentLevel(level);
     Start(Levels(100));
     const std::int64_t drawn = manager_->LevelDefinitionId();
     EXPECT_GE(drawn, 0);
     EXPECT_LT(drawn, 100);
     EXPECT_EQ(progression_->GetLastPlayedId(), drawn);
-    EXPECT_EQ(manager_->LevelId(), 120);
-    EXPECT_EQ(scene_.hud->levelText->text(), "Level 121");
+    EXPECT_EQ(manager_->LevelId(), level);
+    EXPECT_EQ(scene_.hud->levelText->text(), "Level " + std::to_string(level + 1));
     manager_->Teardown();
     Engine::Random::InitState(99);  // another draw would very likely differ
     manager_->FirstSetup();
     EXPECT_EQ(manager_->LevelDefinitionId(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameManagerPastTheEndTest, ::testing::Values(100, 120));
+
+TEST_F(GameManagerTest, TheLastConfiguredLevelPlaysItsOwnConfiguration) {
+    progression_->SetCurrentLevel(99);
+    Start(Levels(100));
+    EXPECT_EQ(manager_->LevelDefinitionId(), 99);
+    EXPECT_EQ(progression_->GetLastPlayedId(), -1);
+}
+
+// A level whose file could not be read (its place is empty) is passed over: the player
+// who reaches it plays the next one, which keeps its number.
+TEST_F(GameManagerTest, ALevelThatCouldNotBeLoadedIsPassedOverWhenReached) {
+    progression_->SetCurrentLevel(1);
+    Start({Level(), nullptr, nullptr, Level()});
+    EXPECT_EQ(manager_->LevelId(), 3);
+    EXPECT_EQ(manager_->LevelDefinitionId(), 3);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 3);
+    EXPECT_EQ(scene_.hud->levelText->text(), "Level 4");
+    EXPECT_TRUE(log_->ContainsPart("Level 2 could not be loaded; it is passed over."));
+}
+
+// Past the end only levels that loaded are drawn.
+TEST_F(GameManagerTest, PastTheEndOnlyALevelThatLoadedIsDrawn) {
+    for (int draw = 0; draw < 8; ++draw) {
+        progression_->SetCurrentLevel(5);
+        progression_->SetLastPlayedId(-1);
+        Engine::Random::InitState(100 + draw);
+        UseLevels({nullptr, Level(), nullptr});
+        manager_->FirstSetup();
+        EXPECT_EQ(manager_->LevelDefinitionId(), 1);
+        manager_->Teardown();
+    }
 }
 
 struct WinCoinsCase {
@@ -92,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Balances, GameManagerWinCoinsTest,
                                            WinCoinsCase{490, 500}, WinCoinsCase{500, 500},
                                            WinCoinsCase{650, 650}));
 
-TEST_F(GameManagerTest, AWinGivesTheLifeBackAndContinuingCompletesTheLevelForTheMetaScreen) {
+// The progression is saved with the reward at the win: a game closed over the win popup
+// does not replay the level it was paid for.
+TEST_F(GameManagerTest, AWinGivesTheLifeBackCompletesTheLevelAndContinuingGoesToTheMetaScreen) {
     Start({Level(), Level()});
     ASSERT_EQ(Lives(), 4);
     WinByCollecting();
@@ -100,7 +141,8 @@ TEST_F(GameManagerTest, AWinGivesTheLifeBackAndContinuingCompletesTheLevelForThe
     EXPECT_TRUE(Shown(PopupId::WinPopup));
     EXPECT_EQ(Popup<WinPopup>(PopupId::WinPopup)->levelText->text(), "Level 1");
     EXPECT_FALSE(scene_.hud->mainCanvasGO->activeSelf());
-    EXPECT_EQ(progression_->GetCurrentLevel(), 0);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 1);
+    EXPECT_EQ(Pemble::Tiles::LevelProgressionStorage(persister_).GetCurrentLevel(), 1);  // saved
     EXPECT_TRUE(stateMachine_->transitions.empty());
 
     PressContinue();
@@ -175,14 +217,14 @@ TEST_F(GameManagerTest, TheWinEndEventCountsWallClockTimeAndGoalEntries) {
               R"("endCoins":120,"feverCollectCount":0})");
 }
 
-TEST_F(GameManagerTest, TheSurveyShowsOnceAtTheFiftiethLevelAndTheLevelCompletesWhenItIsLeft) {
+TEST_F(GameManagerTest, TheSurveyShowsOnceAtTheFiftiethLevel) {
     progression_->SetCurrentLevel(49);
     Start(Levels(60));
     WinByCollecting();
     PressContinue();
     EXPECT_TRUE(Shown(PopupId::SurveyPopup));
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("ShowedSurveyPopup"), 1);
-    EXPECT_EQ(progression_->GetCurrentLevel(), 49);
+    EXPECT_EQ(progression_->GetCurrentLevel(), 50);
     EXPECT_TRUE(stateMachine_->transitions.empty());
     Press(*Popup<Pemble::Shared::TwoButtonPopup>(PopupId::SurveyPopup)->button1);
     EXPECT_FALSE(Shown(PopupId::SurveyPopup));
@@ -258,5 +300,61 @@ TEST(GameLinksTest, TheUserIdAndTitleArePercentEncodedIntoTheLinks) {
     EXPECT_EQ(links.SurveyLink(12), "https://survey.example.com/s?lang=en&coreuserid=12");
     EXPECT_EQ(Pemble::Tiles::PercentEncode("a b/c?d=e#f\n"), "a%20b%2Fc%3Fd%3De%23f%0A");
 }
+
+// The shipped settings asset gives today's addresses, encoded as before.
+TEST(GameLinksTest, TheSettingsAssetGivesTheGamesLinks) {
+    LogCapture log;
+    const auto links = Pemble::Tiles::GameLinks::Load(std::string(VESK_ASSETS_DIR) + "/settings/links.json");
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(links.SurveyLink(4242), "https://survey.example.com/tiles?coreuserid=4242");
+    EXPECT_EQ(links.SupportMailLink(4242), "mailto:support@example.com?subject=Tiles%20CoreUserId%20%3D4242");
+}
+
+TEST(GameLinksTest, TheAssetsValuesReplaceTheDefaultsMemberByMember) {
+    const auto links = Pemble::Tiles::GameLinks::FromJson(
+        R"({"supportMailAddress":"help@studio.example.org","gameTitle":"Tiles Deluxe"})", "GameLinks");
+    EXPECT_EQ(links.surveyUrl, "https://survey.example.com/tiles");
+    EXPECT_EQ(links.SupportMailLink(7), "mailto:help@studio.example.org?subject=Tiles%20Deluxe%20CoreUserId%20%3D7");
+}
+
+struct BadLinks {
+    const char* name;
+    const char* text;
+    const char* reason;
+};
+
+class GameLinksBadAssetTest : public ::testing::TestWithParam<BadLinks> {};
+
+// An asset that would put something unchecked into a link is refused with its reason;
+// the game then opens the built-in links.
+TEST_P(GameLinksBadAssetTest, IsRefusedNamingTheMemberAndTheBuiltInLinksApply) {
+    try {
+        (void)Pemble::Tiles::GameLinks::FromJson(GetParam().text, "GameLinks");
+        FAIL() << "expected FormatException";
+    } catch (const Runtime::FormatException& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().reason));
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("links_" + std::string(GetParam().name) + ".json");
+    std::ofstream(file) << GetParam().text;
+    LogCapture log;
+    const auto links = Pemble::Tiles::GameLinks::Load(file.string());
+    EXPECT_EQ(links.SupportMailLink(1), Pemble::Tiles::GameLinks{}.SupportMailLink(1));
+    EXPECT_EQ(links.SurveyLink(1), Pemble::Tiles::GameLinks{}.SurveyLink(1));
+    EXPECT_TRUE(log.ContainsPart(file.string() + " not used")) << ::testing::PrintToString(log.lines);
+    std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, GameLinksBadAssetTest,
+    ::testing::Values(BadLinks{"http", R"({"surveyUrl":"http://survey.example.com/x"})", "surveyUrl"},
+                      BadLinks{"fragment", R"({"surveyUrl":"https://survey.example.com/x#top"})", "surveyUrl"},
+                      BadLinks{"space", R"({"surveyUrl":"https://survey.example.com/a b"})", "surveyUrl"},
+                      BadLinks{"mailQuery", R"({"supportMailAddress":"a@b.example?cc=x@y.example"})",
+                               "supportMailAddress"},
+                      BadLinks{"mailTwoAts", R"({"supportMailAddress":"a@b@c.example"})", "supportMailAddress"},
+                      BadLinks{"notText", R"({"gameTitle":5})", "gameTitle"},
+                      BadLinks{"notJson", R"({"gameTitle":)", "GameLinks"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -224,6 +224,11 @@ protected:
     // The levels the controller chooses from, then the creation step.
     void UseLevels(const std::vector<std::shared_ptr<LevelConfig>>& levels) {
         levels_->levelConfigs = levels;
+        manager_->Inject(FixtureServices());
+    }
+
+    // What the controller is injected with: the fixture's services.
+    GameManager::Services FixtureServices() {
         GameManager::Services services;
         services.levelProgressionService = progression_;
         services.levelManager = levels_;
@@ -241,7 +246,7 @@ protected:
         services.audioService = audio_;
         services.pieceModelCollection = models_;
         services.streakConfig = ThreeTierStreak();
-        manager_->Inject(services);
+        return services;
     }
 
     void Start(const std::vector<std::shared_ptr<LevelConfig>>& levels) {

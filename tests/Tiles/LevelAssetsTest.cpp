@@ -1,6 +1,7 @@
 // The game's content: every level file loads, validates without a message, rises in
 // difficulty and is winnable by construction; the tuning assets read; bad files are left
 // out with an error naming them, the others still load.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,20 +107,35 @@ protected:
     std::filesystem::path folder_;
 };
 
-TEST_F(LevelFolderTest, ABadFileIsLeftOutNamingItsFieldAndTheRestStillLoad) {
+// A bad file in the middle keeps its place, empty: level 5 is still the file level_005.
+TEST_F(LevelFolderTest, LevelsKeepTheNumberOfTheirFileAndABadFileLeavesItsPlaceEmpty) {
     LogCapture log;
-    Write("level_001.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"RedSphere","Amount":3}]})");
+    const std::string good = R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"RedSphere","Amount":3}]})";
+    Write("level_001.json", good);
     Write("level_002.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":1e9})");
     Write("level_003.json", R"({"Pieces":[{"Tag":"NoSuchKind","Amount":3}],"Time":30})");
     Write("level_004.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"BlueCube","Amount":3}]})");
+    Write("level_005.json", good);
+    Write("level_08.json", good);   // no levels 6 and 7: their places stay empty
+    Write("level_8.json", good);    // level 8 again: left out
+    Write("extra.json", good);      // no number: left out
     Write("notes.txt", "not a level");
     const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(folder_.string());
-    ASSERT_EQ(result.levels.size(), 1u);
-    EXPECT_EQ(result.levels[0]->name, "level_001");
-    ASSERT_EQ(result.errors.size(), 3u);
-    EXPECT_EQ(result.errors[0].message, "level_002: Time must be between 0 and 86400 seconds (is 1000000000)");
-    EXPECT_EQ(result.errors[1].message, "level_003: Pieces[0].Tag names no basic or booster kind");
-    EXPECT_EQ(result.errors[2].message, "level_004: Goals[0].Tag is not among the level's pieces");
+    ASSERT_EQ(result.levels.size(), 8u);
+    std::vector<std::string> names;
+    for (const LevelConfigPtr& level : result.levels) {
+        names.push_back(level ? level->name : "-");
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("level_001", "-", "-", "-", "level_005", "-", "-", "level_08"));
+    std::vector<std::string> messages;
+    for (const auto& error : result.errors) {
+        messages.push_back(error.message);
+    }
+    EXPECT_THAT(messages, ::testing::ElementsAre("extra: the file name gives no level number",
+                                                 "level_002: Time must be between 0 and 86400 seconds (is 1000000000)",
+                                                 "level_003: Pieces[0].Tag names no basic or booster kind",
+                                                 "level_004: Goals[0].Tag is not among the level's pieces",
+                                                 "level_8: level 8 is given by level_08 already"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "level_002.json"));  // never touched
 }
 

@@ -87,6 +87,10 @@ public:
     bool Contains(const std::string& line) const {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    bool ContainsPart(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
 
 private:
     using Handler = Runtime::Event<const std::string&, const std::string&, Engine::LogType>::Handler;

@@ -86,6 +86,14 @@ TEST(TilesOptionsTest, ParsesTheRunOptions) {
     EXPECT_EQ(Tiles::ParseOptions({"--headless", "--offscreen"}).error, "--headless and --offscreen exclude each other");
 }
 
+// The development keys' setting: absent keeps the build's default; the last flag wins.
+TEST(TilesOptionsTest, TheDevelopmentKeysSettingIsOffTheCommandLineOnly) {
+    EXPECT_EQ(Tiles::ParseOptions({"--headless"}).options.devKeys, std::nullopt);
+    EXPECT_EQ(Tiles::ParseOptions({"--dev-keys"}).options.devKeys, true);
+    EXPECT_EQ(Tiles::ParseOptions({"--no-dev-keys"}).options.devKeys, false);
+    EXPECT_EQ(Tiles::ParseOptions({"--dev-keys", "--no-dev-keys"}).options.devKeys, false);
+}
+
 namespace {
 
 class BoardPickingTest : public ::testing::Test {

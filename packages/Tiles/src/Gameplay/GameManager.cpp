@@ -8,6 +8,7 @@
 
 #include "Di/Container.hpp"
 #include "Engine/Application.hpp"
+#include "Engine/Debug.hpp"
 #include "Engine/GameObject.hpp"
 #include "Engine/PlayerPrefs.hpp"
 #include "Engine/Random.hpp"
@@ -25,6 +26,7 @@
 #include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
 #include "Pemble/Tiles/UI/Popups/WinPopup.hpp"
 #include "Runtime/EnumTraits.hpp"
+#include "Runtime/Exceptions.hpp"
 #include "Runtime/Task.hpp"
 #include "Vaula/Common/Events/VaulaEventsEnums.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
@@ -168,13 +170,19 @@ void GameManager::ChooseLevel() {
     const std::vector<LevelConfigPtr>& levels = services_.levelManager->GetLevelConfigs();
     const int configured = static_cast<int>(levels.size());
     levelId_ = services_.levelProgressionService->GetCurrentLevel();
+    // A level whose file could not be read is passed over when the player reaches it.
+    while (levelId_ >= 0 && levelId_ < configured && !levels[static_cast<std::size_t>(levelId_)]) {
+        Engine::Debug::LogWarning(fmt::format("Level {} could not be loaded; it is passed over.", levelId_ + 1));
+        services_.levelProgressionService->CompleteCurrentLevel();
+        levelId_ = services_.levelProgressionService->GetCurrentLevel();
+    }
     int index = levelId_;
     if (levelId_ >= configured) {
         // Past the last configured level: one random configuration per progression level,
         // the same on every retry until the level is completed.
         index = services_.levelProgressionService->GetLastPlayedId();
-        if (index == -1) {
-            index = Engine::Random::Range(0, configured);
+        if (index < 0 || index >= configured || !levels[static_cast<std::size_t>(index)]) {
+            index = DrawPlayableLevel(levels);
             services_.levelProgressionService->SetLastPlayedId(index);
         }
     }
@@ -182,14 +190,33 @@ void GameManager::ChooseLevel() {
     levelConfig_ = services_.levelManager->GetLevelConfig(index);
 }
 
+// A random index among the levels that loaded (every index when all did).
+int GameManager::DrawPlayableLevel(const std::vector<LevelConfigPtr>& levels) {
+    std::vector<int> playable;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i]) {
+            playable.push_back(static_cast<int>(i));
+        }
+    }
+    if (playable.empty()) {
+        throw Runtime::InvalidOperationException("No level could be loaded.");
+    }
+    return playable[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(playable.size())))];
+}
+
 void GameManager::Setup() {
     gameSystem_->Init(services_.gameplayConfig, uiManager.Get(), services_.audioService.get(), boosterSoundCollection);
+    gameSystem_->Pause(false);  // a level left behind a popup was paused
+    offerOpen_ = false;
     SubscribeGameSystem();
     LoadLevel();
     inputHandler_ = std::make_unique<InputHandler>();
     inputHandler_->Init(services_.camera.Get(), gameSystem_.get(), services_.gameplayConfig, services_.audioService.get(),
                         gameSystem_->GetPieceSoundCollection(), inputLayerMask);
     inputHandler_->SetInputEnabled(true);
+    if (developmentKeys) {
+        inputHandler_->SetDevelopmentKeysEnabled(*developmentKeys);
+    }
     inputHandler_->OnEndGameDebug += Runtime::Delegate<void(EndGameCondition)>::Bind<&GameManager::EndGame>(this);
     state_ = State::Setup;
 }
@@ -231,7 +258,21 @@ void GameManager::TrackGameStart() {
                                                  std::to_string(gameRoundId_)));
 }
 
+// Leaving the game state however it happens (the B key included) leaves the level as
+// Quit Level does: a level still open records its quit, every popup of the level closes,
+// and the life stays used.
 void GameManager::Teardown() {
+    if (state_ == State::Setup || state_ == State::Playing) {
+        if (gameSystem_ && levelConfig_) {
+            TrackGameEnd(ReasonQuit);
+        }
+    }
+    state_ = State::End;
+    offerOpen_ = false;
+    if (services_.popupManager) {
+        Runtime::FireAndForget(services_.popupManager->CloseAll());
+    }
+    SetHudActive(true);
     if (services_.consoleCommandService) {
         services_.consoleCommandService->RemoveCommand(*this);
     }
@@ -285,35 +326,52 @@ void GameManager::EndGame(const EndGameCondition condition) {
     }
 }
 
+// A win reached while the end-of-game offer is open (the last match or a booster landing
+// after the timer ran out) wins: the offer closes unpaid and the win popup shows.
 void GameManager::Win() {
+    if (offerOpen_) {
+        offerOpen_ = false;
+        Hide(PopupId::EgpPopup, false);
+    }
     SetHudActive(false);
     Trigger(PopupOpen);
     Trigger(UiShow);
     Trigger(LevelWon);
-    Show(PopupId::WinPopup,
-         std::any(WinPopup::Args{Shared::TwoButtonPopup::Args(Action::Bind<&GameManager::OnWinContinue>(this), Action()),
-                                 services_.levelProgressionService}));
+    WinPopup::Args winArgs{Shared::TwoButtonPopup::Args(Action::Bind<&GameManager::OnWinContinue>(this), Action()),
+                           services_.levelProgressionService};
+    winArgs.LevelNumber = levelId_ + 1;  // the progression moves on below
+    Show(PopupId::WinPopup, std::any(std::move(winArgs)));
     // The life used at the start comes back.
     services_.lifeService->RegenLife(gameRoundId_, levelId_, true, std::string(), false);
-    AddWinCoins();
+    PayWinReward();
+    // Saved with the reward, not on Continue: a game closed over the win popup must not
+    // replay a level it was paid for.
+    services_.levelProgressionService->CompleteCurrentLevel();
     state_ = State::Won;
     TrackGameEnd(ReasonWon);
 }
 
-void GameManager::AddWinCoins() {
+// The coins and the receipt naming the won level go into one save, so a run killed
+// before the progression's save never pays that level twice (see CompletePaidLevel).
+void GameManager::PayWinReward() {
     const auto coins = services_.inventoryProvider->GetItem(ItemType::QuorrelCurrency);
     std::int64_t amount = EgpConstants::WinCoin;
     if (coins.has_value()) {
         const std::int64_t balance = coins->Amount();
-        if (balance + EgpConstants::WinCoin <= EgpConstants::CoinCap) {
-            amount = EgpConstants::WinCoin;
-        } else if (balance < EgpConstants::CoinCap) {
-            amount = EgpConstants::CoinCap - balance;
-        } else {
-            return;
-        }
+        amount = std::clamp<std::int64_t>(EgpConstants::CoinCap - balance, 0, EgpConstants::WinCoin);
     }
-    services_.inventoryUpdater->ApplyDelta(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, amount), nullptr);
+    services_.inventoryUpdater->ApplyRewardOnce(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, amount),
+                                                Shared::RewardReceipt{WinRewardName, levelId_}, nullptr);
+}
+
+void CompletePaidLevel(Shared::ILevelProgressionService& progression,
+                       Shared::IInventoryProvider<GameManager::ItemType>& inventory) {
+    const std::int32_t current = progression.GetCurrentLevel();
+    if (inventory.LastPaidReward(GameManager::WinRewardName) == current) {
+        Engine::Debug::LogWarning(fmt::format(
+            "Level {} was won and paid but its completion was not saved; it is completed now.", current + 1));
+        progression.CompleteCurrentLevel();
+    }
 }
 
 void GameManager::OnWinContinue() {
@@ -329,7 +387,6 @@ void GameManager::OnWinContinue() {
 
 void GameManager::GoToMetaAfterWin() {
     gameSystem_->Teardown();
-    services_.levelProgressionService->CompleteCurrentLevel();
     Trigger(UiClick);
     Hide(PopupId::WinPopup, false);
     SetHudActive(true);
@@ -345,7 +402,6 @@ void GameManager::OnSurveyLater() {
     Trigger(UiClick);
     Hide(PopupId::SurveyPopup, true);
     gameSystem_->Teardown();
-    services_.levelProgressionService->CompleteCurrentLevel();
     Trigger(UiClick);
     SetHudActive(true);
     FireMeta();
@@ -368,23 +424,39 @@ void GameManager::Lose(const EndGameCondition condition) {
     SetInputEnabled(false);
     gameSystem_->Pause(true);
     EgpPopup::Args args;
-    args.buyEgp = [this, condition](std::int64_t /*price*/) { StartCoroutine(GrantEgpRoutine(condition)); };
-    args.leave = [this, condition]() { ShowLosePopup(condition); };
+    args.buyEgp = [this, condition](std::int64_t /*price*/) { OnOfferBought(condition); };
+    args.leave = [this, condition]() {
+        offerOpen_ = false;
+        ShowLosePopup(condition);
+    };
     args.loseCondition = condition;
     // The state stays Playing: the level is paused behind the offer.
+    offerOpen_ = true;
     Show(PopupId::EgpPopup, std::any(std::move(args)));
+}
+
+// The popup has spent the price and finished hiding (at once: it has no hide animation).
+void GameManager::OnOfferBought(const EndGameCondition condition) {
+    offerOpen_ = false;
+    StartCoroutine(GrantEgpRoutine(condition));
 }
 
 Engine::Routine GameManager::GrantEgpRoutine(const EndGameCondition condition) {
     ++egpUsed_;
     SetHudActive(true);
     co_yield Engine::WaitForSeconds{0.1f};
+    if (state_ != State::Playing) {
+        co_return;  // won meanwhile: nothing to grant
+    }
     if (condition == EndGameCondition::LoseOutOfSpace) {
         gameSystem_->ClearBoardAndRespawn();
     } else {
         gameSystem_->AddTime(60.0f);  // capped at the level's time
     }
     co_yield Engine::WaitForSeconds{1.0f};
+    if (state_ != State::Playing) {
+        co_return;
+    }
     // The same level, round and state go on, and may end again.
     gameSystem_->ResumeAfterLoss();
     gameSystem_->Pause(false);
@@ -423,6 +495,9 @@ void GameManager::OnLoseTryAgain(const PopupId popupId) {
 // --- Settings during a level ---
 
 void GameManager::OnSettingsClicked() {
+    if (state_ != State::Playing) {
+        return;  // only a level in play pauses behind the settings
+    }
     Trigger(UiClick);
     SetInputEnabled(false);
     gameSystem_->Pause(true);
@@ -440,6 +515,7 @@ void GameManager::OnSettingsClicked() {
     };
     args.OnQuit = [this]() {
         TrackGameEnd(ReasonQuit);
+        state_ = State::End;  // left: leaving the game state records nothing more
         Trigger(UiClick);
         SetInputEnabled(true);
         gameSystem_->Pause(false);

@@ -110,8 +110,12 @@ void GameSystem::ResumeAfterLoss() noexcept {
 }
 
 void GameSystem::RaiseGameEnd(const EndGameCondition condition) {
-    if (endCondition_) {
-        return;  // the level has ended already
+    // Ended already; but goals met after a loss (the last match landing after the timer,
+    // a booster's removal behind the offer) still win: a met level is won.
+    const bool winAfterLoss =
+        endCondition_ && *endCondition_ != EndGameCondition::Win && condition == EndGameCondition::Win;
+    if (endCondition_ && !winAfterLoss) {
+        return;
     }
     endCondition_ = condition;
     OnGameEnd.Invoke(condition);

@@ -1,6 +1,7 @@
 #include "Pemble/Tiles/Gameplay/LevelManager.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -83,6 +84,21 @@ LevelConfigPtr LoadFile(const std::string& path) {
     return level;
 }
 
+// The number a level file's name gives: the digits at the end of its stem ("level_012"
+// is 12); 0 when there are none.
+int LevelNumberOf(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    std::size_t first = stem.size();
+    while (first > 0 && std::isdigit(static_cast<unsigned char>(stem[first - 1])) != 0) {
+        --first;
+    }
+    const std::string digits = stem.substr(first);
+    if (digits.empty() || digits.size() > 6) {
+        return 0;
+    }
+    return std::stoi(digits);
+}
+
 LoadResult LoadFolder(const std::string& folder) {
     LoadResult result;
     std::vector<std::filesystem::path> files;
@@ -100,12 +116,30 @@ LoadResult LoadFolder(const std::string& folder) {
         return result;
     }
     std::sort(files.begin(), files.end());
+    const auto reject = [&result](const std::filesystem::path& file, const std::string& why) {
+        Engine::Debug::LogError(fmt::format("Levels: {} left out: {}", file.string(), why));
+        result.errors.push_back({file.string(), why});
+    };
     for (const auto& file : files) {
+        const int number = LevelNumberOf(file);
+        if (number < 1) {
+            reject(file, fmt::format("{}: the file name gives no level number", file.stem().string()));
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(number - 1);
+        if (index < result.levels.size() && result.levels[index]) {
+            reject(file, fmt::format("{}: level {} is given by {} already", file.stem().string(), number,
+                                     result.levels[index]->name));
+            continue;
+        }
+        // The list reaches every numbered file, bad ones included, so no later level moves.
+        if (result.levels.size() <= index) {
+            result.levels.resize(index + 1);
+        }
         try {
-            result.levels.push_back(LoadFile(file.string()));
+            result.levels[index] = LoadFile(file.string());
         } catch (const std::exception& failure) {
-            Engine::Debug::LogError(fmt::format("Levels: {} left out: {}", file.string(), failure.what()));
-            result.errors.push_back({file.string(), failure.what()});
+            reject(file, failure.what());
         }
     }
     return result;

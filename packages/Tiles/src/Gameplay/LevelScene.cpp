@@ -16,6 +16,7 @@
 #include "Engine/UI/LayoutGroup.hpp"
 #include "Engine/UI/UiObjects.hpp"
 #include "Pemble/Tiles/Sounds/VaulaEventsEnums.hpp"
+#include "../UI/Popups/PopupLayout.hpp"
 
 namespace Pemble::Tiles {
 
@@ -227,6 +228,9 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
     GameObject& timer = CreateUiObject("Timer", &topRect);
     RectTransform& timerRect = Place(timer, Vector2(1.0f, 1.0f), Vector2(-20.0f, -8.0f), Vector2(200.0f, 56.0f));
     hud.timerText = AddText(timerRect, "TimerText", "00:00", 40.0f, Color(1.0f, 0.9f, 0.45f, 1.0f), TextAnchor::MiddleRight);
+    // Pauses the level behind the settings popup; the game root binds its click.
+    hud.settingsButton = PopupLayout::Button("SettingsButton", topRect, Vector2(0.0f, 20.0f), Vector2(64.0f, 56.0f),
+                                             "II", PopupLayout::Palette::Secondary, 30.0f);
     GameObject& barBack = CreateUiObject("TimerBarBack", &topRect);
     RectTransform& barBackRect = Place(barBack, Vector2(0.5f, 0.0f), Vector2(0.0f, 14.0f), Vector2(648.0f, 22.0f));
     AddImage(barBack, Color(0.2f, 0.24f, 0.36f, 1.0f));

@@ -20,6 +20,7 @@
 #include "Pemble/Shared/StateMachine/SceneRootState.hpp"
 #include "Pemble/Shared/UI/Panel/SinglePanelVisibilityStrategy.hpp"
 #include "Pemble/Shared/UI/Panel/StackedPanelVisibilityStrategy.hpp"
+#include "Pemble/Tiles/Gameplay/GameManager.hpp"
 #include "Runtime/Exceptions.hpp"
 #include "Vaula/Common/Events/VaulaEventsEnums.hpp"
 
@@ -51,6 +52,7 @@ void TilesRoot::Init() {
     BindInventory();
     BindCurrencyAndConsole();
     StartLives();
+    FinishInterruptedWin();
     // A first run gets its starting coins before any screen shows them.
     rootContainer->Resolve<Sdk::ICurrencySeeder>()->SeedIfPossible();
     appStateMachine_->Transition(AppStateEvents::Splash, nullptr, false);
@@ -96,6 +98,9 @@ void TilesRoot::BindContent() {
     rootContainer->Bind<PieceSoundCollection>().FromInstance(pieceSoundCollection);
     rootContainer->Bind<StreakConfig>().FromInstance(streakConfig);
     rootContainer->Bind<GameplayConfig>().FromInstance(gameplayConfig);
+    if (links) {
+        rootContainer->Bind<GameLinks>().FromInstance(links);
+    }
 }
 
 void TilesRoot::RegisterStates() {
@@ -179,6 +184,12 @@ void TilesRoot::BindCurrencyAndConsole() {
 void TilesRoot::StartLives() {
     const auto notifier = rootContainer->Resolve<Shared::AppNotifier>();
     notifier->RegisterUpdatable(*rootContainer->Resolve<Shared::ILifeService>());
+}
+
+// A run that ended between a win's reward and its completion left the level to complete.
+void TilesRoot::FinishInterruptedWin() {
+    CompletePaidLevel(*rootContainer->Resolve<Shared::ILevelProgressionService>(),
+                      *rootContainer->Resolve<Shared::IInventoryProvider<QuorrelItemType>>());
 }
 
 void TilesRoot::Enter(const Shared::IStateContext*) {

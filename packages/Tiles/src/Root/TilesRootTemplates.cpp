@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct Content {
     std::shared_ptr<const BoosterVoiceOverSoundCollection> boosterSounds;
     std::shared_ptr<StreakConfig> streak;
     std::shared_ptr<GameplayConfig> gameplay;
+    std::shared_ptr<GameLinks> links;
+    std::optional<bool> developmentKeys;
     std::vector<LevelConfigPtr> levels;
     PopupCollection popups;
     ScreenCollection screens;
@@ -108,8 +111,11 @@ void LoadAudio(Content& content, const std::filesystem::path& folder) {
     content.gameplayPack = FindPack(content, GameplaySoundPack);
 }
 
-std::shared_ptr<Content> LoadContent(const std::filesystem::path& assets) {
+std::shared_ptr<Content> LoadContent(const Options& options) {
+    const std::filesystem::path& assets = options.assetsFolder;
     auto content = std::make_shared<Content>();
+    content->developmentKeys = options.developmentKeys;
+    content->links = std::make_shared<GameLinks>(GameLinks::Load((assets / "settings" / "links.json").string()));
     content->pieceModels =
         std::const_pointer_cast<PieceModelCollection>(BoosterTemplates::RegisterAll(*PieceTemplates::RegisterAll()));
     const std::string tuning = (assets / "tuning").string();
@@ -123,7 +129,7 @@ std::shared_ptr<Content> LoadContent(const std::filesystem::path& assets) {
     streak.AssignRewardSprites([&pictures](const Tag kind) { return pictures.Sprites.Item(kind).sprite; });
     content->streak = std::make_shared<StreakConfig>(std::move(streak));
     LevelLibrary::LoadResult levels = LevelLibrary::LoadFolder((assets / "levels").string());
-    if (levels.levels.empty()) {
+    if (std::none_of(levels.levels.begin(), levels.levels.end(), [](const LevelConfigPtr& level) { return level != nullptr; })) {
         throw Runtime::InvalidOperationException("No level could be loaded from " + (assets / "levels").string() + ".");
     }
     content->levels = std::move(levels.levels);
@@ -150,6 +156,7 @@ void BuildTilesRoot(Engine::GameObject& root, const Content& content) {
     tiles.vaulaInitPack = content.initPack;
     tiles.audioMixer = content.mixer;
     tiles.commonSoundPack = content.commonPack;
+    tiles.links = content.links;
 }
 
 // The level scene's objects stay scene roots (its canvases place themselves on the
@@ -169,6 +176,14 @@ void BuildGameplayRoot(Engine::GameObject& root, const Content& content) {
     manager.board = scene.board;
     manager.inputLayerMask = Engine::LayerMask(1 << PieceTemplates::PiecesLayer);
     manager.boosterSoundCollection = content.boosterSounds;
+    manager.developmentKeys = content.developmentKeys;
+    if (scene.hud && scene.hud->settingsButton) {
+        scene.hud->settingsButton->onClick.AddListener([handle = Engine::Ref<GameManager>(&manager)]() {
+            if (handle) {
+                handle->OnSettingsClicked();
+            }
+        });
+    }
     GameRootContext& context = root.AddComponent<GameRootContext>();
     context.gameManager = Engine::Ref<GameManager>(&manager);
     context.gameplaySoundPack = content.gameplayPack;
@@ -178,7 +193,7 @@ void BuildGameplayRoot(Engine::GameObject& root, const Content& content) {
 }  // namespace
 
 void RegisterAll(const Options& options) {
-    const std::shared_ptr<const Content> content = LoadContent(options.assetsFolder);
+    const std::shared_ptr<const Content> content = LoadContent(options);
     Engine::Templates::Register(TilesRoot, [content](Engine::GameObject& root) { BuildTilesRoot(root, *content); });
     Engine::Templates::Register(SplashRoot, [](Engine::GameObject& root) { root.AddComponent<SplashRootContext>(); });
     Engine::Templates::Register(MetaRoot, [content](Engine::GameObject& root) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Engine/Debug.hpp"
 #include "Pemble/Shared/RUVO/Events/LivesUpdatedEvent.hpp"
 #include "Runtime/Exceptions.hpp"
 
@@ -37,15 +38,34 @@ LifeService::LifeService(std::shared_ptr<ILifeStorage> lifeStorage, std::shared_
 
 // Every life that fell due while the game was closed, at once.
 void LifeService::HealthStart() {
+    ClampDueTime();
     while (CanRegenLife()) {
         RegenTimedLife();
     }
 }
 
 void LifeService::Update() {
+    ClampDueTime();
     if (CanRegenLife()) {
         RegenTimedLife();
     }
+}
+
+// A due time more than one period ahead (a clock set back, a damaged save) would hold
+// the next life back for longer than the rule allows: it is due one period from now.
+void LifeService::ClampDueTime() {
+    LifeData& data = lifeStorage_->GetLifeData();
+    if (data.LifeAmount >= configProvider_->GetMaxLifeAmount()) {
+        return;  // the due time does not matter at the maximum
+    }
+    const Runtime::DateTime latest = Now() + Period();
+    if (data.NextLifeRegen <= latest) {
+        return;
+    }
+    Engine::Debug::LogWarning("Lives: the next life was due at " + data.NextLifeRegen.ToIsoString() +
+                              ", more than one period ahead; it is due at " + latest.ToIsoString() + ".");
+    data.NextLifeRegen = latest;
+    lifeStorage_->SaveLifeData(data);
 }
 
 void LifeService::RegenTimedLife() {

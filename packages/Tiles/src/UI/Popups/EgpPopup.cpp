@@ -1,6 +1,9 @@
 #include "Pemble/Tiles/UI/Popups/EgpPopup.hpp"
 
+#include <exception>
 #include <string>
+
+#include "Engine/Debug.hpp"
 
 #include "Pemble/Shared/Audio/IAudioService.hpp"
 #include "Pemble/Tiles/Gameplay/EgpConstants.hpp"
@@ -52,6 +55,7 @@ void EgpPopup::Setup(const std::any& args) {
     TwoButtonPopup::Setup(std::any(TwoButtonPopup::Args(Runtime::Delegate<void()>::Bind<&EgpPopup::OnBuyEgp>(this),
                                                         Runtime::Delegate<void()>::Bind<&EgpPopup::OnLeave>(this))));
     UpdateView();
+    ShowSaveFailed(false);
     switch (egpPopupArgs_.loseCondition) {
         case EndGameCondition::LoseOutOfTime:
             if (outOfMovePanel) outOfMovePanel->SetActive(false);
@@ -89,6 +93,14 @@ void EgpPopup::UpdateView() {
     if (cannotAffordButton) cannotAffordButton->gameObject().SetActive(!affordable);
 }
 
+void EgpPopup::ShowSaveFailed(const bool failed) {
+    if (!saveFailedText) {
+        return;
+    }
+    saveFailedText->SetText(failed ? SaveFailedMessage : "");
+    saveFailedText->gameObject().SetActive(failed);
+}
+
 void EgpPopup::OnInventoryUpdated(const InventoryUpdatedEvent& /*event*/) { UpdateView(); }
 
 void EgpPopup::OnBuyEgp() { Runtime::FireAndForget(BuyEgpAsync()); }
@@ -96,8 +108,16 @@ void EgpPopup::OnBuyEgp() { Runtime::FireAndForget(BuyEgpAsync()); }
 Runtime::Task<void> EgpPopup::BuyEgpAsync() {
     PopupSupport::Trigger(services_.audioService, VaulaEventsEnums::Ui_Click);
     // The view offers this button only while the balance covers the price.
-    services_.inventoryUpdater->ApplyDelta(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, -EgpConstants::EgpCost),
-                                          nullptr);
+    ShowSaveFailed(false);
+    try {
+        services_.inventoryUpdater->ApplyDelta(
+            Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, -EgpConstants::EgpCost), nullptr);
+    } catch (const std::exception& error) {
+        // The inventory keeps the balance the file holds: nothing was spent.
+        Engine::Debug::LogWarning(std::string("EgpPopup: the purchase could not be saved: ") + error.what());
+        ShowSaveFailed(true);
+        co_return;
+    }
     // Kept before the hide: the grant runs after it, whatever the popup does meanwhile.
     const Runtime::Delegate<void(std::int64_t)> buyEgp = egpPopupArgs_.buyEgp;
     co_await services_.popupManager->HideAsync(PopupId::EgpPopup, true);

@@ -152,6 +152,9 @@ void BuildEgp(GameObject& root) {
     popup.cannotAffordButton = cannot;
     popup.button1 = buy;
     popup.button2 = Button("LeaveButton", card, {0.0f, -260.0f}, WideButton, "No, Thanks", Palette::Secondary, 40.0f);
+    Text& saveFailed = Label("SaveFailedText", card, {0.0f, -185.0f}, {560.0f, 44.0f}, "", 26.0f, Palette::Danger);
+    saveFailed.gameObject().SetActive(false);
+    popup.saveFailedText = saveFailed;
 }
 
 std::shared_ptr<const Sprite> NamedSprite(const std::string& name) {

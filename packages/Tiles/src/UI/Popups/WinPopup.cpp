@@ -9,7 +9,12 @@ namespace Pemble::Tiles {
 void WinPopup::Setup(const std::any& args) {
     const Args& winArgs = PopupSupport::ArgsOf<Args>(args);
     TwoButtonPopup::Setup(std::any(winArgs.TwoButtonArgs));
-    if (levelText && winArgs.LevelProgressionService) {
+    if (!levelText) {
+        return;
+    }
+    if (winArgs.LevelNumber > 0) {
+        levelText->SetText(fmt::format("Level {0}", winArgs.LevelNumber));
+    } else if (winArgs.LevelProgressionService) {
         levelText->SetText(fmt::format("Level {0}", winArgs.LevelProgressionService->GetCurrentLevel() + 1));
     }
 }

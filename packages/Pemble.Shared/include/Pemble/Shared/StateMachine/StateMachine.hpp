@@ -100,27 +100,28 @@ private:
         return "(" + Runtime::EnumName(stateEvent) + ", " + Runtime::EnumName(fromState) + ")";
     }
 
-    // Leaves the current state and enters the table's target. An unknown (event, state)
-    // or an unregistered target throws KeyNotFoundException after the old state's OnExit;
-    // the old state then stays current.
+    // Leaves the current state and enters the table's target. A change the table lacks
+    // (a button of a state already left asking for it again) or an unregistered target is
+    // ignored with a warning before anything runs: the current state stays entered.
     void MakeTransition(E transitionEvent, std::shared_ptr<const IStateContext> context) {
         if (!currentState) {
             throw Runtime::InvalidOperationException("The state machine has no current state.");
         }
         const std::shared_ptr<State> oldState = currentState;
         const I oldId = oldState->Id();
-        oldState->OnExit();
-
         const auto entry = transitions.find(Key(transitionEvent, oldId));
         if (entry == transitions.end()) {
-            throw Runtime::KeyNotFoundException("The given key '" + KeyText(transitionEvent, oldId) +
-                                                "' was not present in the dictionary.");
+            Engine::Debug::LogWarning("State machine: no transition " + KeyText(transitionEvent, oldId) +
+                                      "; ignored.");
+            return;
         }
         const auto target = states.find(entry->second);
         if (target == states.end()) {
-            throw Runtime::KeyNotFoundException("The given key '" + Runtime::EnumName(entry->second) +
-                                                "' was not present in the dictionary.");
+            Engine::Debug::LogWarning("State machine: the state " + Runtime::EnumName(entry->second) + " of " +
+                                      KeyText(transitionEvent, oldId) + " is not registered; ignored.");
+            return;
         }
+        oldState->OnExit();
         currentState = target->second;
         Engine::Debug::Log("Enter State:" + Runtime::EnumName(currentState->Id()) +
                            " Exit State: " + Runtime::EnumName(oldId));

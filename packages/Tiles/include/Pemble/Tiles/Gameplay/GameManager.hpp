@@ -14,7 +14,11 @@
 //   manager.Teardown();         // when it is left
 //
 // The level ends once: EndGame acts only while the level is being played (Playing), so a
-// second win signal in one level never pays coins, gives a life or tracks again.
+// second win signal in one level never pays coins, gives a life or tracks again. A win
+// reached behind the end-of-game offer still wins: the offer closes unpaid, and a grant
+// bought just before stops. The win saves the life, the coins with a
+// receipt naming the level, then the completed progression; CompletePaidLevel finishes
+// the last step at start-up when a run ended between them.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -109,6 +113,8 @@ public:
     static constexpr std::int32_t ReasonQuit = 1;
     static constexpr std::int32_t ReasonOutOfTime = 4;
     static constexpr std::int32_t ReasonOutOfSpace = 6;
+    // The inventory receipt of a level's win reward; its id is the progression level.
+    static constexpr const char* WinRewardName = "LevelWin";
 
     // What the game root's container provides.
     struct Services {
@@ -142,6 +148,9 @@ public:
     Engine::Ref<Board> board;
     Engine::LayerMask inputLayerMask = Engine::LayerMask::AllLayers;
     BoosterVoiceOverSoundCollectionPtr boosterSoundCollection;
+    // The development keys' setting for every level's touch input; none keeps the
+    // input's default (on only in a development build).
+    std::optional<bool> developmentKeys;
 
     GameManager();
     ~GameManager() override;
@@ -156,7 +165,8 @@ public:
 
     // The game state was entered: egpUsed = 0, the level chosen, Setup.
     void FirstSetup();
-    // The game state is left.
+    // The game state is left (Quit Level, the B key, the end of a level): a level still
+    // open records its quit; the level's popups close.
     void Teardown();
     // Sets up the chosen level (also a retry): game system, level, touch input.
     void Setup();
@@ -184,10 +194,12 @@ public:
 
 private:
     void ChooseLevel();
+    static int DrawPlayableLevel(const std::vector<LevelConfigPtr>& levels);
     void LoadLevel();
     void TrackGameStart();
     void TrackGameEnd(std::int32_t reason);
-    void AddWinCoins();
+    void PayWinReward();
+    void OnOfferBought(EndGameCondition condition);
     void Win();
     void Lose(EndGameCondition condition);
     void OnWinContinue();
@@ -220,7 +232,14 @@ private:
     std::int64_t gameRoundId_ = 0;
     std::int64_t levelStartTime_ = 0;
     std::int32_t egpUsed_ = 0;
+    // The end-of-game offer is shown and not yet answered.
+    bool offerOpen_ = false;
 };
+
+// Start-up: a level whose win reward the inventory holds (its receipt names the current
+// level) but whose completion was not saved is completed, with a warning.
+void CompletePaidLevel(Shared::ILevelProgressionService& progression,
+                       Shared::IInventoryProvider<GameManager::ItemType>& inventory);
 
 }  // namespace Pemble::Tiles
 

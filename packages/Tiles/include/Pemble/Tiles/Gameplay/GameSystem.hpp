@@ -10,8 +10,9 @@
 // Once-only rules that keep a level's counts right:
 //  - a view is taken out of play once: a second Remove of it (a late removal, two
 //    blasts reaching one piece) counts nothing and checks nothing;
-//  - the level ends once: after OnGameEnd was raised, further win or loss signals do
-//    nothing, until the level is loaded again or a loss is bought out of (ResumeAfterLoss).
+//  - the level ends once: after OnGameEnd was raised, further signals do nothing, until
+//    the level is loaded again or a loss is bought out of (ResumeAfterLoss); the one
+//    exception is a win after a loss, raised so that a level whose goals are met is won.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // LevelManager: the ordered list of every level of the game; the progression's level
 // index indexes it directly. LevelLibrary reads the list from the level files.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ using LevelConfigPtr = std::shared_ptr<LevelConfig>;
 
 class LevelManager : public Engine::Behaviour {
 public:
+    // By level index; a level whose file could not be read is null, and is passed over.
     std::vector<LevelConfigPtr> levelConfigs;
 
     const std::vector<LevelConfigPtr>& GetLevelConfigs() const noexcept { return levelConfigs; }
@@ -41,9 +43,15 @@ struct LoadResult {
 // a basic or booster kind, no basic piece, a goal of a kind not spawned, no time).
 LevelConfigPtr LoadFile(const std::string& path);
 
-// Every "*.json" regular file of the folder, in file-name order. A file that fails is
-// logged and left out (the file itself is never touched); the others still load.
+// Every "*.json" regular file of the folder, each at the place the number at the end of
+// its name gives ("level_007.json" is levels[6]). A file that fails is logged and its
+// place left empty (null), as is a number no file gives, so no later level changes its
+// number (the file itself is never touched). A file whose name gives no number, or the
+// number of a file read before, is logged and left out.
 LoadResult LoadFolder(const std::string& folder);
+
+// The number at the end of a level file's name ("level_012.json" gives 12); 0 without one.
+int LevelNumberOf(const std::filesystem::path& file);
 
 // The checks LoadFile applies after the text: throws FormatException naming the level.
 void CheckPlayable(const LevelConfig& level);

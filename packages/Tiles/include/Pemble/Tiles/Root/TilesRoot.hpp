@@ -10,11 +10,13 @@
 //   3-4. build and bind the popup manager (stacked) and the screen manager (one at a time);
 //   5. bind the three state roots' templates under "MetaRoot", "GameplayRoot", "SplashRoot";
 //   6-7. bind the progression storage and the content (levels, piece models and sounds,
-//        streak and gameplay tuning);
+//        streak and gameplay tuning, the links when set);
 //   8. register GameState, MetaState and SplashState (in that order);
 //   9-11. bind lives, inventory, mimic inventory, currency seeding and the console objects;
 //   12. register the lives service with the shell's notifier (this reads the lives and
-//       progression saves and grants the lives that fell due while the game was closed);
+//       progression saves and grants the lives that fell due while the game was closed),
+//       then complete a level whose win was paid but not yet completed (a run ended
+//       between the two saves);
 //   13. seed the first run's coins;
 //   14. fire Splash (run at the state machine's next update);
 //   15. set Initialized.
@@ -37,6 +39,7 @@
 #include "Pemble/Tiles/View/PieceModelCollection.hpp"
 #include "Runtime/TypeName.hpp"
 #include "Vaula/Common/Events/VaulaInitPack.hpp"
+#include "Pemble/Tiles/UI/Popups/GameLinks.hpp"
 #include "Vaula/Common/SoundPack/VaulaSoundPack.hpp"
 
 namespace Pemble::Tiles {
@@ -57,6 +60,8 @@ public:
     std::shared_ptr<Vaula::VaulaInitPack> vaulaInitPack;
     std::shared_ptr<Engine::AudioMixer> audioMixer;
     std::shared_ptr<Vaula::VaulaSoundPack> commonSoundPack;
+    // The survey page and support mail the level opens; bound when set.
+    std::shared_ptr<GameLinks> links;
 
     Shared::InjectionContainers GetRootContainerId() const override { return Shared::InjectionContainers::TilesRoot; }
     void SetupContainers() override;
@@ -82,6 +87,7 @@ private:
     void BindInventory();
     void BindCurrencyAndConsole();
     void StartLives();
+    void FinishInterruptedWin();
 
     // --- Injected from the Root container ---
     std::shared_ptr<Shared::IAppStateMachine> appStateMachine_;

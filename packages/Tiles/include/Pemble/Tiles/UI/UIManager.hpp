@@ -18,6 +18,7 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/Text.hpp"
+#include "Pemble/Shared/UI/ValdryButton.hpp"
 #include "Pemble/Tiles/Gameplay/LevelConfig.hpp"
 #include "Pemble/Tiles/UI/Goal.hpp"
 #include "Pemble/Tiles/UI/GoalSpriteCollection.hpp"
@@ -44,6 +45,8 @@ public:
     Engine::Ref<Engine::Animation> streakRewardBackgroundAnim;
     Engine::Ref<Engine::GameObject> streakRewardVfx;
     Engine::Ref<Engine::GameObject> iceOverlay;
+    // The settings button; the scene binds its click to the level controller.
+    Engine::Ref<Shared::ValdryButton> settingsButton;
 
     // The UI camera the camera canvas renders with (the container injects it).
     void Inject(Engine::Camera* uiCamera);

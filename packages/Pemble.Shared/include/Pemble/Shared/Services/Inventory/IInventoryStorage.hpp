@@ -1,8 +1,12 @@
 #pragma once
-// The stored list of items and its save file.
+// The stored list of items and its save file. A save that fails leaves the list as it
+// was (the file's content), so what is shown never differs from what a restart reads.
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "Pemble/Shared/Services/Inventory/InventoryItemDelta.hpp"
+#include "Pemble/Shared/Services/Inventory/RewardReceipt.hpp"
 
 namespace Pemble::Shared {
 
@@ -16,6 +20,11 @@ public:
     // Stores the item in place of the one of its type (moving it to the end of the list),
     // saves, and answers the change against the previous balance (0 when none).
     virtual InventoryItemDelta<T> UpdateItem(const InventoryItem<T>& item, ItemTransactionContextPtr context) = 0;
+    // UpdateItem that also records the receipt, in the same save.
+    virtual InventoryItemDelta<T> UpdateItemWithReceipt(const InventoryItem<T>& item, const RewardReceipt& receipt,
+                                                        ItemTransactionContextPtr context) = 0;
+    // The last id the reward was paid for; none when it never was.
+    virtual std::optional<std::int64_t> LastPaidReward(const std::string& reward) const = 0;
     // Empties the list and saves.
     virtual void Clear() = 0;
 };

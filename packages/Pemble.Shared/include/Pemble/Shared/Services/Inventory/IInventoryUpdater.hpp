@@ -3,6 +3,7 @@
 // InventoryItemUpdatedEvent<T> on the bus before the call returns.
 #include "Pemble/Shared/Services/Inventory/InventoryItem.hpp"
 #include "Pemble/Shared/Services/Inventory/ItemTransactionContext.hpp"
+#include "Pemble/Shared/Services/Inventory/RewardReceipt.hpp"
 
 namespace Pemble::Shared {
 
@@ -16,6 +17,12 @@ public:
     // Adds the item's amount (negative removes) to the stored balance; the balance never
     // goes below 0, and the announced delta is the change really made.
     virtual void ApplyDelta(const InventoryItem<T>& item, ItemTransactionContextPtr context) = 0;
+    // ApplyDelta at most once per reward and id: the balance and the receipt go into one
+    // save, so an interrupted run never keeps one without the other. False, with nothing
+    // changed or announced, when the receipt's id is the one last paid for that reward. A
+    // change of 0 saves the receipt and announces nothing.
+    virtual bool ApplyRewardOnce(const InventoryItem<T>& item, const RewardReceipt& receipt,
+                                 ItemTransactionContextPtr context) = 0;
     // Forgets every item and saves the empty list; announces nothing.
     virtual void Clear() = 0;
 };

@@ -57,6 +57,27 @@ public:
         eventService_->Trigger(InventoryItemUpdatedEvent<T>(delta));
     }
 
+    bool ApplyRewardOnce(const InventoryItem<T>& item, const RewardReceipt& receipt,
+                         ItemTransactionContextPtr context) override {
+        if (inventoryStorage_->LastPaidReward(receipt.reward) == receipt.id) {
+            return false;
+        }
+        const InventoryItem<T> current =
+            inventoryStorage_->GetItem(item.ItemType()).value_or(InventoryItem<T>(item.ItemType(), 0));
+        const InventoryItem<T> changed = current.ChangeBalance(item.Amount());
+        const InventoryItemDelta<T> delta =
+            inventoryStorage_->UpdateItemWithReceipt(changed, receipt, std::move(context));
+        FlushCache(current.ItemType());
+        if (delta.AmountDelta() != 0) {
+            eventService_->Trigger(InventoryItemUpdatedEvent<T>(delta));
+        }
+        return true;
+    }
+
+    std::optional<std::int64_t> LastPaidReward(const std::string& reward) override {
+        return inventoryStorage_->LastPaidReward(reward);
+    }
+
     void Clear() override {
         FlushCache();
         inventoryStorage_->Clear();

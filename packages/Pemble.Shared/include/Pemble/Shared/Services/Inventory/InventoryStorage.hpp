@@ -2,10 +2,12 @@
 // The inventory's list in memory and its file "inventory.json". The file is read once, at
 // construction; from then on the list is the truth and every change rewrites the file.
 // An unreadable file has been kept aside by the persister; the storage then starts empty.
+// A save that fails (a full disk) leaves the list as it was and passes the error on.
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Pemble/Shared/Persistance/ILocalPersister.hpp"
 #include "Pemble/Shared/Services/Inventory/IInventoryStorage.hpp"
@@ -37,19 +39,24 @@ public:
     }
 
     InventoryItemDelta<T> UpdateItem(const InventoryItem<T>& item, ItemTransactionContextPtr context) override {
-        const InventoryItem<T> old = GetItem(item.ItemType()).value_or(InventoryItem<T>(item.ItemType(), 0));
-        auto& items = inventoryHolder_.Items();
-        if (const auto found = std::find(items.begin(), items.end(), item); found != items.end()) {
-            items.erase(found);
-        }
-        items.push_back(item);
-        localPersister_->Save(*this, false);
-        return CalculateDelta(old, item, std::move(context));
+        return Store(item, nullptr, std::move(context));
+    }
+
+    InventoryItemDelta<T> UpdateItemWithReceipt(const InventoryItem<T>& item, const RewardReceipt& receipt,
+                                                ItemTransactionContextPtr context) override {
+        return Store(item, &receipt, std::move(context));
+    }
+
+    std::optional<std::int64_t> LastPaidReward(const std::string& reward) const override {
+        const auto& paid = inventoryHolder_.PaidRewards();
+        const auto found = paid.find(reward);
+        return found == paid.end() ? std::nullopt : std::optional<std::int64_t>(found->second);
     }
 
     void Clear() override {
-        inventoryHolder_.Items().clear();
-        localPersister_->Save(*this, false);
+        InventoryHolder<T> changed = inventoryHolder_;
+        changed.Items().clear();
+        Commit(std::move(changed));
     }
 
     InventoryHolder<T> GetSaveData() const override { return inventoryHolder_; }
@@ -58,6 +65,33 @@ public:
 private:
     void UpdateCache() {
         inventoryHolder_ = SaveData::LoadOrDefault(*localPersister_, *this, "Inventory").value_or(InventoryHolder<T>());
+    }
+
+    InventoryItemDelta<T> Store(const InventoryItem<T>& item, const RewardReceipt* receipt,
+                                ItemTransactionContextPtr context) {
+        const InventoryItem<T> old = GetItem(item.ItemType()).value_or(InventoryItem<T>(item.ItemType(), 0));
+        InventoryHolder<T> changed = inventoryHolder_;
+        auto& items = changed.Items();
+        if (const auto found = std::find(items.begin(), items.end(), item); found != items.end()) {
+            items.erase(found);
+        }
+        items.push_back(item);
+        if (receipt != nullptr) {
+            changed.PaidRewards()[receipt->reward] = receipt->id;
+        }
+        Commit(std::move(changed));
+        return CalculateDelta(old, item, std::move(context));
+    }
+
+    // The record is saved, then kept: a save that throws leaves memory as the file is.
+    void Commit(InventoryHolder<T> changed) {
+        std::swap(inventoryHolder_, changed);
+        try {
+            localPersister_->Save(*this, false);
+        } catch (...) {
+            std::swap(inventoryHolder_, changed);
+            throw;
+        }
     }
 
     static InventoryItemDelta<T> CalculateDelta(const InventoryItem<T>& old, const InventoryItem<T>& changed,

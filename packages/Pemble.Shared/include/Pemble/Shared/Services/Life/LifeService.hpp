@@ -5,7 +5,8 @@
 //
 // Construction grants the lives that fell due while the game was closed, each one moving
 // the due time on by one period, until the maximum or a due time in the future. After
-// that, Update (once per frame) grants at most one life per frame.
+// that, Update (once per frame) grants at most one life per frame. Both first clamp a due
+// time further ahead than one period to now plus the period, with a warning.
 #include <memory>
 
 #include "Pemble/Shared/Services/IEventService.hpp"
@@ -36,6 +37,7 @@ public:
 
 private:
     void HealthStart();
+    void ClampDueTime();
     // One timed life for the current level.
     void RegenTimedLife();
     Runtime::DateTime Now() const;

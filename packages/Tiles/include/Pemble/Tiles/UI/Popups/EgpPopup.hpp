@@ -8,6 +8,9 @@
 // inventory's update events. The popup spends the coins itself, waits until it has
 // finished hiding, then hands the purchase to the level controller (Args::buyEgp).
 //
+// A purchase whose save fails (a full disk) spends nothing: the popup stays open and says
+// so, and the player may try again or decline.
+//
 // Every set-up drops the popup's inventory subscription before subscribing again, so a
 // popup shown at every loss of a level listens once, and after the player leaves no
 // update reaches it.
@@ -41,6 +44,7 @@ class EgpPopup : public Shared::TwoButtonPopup {
 public:
     using ItemType = Vesk::Constants::QuorrelItemType;
     using InventoryUpdatedEvent = Shared::InventoryItemUpdatedEvent<ItemType>;
+    static constexpr const char* SaveFailedMessage = "The purchase could not be saved. Your coins are kept.";
 
     struct Args {
         // Called with the price paid, once the popup has finished hiding.
@@ -65,6 +69,8 @@ public:
     Engine::Ref<Shared::ValdryButton> cannotAffordButton;
     Engine::Ref<Engine::GameObject> outOfTimePanel;
     Engine::Ref<Engine::GameObject> outOfMovePanel;
+    // Shown when the purchase could not be saved; hidden at set-up and at the next try.
+    Engine::Ref<Engine::UI::Text> saveFailedText;
 
     // Resolves the five services from the container.
     void Inject(Di::Container& container);
@@ -82,6 +88,7 @@ public:
     // The price on both texts; the buy or the cannot-afford button by the balance.
     void UpdateView();
     // The buy button: spends the price, hides, then calls Args::buyEgp (asynchronously).
+    // When the spend cannot be saved the popup stays, showing SaveFailedMessage.
     void OnBuyEgp();
     // The decline button.
     void OnLeave();
@@ -92,6 +99,7 @@ public:
 
 private:
     Runtime::Task<void> BuyEgpAsync();
+    void ShowSaveFailed(bool failed);
     void Subscribe();
     void Unsubscribe();
     void Trigger(int id) const;

@@ -1,8 +1,9 @@
 #pragma once
 // WinPopup: the won level's number and two buttons; the first continues (to the survey or
 // the meta screen), the second is the level controller's to give (nothing in this game).
-// Shown before the level is completed, so the progression's current level is the won one.
+// The number shown is the args' LevelNumber, else the progression's current level + 1.
 #include "Runtime/TypeName.hpp"
+#include <cstdint>
 #include <memory>
 
 #include "Engine/Ref.hpp"
@@ -17,6 +18,8 @@ public:
     struct Args {
         Shared::TwoButtonPopup::Args TwoButtonArgs;
         std::shared_ptr<const Shared::ILevelProgressionService> LevelProgressionService;
+        // The won level, 1-based; 0 reads it from the service (shown before completion).
+        std::int32_t LevelNumber = 0;
     };
 
     Engine::Ref<Engine::UI::Text> levelText;
