@@ -147,6 +147,8 @@ struct EntryCase {
     const char* reason;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelEntryTest : public LevelFolderTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(LevelEntryTest, IsLeftOutWithALogLineNamingIt) {
@@ -155,7 +157,10 @@ TEST_P(LevelEntryTest, IsLeftOutWithALogLineNamingIt) {
     const std::filesystem::path entry = folder_ / "level_002.json";
     GetParam().make(entry);
     const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(folder_.string());
-    ASSERT_EQ(result.levels.size(), 1u);
+    // Level 2's place stays, empty, so later levels keep their numbers.
+    ASSERT_EQ(result.levels.size(), 2u);
+    EXPECT_NE(result.levels[0], nullptr);
+    EXPECT_EQ(result.levels[1], nullptr);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].file, entry.string());
     EXPECT_NE(result.errors[0].message.find(GetParam().reason), std::string::npos) << result.errors[0].message;

@@ -89,8 +89,7 @@ GameLinks GameLinks::FromJson(const std::string_view text, const std::string_vie
 
 GameLinks GameLinks::Load(const std::string& path) {
     try {
-        const nlohmann::json root = AssetJson::ReadFile(path, "GameLinks");
-        return FromJson(root.dump(), "GameLinks");
+        return AssetJson::FromFile<GameLinks>(path, "GameLinks");
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning("GameLinks: " + path + " not used, the built-in links apply: " + error.what());
         return GameLinks{};
