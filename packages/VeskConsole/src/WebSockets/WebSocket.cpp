@@ -178,6 +178,10 @@ void WebSocket::OnCompleteFrame() {
         OnControlFrame();
         return;
     }
+    // A continuation needs a started message, and a new message needs the last one ended.
+    const bool continuation = frame.OpCode == WebSocketOpCode::Continue;
+    if (continuation != inMessage_) throw WebSocketException(WebSocketStatus::ProtocolError);
+    inMessage_ = !frame.IsFinal;
     const std::vector<std::uint8_t> empty;
     const std::vector<std::uint8_t>& payload = frame.Payload ? *frame.Payload : empty;
     bool hasReceiver = false;
@@ -193,7 +197,9 @@ void WebSocket::OnCompleteFrame() {
             return;
         }
         if (fragmentPayloads_.empty()) {
-            HandOver(payload, frame.OpCode == WebSocketOpCode::Text);
+            const bool isText = continuation ? fragmentIsText_ : frame.OpCode == WebSocketOpCode::Text;
+            fragmentIsText_ = true;
+            HandOver(payload, isText);
             return;
         }
         fragmentPayloads_.push_back(payload);
@@ -213,8 +219,8 @@ void WebSocket::OnCompleteFrame() {
         HandOver(message, isText);
         return;
     }
+    if (!continuation) fragmentIsText_ = frame.OpCode == WebSocketOpCode::Text;
     if (!frame.Payload) return;
-    if (fragmentPayloads_.empty()) fragmentIsText_ = frame.OpCode == WebSocketOpCode::Text;
     fragmentTotalBytes_ += static_cast<std::uint32_t>(payload.size());
     if (fragmentTotalBytes_ > MaxMessage) {
         fragmentPayloads_.clear();

@@ -94,6 +94,7 @@ private:
     std::vector<std::vector<std::uint8_t>> fragmentPayloads_;
     std::uint32_t fragmentTotalBytes_ = 0;
     bool fragmentIsText_ = true;
+    bool inMessage_ = false;  // a non-final data frame came and its final one has not
 
     std::mutex sendMutex_;
     std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> sendQueue_;
