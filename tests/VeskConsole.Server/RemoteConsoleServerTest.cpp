@@ -9,6 +9,7 @@
 #include <Engine/Time.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -93,7 +94,7 @@ protected:
         std::ofstream(root_ / "files2" / "secret.txt") << "secret";
         std::ofstream(root_ / "outside.txt") << "outside";
         hub_ = StaticBehaviourUtil::StaticBehaviour::GetInstance();
-        ServerOptions options;
+        ServerOptions options = Options();
         options.fileRoot = (root_ / "files").string();
         server_ = std::make_unique<Server>(0, 0, hub_, true, options);
         extension_ = std::make_unique<RemoteConsoleExtension>(*server_, hub_);
@@ -110,6 +111,8 @@ protected:
         Engine::Reset();
         fs::remove_all(root_);
     }
+
+    virtual ServerOptions Options() const { return {}; }
 
     std::string WithToken(const std::string& target) const {
         return target + (target.find('?') == std::string::npos ? "?" : "&") + "token=" + server_->Token();
@@ -221,15 +224,56 @@ INSTANTIATE_TEST_SUITE_P(Paths, DownloadOutsideTest,
                                            "/download/ROOT/outside.txt", "/download//etc/hostname",
                                            "/download/missing.txt", "/download/logs"));
 
-TEST_F(RemoteConsoleServerTest, TheFileListEscapesNamesAndTheHostHeader) {
+TEST_F(RemoteConsoleServerTest, TheFileListEscapesNamesAndLinksThroughTheServedHost) {
     std::ofstream(root_ / "files" / "<b>x.txt") << "x";
+    const std::string host = "localhost:" + std::to_string(server_->Port());
     const std::string answer =
-        Exchange("GET " + WithToken("/utils/listFiles") + " HTTP/1.1\r\nHost: <script>evil</script>\r\n\r\n");
-    EXPECT_THAT(answer, HasSubstr("/download/logs/run.log?token="));
+        Exchange("GET " + WithToken("/utils/listFiles") + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    EXPECT_THAT(answer, HasSubstr("http://" + host + "/download/logs/run.log?token="));
     EXPECT_THAT(answer, HasSubstr("&lt;b&gt;x.txt"));
-    EXPECT_THAT(answer, HasSubstr("http://&lt;script&gt;evil&lt;/script&gt;/download"));
-    EXPECT_THAT(answer, Not(HasSubstr("<script>")));
+    EXPECT_THAT(answer, Not(HasSubstr("<b>x")));
     EXPECT_THAT(answer, Not(HasSubstr("secret")));
+}
+
+// Only the names this server answers to pass: a rebound DNS name, another port or no Host
+// at all is misdirected, whatever the token.
+class HostHeaderTest : public RemoteConsoleServerTest,
+                       public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(HostHeaderTest, IsCheckedAgainstTheServedNames) {
+    std::string host = GetParam().first;
+    const auto portAt = host.find("{port}");
+    if (portAt != std::string::npos) host.replace(portAt, 6, std::to_string(server_->Port()));
+    const std::string header = host.empty() ? "" : "Host: " + host + "\r\n";
+    const std::string answer = Exchange("GET " + WithToken("/console.css") + " HTTP/1.1\r\n" + header + "\r\n");
+    EXPECT_THAT(answer, StartsWith(GetParam().second ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 421 Misdirected Request\r\n"))
+        << host;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostHeaderTest,
+                         ::testing::Values(std::pair<const char*, bool>{"127.0.0.1:{port}", true},
+                                           std::pair<const char*, bool>{"LocalHost:{port}", true},
+                                           std::pair<const char*, bool>{"127.0.0.1", true},
+                                           std::pair<const char*, bool>{"evil.example:{port}", false},
+                                           std::pair<const char*, bool>{"127.0.0.1:1", false},
+                                           std::pair<const char*, bool>{"127.0.0.1.evil.example", false},
+                                           std::pair<const char*, bool>{"", false}));
+
+TEST_F(RemoteConsoleServerTest, AnUpgradesOriginIsTheServedPageNotTheRequestsHost) {
+    const std::string pagePort = std::to_string(server_->Port());
+    const std::string socketPort = std::to_string(server_->WebSocketPort());
+    const auto upgrade = [&](const std::string& host, const std::string& origin) {
+        LoopbackClient client(server_->WebSocketPort());
+        std::string request = LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + origin + "\r\n");
+        request.replace(request.find("Host: 127.0.0.1"), 15, "Host: " + host);
+        client.Send(request);
+        return client.ReadHead();
+    };
+    // A rebound name carries its own name in both Host and Origin.
+    EXPECT_THAT(upgrade("evil.example:" + socketPort, "http://evil.example:" + pagePort), StartsWith("HTTP/1.1 421 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://evil.example:" + pagePort), StartsWith("HTTP/1.1 403 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://127.0.0.1:" + socketPort), StartsWith("HTTP/1.1 403 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://localhost:" + pagePort), StartsWith("HTTP/1.1 101 "));
 }
 
 TEST_F(RemoteConsoleServerTest, AnUpgradeWithoutTheTokenOrFromAForeignOriginIsRefused) {
@@ -290,6 +334,92 @@ TEST_F(RemoteConsoleServerTest, TheTokenChangesWithEveryStart) {
     EXPECT_NE(server_->Token(), first);
 }
 
+// Clients that open a connection and send part of a request hold no thread: with 200 of
+// them on each port, a page request and a socket upgrade are still answered at once.
+TEST_F(RemoteConsoleServerTest, TwoHundredSlowClientsOnEachPortLeaveOtherRequestsAnswered) {
+    std::vector<std::unique_ptr<LoopbackClient>> slow;
+    for (int i = 0; i < 200; ++i) {
+        for (const std::uint32_t port : {server_->Port(), server_->WebSocketPort()}) {
+            slow.push_back(std::make_unique<LoopbackClient>(port));
+            slow.back()->Send("GET /index.html?tok");
+        }
+    }
+    LoopbackClient page(server_->Port());
+    page.Send("GET " + WithToken("/index.html") + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    LoopbackClient socket(server_->WebSocketPort());
+    socket.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    bool pageEnded = false;
+    while (std::chrono::steady_clock::now() < limit &&
+           !(pageEnded && socket.Received().find("\r\n\r\n") != std::string::npos)) {
+        Engine::StepFrames(1, Dt);
+        if (!pageEnded) pageEnded = page.Poll(5);
+        socket.Poll(5);
+    }
+    EXPECT_THAT(page.Received(), StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(socket.Received(), StartsWith("HTTP/1.1 101 "));
+}
+
+class ShortDeadlineTest : public RemoteConsoleServerTest {
+protected:
+    ServerOptions Options() const override {
+        ServerOptions options;
+        options.requestDeadlineMs = 300;
+        return options;
+    }
+};
+
+// The deadline covers the whole request: bytes that keep trickling in do not extend it.
+TEST_F(ShortDeadlineTest, ARequestTricklingInIsAnswered408AtItsDeadline) {
+    LoopbackClient client(server_->Port());
+    client.Send("GET " + WithToken("/index.html") + " HTTP/1.1\r\n");
+    bool ended = false;
+    for (int step = 0; step < 200 && !ended; ++step) {  // about four seconds of trickle
+        if (client.Received().empty()) {
+            try {
+                client.Send("X-Slow: 1\r\n");
+            } catch (const std::exception&) {
+                // the server has closed
+            }
+        }
+        ended = client.Poll(20);
+        Engine::StepFrames(1, Dt);
+    }
+    EXPECT_THAT(client.Received(), StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
+}
+
+class SmallCapTest : public RemoteConsoleServerTest {
+protected:
+    ServerOptions Options() const override {
+        ServerOptions options;
+        options.maxConnections = 3;
+        return options;
+    }
+};
+
+TEST_F(SmallCapTest, AConnectionOverTheCapIsAnswered503AndThePlaceReturnsWhenOneCloses) {
+    std::vector<std::unique_ptr<LoopbackClient>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<LoopbackClient>(server_->Port()));
+        held.back()->Send("GET /");
+    }
+    LoopbackClient over(server_->Port());
+    EXPECT_EQ(over.ReadToEnd(), "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
+    {
+        // The socket port counts its own connections.
+        LoopbackClient socket(server_->WebSocketPort());
+        socket.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+        EXPECT_THAT(socket.ReadHead(), StartsWith("HTTP/1.1 101 "));
+    }
+    held.pop_back();
+    std::string answer;
+    for (int attempt = 0; attempt < 500; ++attempt) {  // until the server has seen the close
+        answer = Get(WithToken("/console.css"));
+        if (answer.rfind("HTTP/1.1 503 ", 0) != 0) break;
+    }
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
+}
+
 // Holds ports the way another program would.
 class PortHolder {
 public:
@@ -343,7 +473,7 @@ TEST_F(ServerPortTest, ATakenPortMovesToTheNextAndThePageNamesIt) {
     EXPECT_EQ(server.Port(), httpPort + 1);
     EXPECT_EQ(server.WebSocketPort(), socketPort + 1);
     LoopbackClient client(server.Port());
-    client.Send("GET /?token=" + server.Token() + " HTTP/1.1\r\n\r\n");
+    client.Send("GET /?token=" + server.Token() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     for (int frame = 0; frame < 500 && !client.Poll(10); ++frame) Engine::StepFrames(1, Dt);
     EXPECT_THAT(client.Received(), HasSubstr("var socketPort = " + std::to_string(socketPort + 1) + ";"));
 }
