@@ -12,6 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <regex>
 
 #include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
@@ -152,8 +154,47 @@ TEST_F(RemoteConsoleServerTest, TheRootServesThePageNamingTheWebSocketPortInUse)
     const std::string answer = Get(WithToken("/"));
     EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Type: text/html\r\n"));
-    EXPECT_EQ(Body(answer), HttpFiles::index_html + std::to_string(server_->WebSocketPort()) + HttpFiles::index_html2);
+    EXPECT_THAT(Body(answer), HasSubstr("var socketPort = " + std::to_string(server_->WebSocketPort()) + ";"));
     EXPECT_NE(server_->WebSocketPort(), 0u);
+}
+
+// The browser's first fetch of the style sheet already carries the token.
+TEST_F(RemoteConsoleServerTest, ThePageAsksForTheStyleSheetWithItsToken) {
+    const std::string page = Body(Get(WithToken("/")));
+    EXPECT_THAT(page, HasSubstr("<link rel=\"stylesheet\" href=\"console.css?token=" + server_->Token() + "\""));
+    EXPECT_THAT(page, Not(HasSubstr(HttpFiles::TokenMark)));
+}
+
+// Every page function the widget markup calls is one the page defines.
+TEST_F(RemoteConsoleServerTest, ThePageDefinesEveryHookTheWidgetMarkupCalls) {
+    struct AllKinds {
+        bool flag = false;
+        float level = 1;
+        std::string mode = "a";
+        std::string name = "n";
+        void Press() {}
+        std::vector<std::string> Modes() { return {"a", "b"}; }
+        static void DescribeConsole(TypeBuilder<AllKinds>& type) {
+            type.Method("Modes", &AllKinds::Modes);
+            type.Method("Press", &AllKinds::Press).With(CMDButton("Press", 0));
+            type.Field("flag", &AllKinds::flag).With(CMDToggle("Flag", 1));
+            type.Field("level", &AllKinds::level).With(CMDSlider(0.0f, 4.0f, "Level", 2));
+            type.Field("mode", &AllKinds::mode).With(CMDDropdown("Mode", std::string("Modes"), 3));
+            type.Field("name", &AllKinds::name).With(CMDInputField("Name", 4));
+        }
+    };
+    CMDWidget::SetViewsEnabled(true);
+    AllKinds kinds;
+    CMD::Instance().AddCommandsFromObject(&kinds);
+    const std::string markup = CMD::Instance().Widgets()->BuildHTMLView();
+    CMDWidget::SetViewsEnabled(false);
+    const std::string page = HttpFiles::index_html2;
+    const std::regex call(R"(on(click|change|input)=["'](\w+)\()");
+    std::set<std::string> hooks;
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), call); it != std::sregex_iterator(); ++it)
+        hooks.insert((*it)[2].str());
+    EXPECT_EQ(hooks.size(), 5u) << markup;
+    for (const std::string& hook : hooks) EXPECT_THAT(page, HasSubstr("window." + hook + " = function")) << hook;
 }
 
 TEST_F(RemoteConsoleServerTest, ThePageLoadsNoScriptFromOutside) {
@@ -202,8 +243,28 @@ TEST_F(RemoteConsoleServerTest, ADownloadAnswersTheFileAsAnAttachmentWithItsLeng
     EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Length: 9\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Type: application/octet-stream\r\n"));
-    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=run.log\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=\"run.log\"\r\n"));
     EXPECT_EQ(Body(answer), "hello log");
+}
+
+// A file's name enters the attachment header quoted, or the download is refused when no
+// header can carry it; the list links to it percent-encoded.
+TEST_F(RemoteConsoleServerTest, AttachmentNamesAreQuotedOrRefusedAndListLinksPercentEncoded) {
+    std::ofstream(root_ / "files" / "say \"hi\" #1?.txt") << "hi";
+    std::ofstream(root_ / "files" / "ctrl\x01.txt") << "x";
+    const std::string quoted = Get(WithToken("/download/say%20%22hi%22%20%231%3F.txt"));
+    EXPECT_THAT(quoted, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(quoted, HasSubstr("Content-disposition: attachment; filename=\"say \\\"hi\\\" #1?.txt\"\r\n"));
+    EXPECT_THAT(Get(WithToken("/download/ctrl%01.txt")), StartsWith("HTTP/1.1 400 Bad Request\r\n"));
+    const std::string list = Get(WithToken("/utils/listFiles"));
+    EXPECT_THAT(list, HasSubstr("/download/say%20%22hi%22%20%231%3F.txt?token="));
+}
+
+// "%00" decodes to a NUL, which would cut the name short at the file system.
+TEST_F(RemoteConsoleServerTest, APathDecodingToANulIsRefusedWith400) {
+    const std::string answer = Get(WithToken("/download/logs/run.log%00.png"));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 400 Bad Request\r\n"));
+    EXPECT_THAT(answer, Not(HasSubstr("hello log")));
 }
 
 class DownloadOutsideTest : public RemoteConsoleServerTest, public ::testing::WithParamInterface<std::string> {};
@@ -589,7 +650,7 @@ protected:
 TEST_F(WebFolderTest, AFetchedFileIsAnAttachmentAndAMissingOrClimbingPathIs404) {
     const std::string answer = Get(WithToken("/download/logs/run.log"));
     ASSERT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
-    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=run.log\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=\"run.log\"\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Type: application/octet-stream\r\n"));
     EXPECT_EQ(Body(answer), "hello log");
     EXPECT_THAT(Get(WithToken("/download/logs/gone.log")), StartsWith("HTTP/1.1 404 Not Found\r\n"));

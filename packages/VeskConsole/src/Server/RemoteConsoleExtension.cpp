@@ -184,9 +184,11 @@ void RemoteConsoleExtension::ExecuteRemoteRequest(RequestContext& context) {
 }
 
 void RemoteConsoleExtension::ServeMainPage(RequestContext& context) {
+    std::string head = HttpFiles::index_html;
+    const std::string mark = HttpFiles::TokenMark;
+    head.replace(head.find(mark), mark.size(), server_.Token());  // 32 hex digits: safe in an attribute
     ResponseExtension::WriteString(
-        context.Response(), HttpFiles::index_html + std::to_string(server_.WebSocketPort()) + HttpFiles::index_html2,
-        "text/html");
+        context.Response(), head + std::to_string(server_.WebSocketPort()) + HttpFiles::index_html2, "text/html");
 }
 
 void RemoteConsoleExtension::StartNestedRoutine(RequestContext& context, ConsoleRoutine routine) {

@@ -395,6 +395,11 @@ void Server::ListenerCallback(const std::shared_ptr<HttpRequest>& request) {
         context->Response().Reject(static_cast<std::int32_t>(ResponseCode::Forbidden));
         return;
     }
+    // A NUL would cut the name short where the path meets the file system.
+    if (context->path.find('\0') != std::string::npos) {
+        context->Response().Reject(static_cast<std::int32_t>(ResponseCode::BadRequest));
+        return;
+    }
     HandleRequest(context);
 }
 
@@ -424,6 +429,9 @@ void Server::HandleRequest(const std::shared_ptr<RequestContext>& context) {
             }
         }
         if (!handled) context->Response().Response(404, "Not Found");
+    } catch (const HttpResponseException& error) {
+        // A route that refuses the request with a status of its own.
+        if (!context->Response().HeadersWritten()) context->Response().Response(error.Code());
     } catch (const std::exception& error) {
         Engine::Debug::LogException(error);
         // A failure is never reported as success: while nothing is written yet the
@@ -604,9 +612,7 @@ void Server::WWWFileHandler(RequestContext& context, bool download) {
     }
     const FetchResult fetched = options_.webFetcher ? options_.webFetcher(*url) : FetchFileUrl(*url);
     if (!fetched.error) {
-        if (download)
-            context.Response().SetHeader("Content-disposition",
-                                         "attachment; filename=" + fs::path(*url).filename().string());
+        if (download) ResponseExtension::SetAttachment(context.Response(), fs::path(*url).filename().string());
         ResponseExtension::WriteBytes(context.Response(), fetched.data, "application/octet-stream");
         return;
     }
@@ -652,7 +658,8 @@ void Server::ListFiles(RequestContext& context) {
             std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
             stamp = text;
         }
-        page += "<tr><td><a href=\"http://" + host + "/download" + HtmlEscape(relative) + "?token=" + token_ + "\">" +
+        page += "<tr><td><a href=\"http://" + host + "/download" + HtmlEscape(RequestContext::UrlEncodePath(relative)) +
+                "?token=" + token_ + "\">" +
                 HtmlEscape(relative) + "</a><br></td><td style=\"text-align:right\">" +
                 std::to_string(fs::file_size(file, error)) + "</td><td style=\"text-align:right\">" + stamp +
                 "</td></tr>\n";
