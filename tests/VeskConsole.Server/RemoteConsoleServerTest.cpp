@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <regex>
 
 #include "LoopbackClient.hpp"
@@ -376,6 +377,47 @@ TEST_F(RemoteConsoleServerTest, ALogLineWithMarkupReachesThePageAsTextWithItsCol
     EXPECT_THAT(line->Text(), HasSubstr("&lt;script&gt;alert(1)&lt;/script&gt; &amp; "
                                         "<span style=\"color:#ff0000\">red</span>"));
     EXPECT_THAT(line->Text(), Not(HasSubstr("<script>")));
+}
+
+// A page opening over a long log gets it as slices of whole lines, none over SliceBytes,
+// in order and complete; a line logged afterwards follows as a message of its own.
+TEST_F(RemoteConsoleServerTest, ALongLogReachesANewPageInBoundedSlicesOfWholeLines) {
+    LogManager& logs = CMD::Instance().Logs();
+    std::string expected;
+    for (int i = 0; i < 4000; ++i) {
+        const auto entry = logs.CreateEntry(Engine::LogType::Log, "line " + std::to_string(i) + std::string(60, '-'), false);
+        expected += RemoteConsoleExtension::LogEntryHtml(*entry);
+    }
+    LoopbackClient client(server_->WebSocketPort());
+    client.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+    ASSERT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 101 "));
+    VeskTest::Inbox<std::string> messages;
+    std::thread reader([&] {
+        std::size_t bytes = 0;
+        while (bytes <= expected.size()) {  // the log so far, then one more line
+            const std::optional<Frame> frame = client.ReadFrame();
+            if (!frame) return;
+            bytes += frame->payload.size();
+            messages.Push(frame->Text());
+        }
+    });
+    std::string joined;
+    for (int frame = 0; frame < 5000 && joined.size() < expected.size(); ++frame) {
+        Engine::StepFrames(1, Dt);
+        joined.clear();
+        for (const std::string& message : messages.Items()) joined += message;
+    }
+    logs.CreateEntry(Engine::LogType::Log, "after", false);
+    reader.join();
+    const std::vector<std::string> got = messages.Items();
+    ASSERT_GE(got.size(), 3u);
+    for (std::size_t i = 0; i + 1 < got.size(); ++i) {
+        EXPECT_LE(got[i].size(), RemoteConsoleExtension::OutputSocketHandler::SliceBytes) << "slice " << i;
+        EXPECT_THAT(got[i], EndsWith("<br>")) << "slice " << i;
+    }
+    EXPECT_EQ(joined.substr(0, expected.size()), expected);
+    EXPECT_THAT(got.back(), HasSubstr("after"));
+    EXPECT_THAT(got.back(), Not(HasSubstr("line ")));
 }
 
 TEST_F(RemoteConsoleServerTest, APauseOnANonMobilePlatformLeavesTheServerRunning) {

@@ -287,6 +287,11 @@ std::vector<std::vector<std::uint8_t>> WebSocket::EncodeFrames(const std::vector
     return frames;
 }
 
+std::size_t WebSocket::QueuedFrames() const {
+    const std::lock_guard lock(sendMutex_);
+    return sendQueue_.size();
+}
+
 void WebSocket::SendAsync(const std::string& text) {
     SendAsync(std::vector<std::uint8_t>(text.begin(), text.end()), WebSocketOpCode::Text);
 }

@@ -55,6 +55,8 @@ public:
     void Accept();
     void Reject(std::int32_t code);
     void Close(WebSocketStatus status);
+    // Encoded frames not yet written (the head being written included).
+    std::size_t QueuedFrames() const;
     void SendAsync(const std::string& text);
     void SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode);
     void Tick();
@@ -96,7 +98,7 @@ private:
     bool fragmentIsText_ = true;
     bool inMessage_ = false;  // a non-final data frame came and its final one has not
 
-    std::mutex sendMutex_;
+    mutable std::mutex sendMutex_;
     std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> sendQueue_;
 
     std::mutex closeMutex_;
