@@ -208,7 +208,7 @@ void RemoteConsoleExtension::OutputSocketHandler::OnServerTick() {
     if (disposed_ || caughtUp_ || websocket()->QueuedFrames() > 0) return;
     // The first slice goes even when the log is empty: the page learns it is connected.
     const LogMarkup::Slice slice = markup_->From(next_, SliceBytes);
-    websocket()->SendAsync(std::string(slice.text));
+    websocket()->SendAsync(slice.text);
     next_ = slice.next;
     caughtUp_ = next_ == markup_->Count();
 }
@@ -216,7 +216,7 @@ void RemoteConsoleExtension::OutputSocketHandler::OnServerTick() {
 void RemoteConsoleExtension::OutputSocketHandler::OnEntryAdded(std::size_t index) {
     // While the log so far is still going out, the slices carry the new entry too.
     if (disposed_ || !caughtUp_ || index != next_) return;
-    websocket()->SendAsync(std::string(markup_->Entry(index)));
+    websocket()->SendAsync(markup_->Entry(index));
     ++next_;
 }
 

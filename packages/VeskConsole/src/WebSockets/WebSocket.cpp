@@ -1,6 +1,7 @@
 #include "Vesk/VeskConsole/WebSockets/WebSocket.hpp"
 
 #include <boost/uuid/detail/sha1.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -258,7 +259,7 @@ void WebSocket::OnControlFrame() {
     }
 }
 
-std::vector<std::vector<std::uint8_t>> WebSocket::EncodeFrames(const std::vector<std::uint8_t>& bytes,
+std::vector<std::vector<std::uint8_t>> WebSocket::EncodeFrames(std::span<const std::uint8_t> bytes,
                                                                WebSocketOpCode opcode) {
     std::vector<std::vector<std::uint8_t>> frames;
     std::size_t offset = 0;
@@ -292,11 +293,15 @@ std::size_t WebSocket::QueuedFrames() const {
     return sendQueue_.size();
 }
 
-void WebSocket::SendAsync(const std::string& text) {
-    SendAsync(std::vector<std::uint8_t>(text.begin(), text.end()), WebSocketOpCode::Text);
+// The text's bytes are framed where they lie: a large message is copied once, into its
+// frames.
+void WebSocket::SendAsync(std::string_view text) {
+    Send(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), WebSocketOpCode::Text);
 }
 
-void WebSocket::SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode) {
+void WebSocket::SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode) { Send(bytes, opcode); }
+
+void WebSocket::Send(std::span<const std::uint8_t> bytes, WebSocketOpCode opcode) {
     const State state = Connection();
     if (!(state == State::Open || (state == State::Closing && opcode == WebSocketOpCode::Close))) return;
     for (std::vector<std::uint8_t>& frame : EncodeFrames(bytes, opcode)) {
@@ -336,8 +341,10 @@ void WebSocket::Close(WebSocketStatus status) {
     if (!state_.compare_exchange_strong(expected, State::Closing)) return;
     const auto code = static_cast<std::uint16_t>(status);
     const std::string reason = WebSocketUtils::CodeToString(status);
-    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
-    payload.insert(payload.end(), reason.begin(), reason.end());
+    std::vector<std::uint8_t> payload(2 + reason.size());
+    payload[0] = static_cast<std::uint8_t>(code >> 8);
+    payload[1] = static_cast<std::uint8_t>(code);
+    std::copy(reason.begin(), reason.end(), payload.begin() + 2);
     closeStarted_ = Now();
     SendAsync(payload, WebSocketOpCode::Close);
 }

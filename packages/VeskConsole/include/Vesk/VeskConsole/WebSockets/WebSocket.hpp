@@ -10,7 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Vesk/VeskConsole/WebSockets/WebSocketFrame.hpp"
@@ -57,7 +59,7 @@ public:
     void Close(WebSocketStatus status);
     // Encoded frames not yet written (the head being written included).
     std::size_t QueuedFrames() const;
-    void SendAsync(const std::string& text);
+    void SendAsync(std::string_view text);
     void SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode);
     void Tick();
     void Ping();
@@ -65,7 +67,7 @@ public:
 
     // The frames SendAsync writes for a message: at most MaxFrameSize payload bytes
     // each, unmasked.
-    static std::vector<std::vector<std::uint8_t>> EncodeFrames(const std::vector<std::uint8_t>& bytes,
+    static std::vector<std::vector<std::uint8_t>> EncodeFrames(std::span<const std::uint8_t> bytes,
                                                                WebSocketOpCode opcode);
 
     static void SetClock(Clock clock);
@@ -79,6 +81,7 @@ private:
     void OnControlFrame();
     void OnSent(bool ok);
     void ShouldCloseSocket();
+    void Send(std::span<const std::uint8_t> bytes, WebSocketOpCode opcode);
     void HandOver(const std::vector<std::uint8_t>& message, bool isText);
 
     std::shared_ptr<HttpRequest> request_;
