@@ -463,14 +463,18 @@ TEST_F(RemoteConsoleServerTest, TwoHundredSlowClientsOnEachPortLeaveOtherRequest
     EXPECT_THAT(socket.Received(), StartsWith("HTTP/1.1 101 "));
 }
 
-class ShortDeadlineTest : public RemoteConsoleServerTest {
+// The fixture's server with one option changed.
+template <auto Option, auto Value>
+class ServerWithOption : public RemoteConsoleServerTest {
 protected:
     ServerOptions Options() const override {
         ServerOptions options;
-        options.requestDeadlineMs = 300;
+        options.*Option = Value;
         return options;
     }
 };
+
+using ShortDeadlineTest = ServerWithOption<&ServerOptions::requestDeadlineMs, 300>;
 
 // The deadline covers the whole request: bytes that keep trickling in do not extend it.
 TEST_F(ShortDeadlineTest, ARequestTricklingInIsAnswered408AtItsDeadline) {
@@ -491,14 +495,7 @@ TEST_F(ShortDeadlineTest, ARequestTricklingInIsAnswered408AtItsDeadline) {
     EXPECT_THAT(client.Received(), StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
 }
 
-class SmallCapTest : public RemoteConsoleServerTest {
-protected:
-    ServerOptions Options() const override {
-        ServerOptions options;
-        options.maxConnections = 3;
-        return options;
-    }
-};
+using SmallCapTest = ServerWithOption<&ServerOptions::maxConnections, std::size_t{3}>;
 
 TEST_F(SmallCapTest, AConnectionOverTheCapIsAnswered503AndThePlaceReturnsWhenOneCloses) {
     std::vector<std::unique_ptr<LoopbackClient>> held;
