@@ -2,9 +2,9 @@
 // The remote console server: an HTTP listener for the page, its style sheet and the
 // command and file routes, and the console's WebSocket listener for the live streams.
 //
-// HTTP requests are read on pool threads; routes marked for the main thread are queued
-// and served by a routine on the main thread every frame. Sockets are accepted on pool
-// threads and ticked every frame.
+// HTTP requests are read asynchronously and dispatched on pool threads once complete;
+// routes marked for the main thread are queued and served by a routine on the main thread
+// every frame. Sockets are accepted on pool threads and ticked every frame.
 //
 // Safe to run on a development machine:
 //   - it starts only in builds configured with VESK_CONSOLE_SERVER (BuildGate.hpp) and
@@ -18,7 +18,9 @@
 //   - no connection holds a thread while its request arrives; each request has one
 //     deadline, and open connections are capped (503 beyond; see TcpListener);
 //   - files are listed and served only from an allow-listed folder, and a path is
-//     normalised and checked component by component (".." and absolute paths: 404);
+//     normalised and checked component by component (".." and absolute paths: 404); a
+//     path that decodes to a NUL is 400; an attachment's name is quoted (a name with a
+//     control character: 400);
 //   - failures answer a fixed reason phrase, the details go to the log;
 //   - the climb to the next free port stops after MaxPortAttempts ports.
 #include <cstdint>
