@@ -278,11 +278,25 @@ TEST_F(DebugSessionTest, KeepingTwoOfThreeDeletesTheOldestWithItsMetaFile) {
 
 }  // namespace
 
-// Counts allocation sizes for AllocationProbe; otherwise the default behaviour.
-void* operator new(const std::size_t size) {
+// Records allocation sizes for AllocationProbe. Every unaligned form is replaced, so each
+// allocation meets its own kind of release (the aligned forms stay the library's, as a pair).
+namespace {
+void* Allocate(const std::size_t size) noexcept {
     if (probing && size > largestAllocation) largestAllocation = size;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* AllocateOrThrow(const std::size_t size) {
+    if (void* memory = Allocate(size)) return memory;
     throw std::bad_alloc();
 }
+}  // namespace
+void* operator new(const std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](const std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(const std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](const std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }

@@ -266,6 +266,8 @@ TEST_F(WebSocketTest, AnUnansweredCloseEndsTheConnectionAfterTheCloseTimeout) {
     now_ += WebSocket::CloseTimeout + 1;
     server_->Tick();
     EXPECT_EQ(ws->Connection(), WebSocket::State::Closed);
+    // The read the close ends may report it first, on an I/O thread: wait for the report.
+    ASSERT_EQ(closed_.WaitFor(1).size(), 1u);
     EXPECT_EQ(server_->SocketCount(), 0u);
 }
 
