@@ -35,7 +35,7 @@ public:
     // more than a slice); then each new entry as it comes. Main thread only.
     class OutputSocketHandler : public WebSocketHandler, private LogMarkup::Listener {
     public:
-        static constexpr std::size_t SliceBytes = 64 * 1024;
+        static constexpr std::size_t SliceBytes = 32 * 1024;
 
         OutputSocketHandler(std::shared_ptr<WebSocket> socket, std::shared_ptr<LogMarkup> markup);
         void OnServerTick() override;
