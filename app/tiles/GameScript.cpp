@@ -1,6 +1,6 @@
 #include "GameScript.hpp"
 
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 #include "Di/Container.hpp"
@@ -30,6 +30,7 @@
 #include "Pemble/Tiles/View/BasicPieceView.hpp"
 #include "Runtime/EnumTraits.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/SaveFile.hpp"
 
 namespace Tiles {
 
@@ -185,14 +186,11 @@ GameScript GameScript::Parse(const std::string& source) {
 }
 
 GameScript GameScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Runtime::FormatException("Cannot read the script \"" + path + "\".");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Far above any script; only a regular file is read.
+    constexpr std::uint64_t MaxScriptBytes = 4u << 20;
+    const std::string text = Runtime::ReadFileWithin(path, MaxScriptBytes);
     try {
-        return Parse(text.str());
+        return Parse(text);
     } catch (const Runtime::FormatException& error) {
         throw Runtime::FormatException(path + ": " + error.what());
     }

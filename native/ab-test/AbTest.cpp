@@ -3,13 +3,13 @@
 // INITIAL (case 0) until a fetch succeeds and FETCHED afterwards, its case the name's hash
 // modulo its number of cases. A fetch answers on the library's worker: failure with a
 // JSON-RPC error when there is no server URL, else success followed by a data-sync notice
-// naming the fetched experiments. Unknown names answer INVALID.
+// naming the fetched experiments. Unknown names answer INVALID. The file is read through the
+// stand-ins' bounded reader: a FIFO, a device or an oversized file is refused with a warning.
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@ using AccountStandin::Json;
 
 enum : int32_t { StateInvalid = 0, StateInitial = 1, StateFetched = 2 };
 constexpr int32_t NoServerErrorCode = -32001;
+constexpr std::size_t MaxAssetBytes = 1u << 20;
 
 struct Experiment {
     uint32_t cases = 1;
@@ -68,16 +69,20 @@ uint32_t NameHash(const std::string& name) {
     return h;
 }
 
-void LoadExperiments(AbTestImpl& self, const std::string& text) {
+// An experiment list; one that cannot be parsed leaves no experiments, with a warning
+// naming where it came from.
+void LoadExperiments(AbTestImpl& self, const std::string& text, const std::string& source) {
     self.experiments.clear();
     Json parsed;
     try {
         parsed = Json::Parse(text);
-    } catch (...) {
-        return;  // an unreadable asset: no experiments
+    } catch (const std::exception& fault) {
+        StandinCore::Warn(source + ": " + fault.what() + "; no experiments");
+        return;
     }
     const Json* const list = parsed.Find("experiments");
-    if (list == nullptr) {
+    if (list == nullptr || !list->IsArray()) {
+        StandinCore::Warn(source + ": no \"experiments\" list; no experiments");
         return;
     }
     for (const Json& item : list->Items()) {
@@ -90,6 +95,17 @@ void LoadExperiments(AbTestImpl& self, const std::string& text) {
         experiment.cases = cases > 0 && cases <= 1000000 ? static_cast<uint32_t>(cases) : 1u;
         experiment.version = static_cast<int32_t>(item.Int("version", 0));
         self.experiments[name] = experiment;
+    }
+}
+
+// The bundled list, through the bounded reader: a file that is not a regular one, or is
+// larger than the cap, is refused with a warning.
+void LoadBundledExperiments(AbTestImpl& self, const std::filesystem::path& path) {
+    const StandinCore::ReadResult read = StandinCore::ReadBounded(path, MaxAssetBytes);
+    if (read.status == StandinCore::ReadStatus::Read) {
+        LoadExperiments(self, read.text, path.string());
+    } else if (read.status != StandinCore::ReadStatus::Missing) {
+        StandinCore::Warn(path.string() + ": not read (" + read.reason + "); no experiments");
     }
 }
 
@@ -228,10 +244,7 @@ RUVO_STANDIN_EXPORT AbTestModule* ruvo_ab_test_instantiate(void*, void*, void*, 
     impl->serverUrl = torvelServerUrl != nullptr ? torvelServerUrl : "";
     const std::string assets = AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::GameAssets);
     if (!assets.empty()) {
-        std::ifstream in(std::filesystem::path(assets) / "sdk" / "AbTestExperiments.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        LoadExperiments(*impl, text.str());
+        LoadBundledExperiments(*impl, std::filesystem::path(assets) / "sdk" / "AbTestExperiments.json");
     }
     AbTestModule* block = StandinCore::MakeBlock<AbTestModule>(
         impl, AbTestApi{&RegisterExperiment, &FetchAssignments, &CancelFetchCallbacks, &SubscribeDataSync,
@@ -258,7 +271,7 @@ RUVO_STANDIN_EXPORT void ruvo_ab_test_free(AbTestModule* const instance) {
 RUVO_STANDIN_EXPORT void ruvo_ab_test_standin_set_experiments(AbTestModule* const instance, const char* const json) {
     AbTestImpl& self = Self(instance->state);
     const std::lock_guard lock(self.mutex);
-    LoadExperiments(self, json != nullptr ? json : "");
+    LoadExperiments(self, json != nullptr ? json : "", "the experiments set by the test");
 }
 
 RUVO_STANDIN_EXPORT void ruvo_ab_test_standin_drain(AbTestModule* const instance) {

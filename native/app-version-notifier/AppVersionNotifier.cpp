@@ -151,7 +151,11 @@ void FlushCachedEvents(AppVersionNotifierState state) {
 void DetectChange(AppVersionNotifierImpl& self, void* const rootDirProvider) {
     AccountStandin::Store store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::NonSynced),
                                 "appVersion.json");
-    const Json* const stored = store.Data().Find("version");
+    store.ExpectTexts({"version"});
+    const Json* stored = store.Data().Find("version");
+    if (stored != nullptr && !stored->IsString()) {
+        stored = nullptr;  // damaged and kept aside: taken as no version stored
+    }
     if (stored == nullptr) {
         self.cached.push_back(CachedEvent{true, "", self.version});
     } else {

@@ -13,16 +13,14 @@
 // candidate key picks that candidate, anything else the first one. The answer then goes to
 // the provider's deallocator and its value block is freed here.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,9 +28,13 @@
 #include "AccountStandin/Json.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Export.hpp"
+#include "StandinCore/StoreFile.hpp"
 #include "ruvo_catalog.h"
+#include "thread_signal_stack.h"
 
 namespace {
+
+constexpr std::size_t MaxProductFileBytes = 4u << 20;
 
 using AccountStandin::Json;
 
@@ -449,23 +451,25 @@ int32_t LoadBundledProducts(CatalogState state, const char* path, Marshaling_C_A
                             void* userData) {
     CatalogImpl& self = Self(state);
     Record(self, "load_bundled_products:" + OrNull(path));
-    std::error_code error;
-    if (path == nullptr || !std::filesystem::exists(path, error)) {
+    if (path == nullptr) {
         return RUVO_CATALOG_LOAD_BUNDLE_INVALID_PATH;
+    }
+    const StandinCore::ReadResult read = StandinCore::ReadBounded(path, MaxProductFileBytes);
+    if (read.status == StandinCore::ReadStatus::Missing ||
+        (read.status == StandinCore::ReadStatus::Unreadable && read.errorNumber != EACCES)) {
+        return RUVO_CATALOG_LOAD_BUNDLE_INVALID_PATH;  // nothing there, or no regular file
+    }
+    if (read.status == StandinCore::ReadStatus::Unreadable) {
+        return RUVO_CATALOG_LOAD_BUNDLE_ACCESS_DENIED;
     }
     Catalog catalog;
     try {
-        if (!std::filesystem::is_regular_file(path)) {
-            return RUVO_CATALOG_LOAD_BUNDLE_INVALID_PATH;
+        if (read.status == StandinCore::ReadStatus::TooLarge) {
+            throw std::runtime_error(read.reason);
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            return RUVO_CATALOG_LOAD_BUNDLE_ACCESS_DENIED;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        catalog = ParseCatalog(Json::Parse(text.str()));
-    } catch (const std::exception&) {
+        catalog = ParseCatalog(Json::Parse(read.text));
+    } catch (const std::exception& fault) {
+        StandinCore::Warn(std::string(path) + ": " + fault.what() + "; the products are not loaded");
         return RUVO_CATALOG_LOAD_BUNDLE_PARSING_ERROR;
     }
     Marshaling_C_API_CatalogCacheInfo info{NowSeconds(), RUVO_CATALOG_CACHE_SOURCE_MANUAL};
@@ -704,6 +708,7 @@ RUVO_STANDIN_EXPORT int32_t ruvo_catalog_standin_ask_provider(CatalogModule* con
     std::vector<std::thread> workers;
     for (int32_t t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
+            const ThreadSignalStack::Scope signalStack;
             for (int32_t i = 0; i < times; ++i) {
                 Provider provider{};
                 {

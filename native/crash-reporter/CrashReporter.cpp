@@ -7,7 +7,9 @@
 // "Did the last session crash": a marker file in the non-synced SDK folder says whether a
 // session is open. Instantiate reads it (open means the earlier session never reached its
 // free) and marks the session open; free marks it closed. Without a root-directory module
-// the marker lives in memory and the answer is false.
+// the marker lives in memory and the answer is false. The marker is a store file: one that
+// holds neither marker is kept aside as damaged with a warning, one that cannot be read is
+// left as it is and never overwritten; either way the answer is false.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +26,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/StoreFile.hpp"
 #include "TelemetryStandin/Files.hpp"
 #include "TelemetryStandin/Folders.hpp"
 #include "ruvo_json_rpc.h"
@@ -36,6 +39,7 @@ constexpr const char* SendMethod = "crashReporter.sendCrashData";
 constexpr const char* MarkerName = "crash_reporter_session.json";
 constexpr const char* OpenMarker = "{\"sessionOpen\":true}";
 constexpr const char* ClosedMarker = "{\"sessionOpen\":false}";
+constexpr std::size_t MaxMarkerBytes = 4096;
 
 struct Report {
     std::uint64_t timeStamp = 0;
@@ -84,7 +88,7 @@ struct SendCounter {
 
 struct CrashReporterImpl {
     void* dependencies[11] = {};
-    std::filesystem::path marker;
+    StandinCore::StoreFile marker;
     bool lastSessionCrashed = false;
     std::mutex mutex;
     Report report;
@@ -252,10 +256,13 @@ RUVO_STANDIN_EXPORT CrashReporterModule* ruvo_crash_reporter_instantiate(
     std::copy(std::begin(dependencies), std::end(dependencies), std::begin(impl->dependencies));
     const std::string folder = TelemetryStandin::FolderOf(rootDirProvider, TelemetryStandin::Folder::NonSynced);
     if (!folder.empty()) {
-        impl->marker = std::filesystem::path(folder) / MarkerName;
-        impl->lastSessionCrashed =
-            TelemetryStandin::ReadWhole(impl->marker).find("\"sessionOpen\":true") != std::string::npos;
-        TelemetryStandin::WriteAtomically(impl->marker, OpenMarker);
+        impl->marker = StandinCore::StoreFile(std::filesystem::path(folder) / MarkerName, MaxMarkerBytes);
+        const std::optional<std::string> text = impl->marker.Read();
+        if (text && *text != OpenMarker && *text != ClosedMarker) {
+            impl->marker.KeepAside("neither an open nor a closed session marker");
+        }
+        impl->lastSessionCrashed = text && *text == OpenMarker;
+        impl->marker.Write(OpenMarker);
     }
     CrashReporterModule* block = StandinCore::MakeBlock<CrashReporterModule>(
         impl, CrashReporterApi{&InitCrashData, &AddVersion, &AddInfo, &AddLogMessage, &AddLoadAddress, &AddAbTest,
@@ -277,8 +284,8 @@ RUVO_STANDIN_EXPORT void ruvo_crash_reporter_free(CrashReporterModule* const ins
     // A send under way keeps what it needs in its own context, so it may still answer after
     // the instance is gone; the worker's refused sends are answered before it goes.
     self.worker.reset();
-    if (!self.marker.empty()) {
-        TelemetryStandin::WriteAtomically(self.marker, ClosedMarker);
+    if (!self.marker.Path().empty()) {
+        self.marker.Write(ClosedMarker);
     }
     StandinCore::FreeBlock<CrashReporterImpl>(instance);
     control.CountFree();

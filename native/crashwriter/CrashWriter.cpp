@@ -1,7 +1,10 @@
 // libcrashwriter. Everything a signal handler needs is prepared beforehand in static
-// storage (the report path, the fixed members as ready JSON, the breadcrumb slots), so the
-// handlers allocate nothing and call only async-signal-safe functions: open, write, link,
-// unlink, close, clock_gettime, sigaction, raise, and backtrace after a first warm-up call.
+// storage (the report path, the fixed members as ready JSON, the breadcrumb slots, the
+// crash's error id), so the handlers allocate nothing, take no lock they could wait on for
+// long, call none of the client's hooks, and use only async-signal-safe functions: open,
+// write, link, unlink, close, clock_gettime, nanosleep, sigaction, raise, and backtrace
+// after a first warm-up call. A crash inside the allocator therefore still ends the process.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -36,10 +39,11 @@ constexpr int HandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t SignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);
 
 // Guards the texts below against a concurrent InitializeCrashHandlers, SaveCrashReport or
-// AddBreadcrumb. A handler spins on it for a bounded time only: when the crashing thread
-// itself holds it (a crash inside one of those calls), the report is written without the
-// breadcrumbs, which may be half-changed.
+// AddBreadcrumb. A handler waits for it a bounded time only, and not at all when the
+// crashing thread itself holds it (a crash inside one of those calls): the report is then
+// written without the breadcrumbs, which may be half-changed.
 std::atomic_flag stateLock = ATOMIC_FLAG_INIT;
+std::atomic<pid_t> stateLockOwner{0};
 
 char basePath[PathBytes];       // the report path as given
 std::size_t basePathSize = 0;
@@ -55,13 +59,16 @@ char loadAddressMembers[256];
 std::size_t loadAddressMembersSize = 0;
 bool initialized = false;
 
+// The id a native crash's report carries (CustomFields.CustomErrorId): a random 36-character
+// id made when the handlers are initialized, so the handler only copies it.
+char errorId[40];
+std::size_t errorIdSize = 0;
+
 char breadcrumbs[CRASHWRITER_BREADCRUMB_CAPACITY][CRASHWRITER_BREADCRUMB_BYTES];
 std::size_t breadcrumbSizes[CRASHWRITER_BREADCRUMB_CAPACITY];
 std::size_t breadcrumbFirst = 0;
 std::size_t breadcrumbCount = 0;
 
-std::atomic<LogErrorIdFn> errorIdFn{nullptr};
-std::atomic<NativeCrashHook> crashHook{nullptr};
 std::atomic<NativeLogCallback> logHook{nullptr};
 std::atomic<std::int32_t> exitOnException{0};
 
@@ -73,13 +80,19 @@ struct sigaction previousActions[SignalCount];
 std::atomic<std::uint32_t> temporaryCounter{0};
 alignas(16) char alternateStack[64 * 1024];
 
+pid_t CurrentThread() noexcept { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
 class StateLock {
 public:
     StateLock() noexcept {
         while (stateLock.test_and_set(std::memory_order_acquire)) {
         }
+        stateLockOwner.store(CurrentThread());
     }
-    ~StateLock() { stateLock.clear(std::memory_order_release); }
+    ~StateLock() {
+        stateLockOwner.store(0);
+        stateLock.clear(std::memory_order_release);
+    }
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
 };
@@ -334,6 +347,7 @@ struct ReportTexts {
     Span nativeStackTrace;
     Span internalStackTrace;
     Span internalMessage;
+    Span customErrorId;  // empty: no CustomFields member
 };
 
 // Builds "<stem>-<n>.json" (n > 0) or the base path (n == 0) into `out`.
@@ -373,7 +387,12 @@ void WriteBody(FileOut& out, const ReportTexts& texts, const bool withBreadcrumb
     out.AppendString(texts.internalStackTrace.data, texts.internalStackTrace.size);
     out.Append(",\"InternalMessage\":");
     out.AppendString(texts.internalMessage.data, texts.internalMessage.size);
-    out.Append(",\"CustomFields\":{},\"Breadcrumbs\":[");
+    out.Append(",\"CustomFields\":{");
+    if (texts.customErrorId.size > 0) {
+        out.Append("\"CustomErrorId\":");
+        out.AppendString(texts.customErrorId.data, texts.customErrorId.size);
+    }
+    out.Append("},\"Breadcrumbs\":[");
     if (withBreadcrumbs) {
         for (std::size_t i = 0; i < breadcrumbCount; ++i) {
             const std::size_t slot = (breadcrumbFirst + i) % CRASHWRITER_BREADCRUMB_CAPACITY;
@@ -475,11 +494,16 @@ void Reraise(const int signal) noexcept {
     raise(signal);
 }
 
-// Spins on the state lock for about a second at most; answers whether it was taken.
-bool TryLockForHandler() noexcept {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+// Takes the state lock for the handler: at once when it is free, never when the crashing
+// thread holds it itself, else after waiting 200 ms at most (another thread inside a short
+// copy). Answers whether it was taken.
+bool TryLockForHandler(const pid_t self) noexcept {
+    for (int attempt = 0; attempt < 200; ++attempt) {
         if (!stateLock.test_and_set(std::memory_order_acquire)) {
             return true;
+        }
+        if (stateLockOwner.load() == self) {
+            return false;
         }
         const timespec pause{0, 1000000};
         nanosleep(&pause, nullptr);
@@ -489,7 +513,7 @@ bool TryLockForHandler() noexcept {
 
 void OnCrashSignal(const int signal, siginfo_t* const info, void*) {
     const int savedErrno = errno;
-    const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+    const pid_t self = CurrentThread();
     pid_t none = 0;
     if (!crashingThread.compare_exchange_strong(none, self)) {
         // A crash inside the handler ends at once; a second thread waits (a few seconds at
@@ -535,9 +559,10 @@ void OnCrashSignal(const int signal, siginfo_t* const info, void*) {
         }
         stackSize = text.size;
     }
-    const bool locked = TryLockForHandler();
+    const bool locked = TryLockForHandler(self);
     if (initialized) {
-        const ReportTexts texts{{message, Length(message)}, {stack, stackSize}, {"", 0}, {message, Length(message)}};
+        const ReportTexts texts{{message, Length(message)}, {stack, stackSize}, {"", 0}, {message, Length(message)},
+                                {errorId, errorIdSize}};
         char path[PathBytes];
         WriteReport(texts, locked, path);
     }
@@ -545,11 +570,8 @@ void OnCrashSignal(const int signal, siginfo_t* const info, void*) {
         stateLock.clear(std::memory_order_release);
     }
     crashHandled = true;
-    if (const NativeCrashHook hook = crashHook.load()) {
-        const LogErrorIdFn idFn = errorIdFn.load();
-        const char* const id = idFn != nullptr ? idFn() : nullptr;
-        hook(id != nullptr ? id : "");
-    }
+    // The client's hooks are not called here: they allocate and take locks, which the
+    // crashed thread may hold (a fault inside malloc). The report carries the error id.
     Reraise(signal);
     errno = savedErrno;
 }
@@ -578,6 +600,90 @@ void InstallHandlers() noexcept {
 // ---------------------------------------------------------------------------------------
 // Fixed members, prepared outside any handler
 // ---------------------------------------------------------------------------------------
+
+// A fresh random id, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lower-case hex.
+void PrepareErrorId() noexcept {
+    static constexpr char Digits[] = "0123456789abcdef";
+    unsigned char bytes[16] = {};
+    const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        std::size_t got = 0;
+        while (got < sizeof(bytes)) {
+            const ssize_t n = read(fd, bytes + got, sizeof(bytes) - got);
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        close(fd);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    bytes[0] ^= static_cast<unsigned char>(now.tv_nsec);  // never all zero, even without urandom
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < sizeof(bytes); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            errorId[used++] = '-';
+        }
+        errorId[used++] = Digits[bytes[i] >> 4];
+        errorId[used++] = Digits[bytes[i] & 0xfu];
+    }
+    errorId[used] = '\0';
+    errorIdSize = used;
+}
+
+// Parses ".crashwriter-<pid>-<n>.tmp"; answers the pid, or 0 for any other name.
+pid_t TemporaryOwner(const char* const name) noexcept {
+    static constexpr char Prefix[] = ".crashwriter-";
+    if (std::strncmp(name, Prefix, sizeof(Prefix) - 1) != 0) {
+        return 0;
+    }
+    const char* cursor = name + sizeof(Prefix) - 1;
+    long long pid = 0;
+    const char* const pidStart = cursor;
+    while (*cursor >= '0' && *cursor <= '9' && pid < INT_MAX) {
+        pid = pid * 10 + (*cursor++ - '0');
+    }
+    if (cursor == pidStart || *cursor++ != '-' || pid <= 0 || pid >= INT_MAX) {
+        return 0;
+    }
+    const char* const counterStart = cursor;
+    while (*cursor >= '0' && *cursor <= '9') {
+        ++cursor;
+    }
+    if (cursor == counterStart || std::strcmp(cursor, ".tmp") != 0) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporaries that writers killed between open and link left in the folder;
+// those of live processes (which may be writing) stay.
+void RemoveStaleTemporaries() noexcept {
+    DIR* const folder = opendir(directory);
+    if (folder == nullptr) {
+        return;
+    }
+    const pid_t self = getpid();
+    while (const dirent* const entry = readdir(folder)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner == 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        char path[PathBytes];
+        FixedText text{path, sizeof(path) - 1};
+        text.Append(directory, directorySize);
+        text.Append("/");
+        text.Append(entry->d_name);
+        if (!text.full) {
+            path[text.size] = '\0';
+            unlink(path);
+        }
+    }
+    closedir(folder);
+}
 
 int FindExecutableBase(dl_phdr_info* const info, std::size_t, void* const data) {
     // The first object listed is the executable itself.
@@ -652,6 +758,7 @@ void PrepareTexts(const char* const path, const char* const engineVersion, const
     load.Append(number, FormatHex(executableBase, number));
     load.Append("\",\"EngineFrameworkLoadAddress\":\"\"");
     loadAddressMembersSize = load.size;
+    PrepareErrorId();
     initialized = basePathSize > 0;
 }
 
@@ -663,6 +770,9 @@ CRASHWRITER_EXPORT void InitializeCrashHandlers(const char* const basePathText, 
     {
         const StateLock lock;
         PrepareTexts(basePathText, engineVersion, androidSdkLevel, appVersion);
+        if (initialized) {
+            RemoveStaleTemporaries();
+        }
     }
     if (installSignaHandler != 0) {
         InstallHandlers();
@@ -671,15 +781,18 @@ CRASHWRITER_EXPORT void InitializeCrashHandlers(const char* const basePathText, 
 
 CRASHWRITER_EXPORT void Configure(const LogErrorIdFn fn, const NativeCrashHook hook, const NativeLogCallback log,
                                   const int32_t exitOnExceptionFlag) {
-    errorIdFn = fn;
-    crashHook = hook;
+    // The error-id and crash hooks allocate and lock: a signal handler may not call them,
+    // and nothing else in the writer needs them. A native crash's report carries its own id.
+    static_cast<void>(fn);
+    static_cast<void>(hook);
     logHook = log;
     exitOnException = exitOnExceptionFlag;
 }
 
 CRASHWRITER_EXPORT void SaveCrashReport(const char* const logMessage, const char* const stackTrace) {
     const Span message{logMessage != nullptr ? logMessage : "", Length(logMessage)};
-    const ReportTexts texts{message, {"", 0}, {stackTrace != nullptr ? stackTrace : "", Length(stackTrace)}, message};
+    const ReportTexts texts{message, {"", 0}, {stackTrace != nullptr ? stackTrace : "", Length(stackTrace)}, message,
+                            {"", 0}};
     char path[PathBytes];
     int placed = -1;
     {

@@ -155,6 +155,9 @@ void DownloaderImpl::StartWaiting() {
             End(next, RUVO_RESULT_ERROR);
             continue;
         }
+        // No timeout of its own (a download may be large): the HTTP module's connect time-out
+        // and low-speed limit end one that stalls, so it cannot hold up the downloads queued
+        // behind it.
         Marshaling_C_API_HttpRequest request{};
         request.url = next->url.c_str();
         request.type = RUVO_HTTP_TYPE_GET;

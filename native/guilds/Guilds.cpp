@@ -178,6 +178,9 @@ struct GuildsImpl {
     std::vector<Guild> guilds;
     std::vector<Invite> invites;
     std::vector<Application> applications;
+    // Entries of "guilds", "invites" and "applications" the reader could not take, written
+    // back as read.
+    std::map<std::string, Json::Array> kept;
     int64_t nextId = 1;
     int64_t user = 1;
     std::map<int64_t, Pending> pending;
@@ -216,51 +219,72 @@ struct GuildsImpl {
         std::erase_if(invites, [&](const Invite& i) { return i.guildId == guildId && i.to == who; });
     }
 
+    // The next guild, invite or application id, reserved before it is handed out.
+    int64_t TakeId() {
+        store.Reserve("nextId", nextId);
+        return nextId++;
+    }
+    // The entries of the list `key` the reader takes; the others are kept, with a warning.
+    std::vector<Json> Entries(const std::string& key, const std::vector<const char*>& int32Fields);
+
     void Load();
     void Save();
 };
 
+std::vector<Json> GuildsImpl::Entries(const std::string& key, const std::vector<const char*>& int32Fields) {
+    std::vector<Json> taken;
+    const Json* const list = store.Data().Find(key);
+    for (const Json& item : list != nullptr ? list->Items() : Json().Items()) {
+        bool takes = item.IsObject() && item.Int("id", 0) > 0;
+        for (const char* const field : int32Fields) {
+            const std::int64_t value = item.Int(field, 0);
+            takes = takes && (item.Find(field) == nullptr || item.Find(field)->IsInt()) && value >= INT32_MIN &&
+                    value <= INT32_MAX;
+        }
+        if (takes) {
+            taken.push_back(item);
+        } else {
+            StandinCore::Warn(store.Path().string() + ": " + key + " entry " + item.Dump() + " cannot be taken; kept as it is");
+            kept[key].push_back(item);
+        }
+    }
+    return taken;
+}
+
 void GuildsImpl::Load() {
-    const Json& data = store.Data();
-    nextId = std::max<int64_t>(1, data.Int("nextId", 1));
-    if (const Json* list = data.Find("guilds")) {
-        for (const Json& item : list->Items()) {
-            Guild guild;
-            guild.id = item.Int("id", 0);
-            guild.context = item.Text("context", "");
-            guild.realm = item.Text("realm", "");
-            guild.name = item.Text("name", "");
-            guild.description = item.Text("description", "");
-            guild.applicationRequired = item.Bool("applicationRequired", false);
-            guild.autoCreated = item.Bool("autoCreated", false);
-            guild.maxMembers = static_cast<int32_t>(item.Int("maxMembers", DefaultMaxMembers));
-            guild.minLevel = static_cast<int32_t>(item.Int("minLevel", 0));
-            guild.expiration = item.Int("expiration", 0);
-            guild.autoJoinLimit = static_cast<int32_t>(item.Int("autoJoinLimit", 0));
-            if (const Json* members = item.Find("members")) {
-                for (const Json& member : members->Items()) {
-                    guild.members.push_back(Member{member.Int("user", 0), static_cast<int32_t>(member.Int("status", 0))});
-                }
+    nextId = store.NextId("nextId");
+    for (const Json& item : Entries("guilds", {"maxMembers", "minLevel", "autoJoinLimit"})) {
+        Guild guild;
+        guild.id = item.Int("id", 0);
+        guild.context = item.Text("context", "");
+        guild.realm = item.Text("realm", "");
+        guild.name = item.Text("name", "");
+        guild.description = item.Text("description", "");
+        guild.applicationRequired = item.Bool("applicationRequired", false);
+        guild.autoCreated = item.Bool("autoCreated", false);
+        guild.maxMembers = static_cast<int32_t>(item.Int("maxMembers", DefaultMaxMembers));
+        guild.minLevel = static_cast<int32_t>(item.Int("minLevel", 0));
+        guild.expiration = item.Int("expiration", 0);
+        guild.autoJoinLimit = static_cast<int32_t>(item.Int("autoJoinLimit", 0));
+        if (const Json* members = item.Find("members")) {
+            for (const Json& member : members->Items()) {
+                guild.members.push_back(Member{member.Int("user", 0), static_cast<int32_t>(member.Int("status", 0))});
             }
-            if (const Json* banned = item.Find("banned")) {
-                for (const Json& who : banned->Items()) {
-                    guild.banned.push_back(who.IsInt() ? who.AsInt() : 0);
-                }
+        }
+        if (const Json* banned = item.Find("banned")) {
+            for (const Json& who : banned->Items()) {
+                guild.banned.push_back(who.IsInt() ? who.AsInt() : 0);
             }
-            guilds.push_back(std::move(guild));
         }
+        guilds.push_back(std::move(guild));
     }
-    if (const Json* list = data.Find("invites")) {
-        for (const Json& item : list->Items()) {
-            invites.push_back(Invite{item.Int("id", 0), item.Int("guildId", 0), item.Text("context", ""), item.Int("from", 0),
-                                     item.Int("to", 0)});
-        }
+    for (const Json& item : Entries("invites", {})) {
+        invites.push_back(Invite{item.Int("id", 0), item.Int("guildId", 0), item.Text("context", ""), item.Int("from", 0),
+                                 item.Int("to", 0)});
     }
-    if (const Json* list = data.Find("applications")) {
-        for (const Json& item : list->Items()) {
-            applications.push_back(Application{item.Int("id", 0), item.Int("guildId", 0), item.Text("context", ""),
-                                               item.Int("from", 0), item.Int("created", 0)});
-        }
+    for (const Json& item : Entries("applications", {})) {
+        applications.push_back(Application{item.Int("id", 0), item.Int("guildId", 0), item.Text("context", ""),
+                                           item.Int("from", 0), item.Int("created", 0)});
     }
 }
 
@@ -295,6 +319,9 @@ void GuildsImpl::Save() {
                                                    {"context", Json(application.context)},
                                                    {"from", Json(application.from)}, {"created", Json(application.created)}});
     }
+    guildItems.insert(guildItems.end(), kept["guilds"].begin(), kept["guilds"].end());
+    inviteItems.insert(inviteItems.end(), kept["invites"].begin(), kept["invites"].end());
+    applicationItems.insert(applicationItems.end(), kept["applications"].begin(), kept["applications"].end());
     store.Data() = Json(Json::Object{{"nextId", Json(nextId)},
                                    {"guilds", Json(std::move(guildItems))},
                                    {"invites", Json(std::move(inviteItems))},
@@ -412,7 +439,7 @@ void Apply(Guild& guild, const Marshaling_C_API_GuildsCreationParams& params) {
 // Creates an automatic guild for context and realm and makes the user its owner.
 Guild& AutoCreate(GuildsImpl& self, const std::string& context, const std::string& realm) {
     Guild guild;
-    guild.id = self.nextId++;
+    guild.id = self.TakeId();
     guild.context = context;
     guild.realm = realm;
     guild.name = "Guild " + std::to_string(guild.id);
@@ -478,7 +505,7 @@ int64_t CreateGuild(GuildsState state, const char* context, const char* realm,
         return Respond(self, PendingOf(s, f, u), Fail(code));
     }
     Guild guild;
-    guild.id = self.nextId++;
+    guild.id = self.TakeId();
     guild.context = Str(context);
     guild.realm = Str(realm);
     Apply(guild, params);
@@ -597,7 +624,7 @@ int64_t SendInvite(GuildsState state, int64_t guildId, int64_t to, Marshaling_C_
     if (self.MemberOf(*guild, to) != nullptr) {
         return Respond(self, PendingOf(s, f, u), Fail(AlreadyMember));
     }
-    self.invites.push_back(Invite{self.nextId++, guildId, guild->context, self.user, to});
+    self.invites.push_back(Invite{self.TakeId(), guildId, guild->context, self.user, to});
     self.Save();
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
@@ -684,7 +711,7 @@ int64_t SendApplication(GuildsState state, int64_t guildId, Marshaling_C_API_Gui
     if (applied) {
         return Respond(self, PendingOf(s, f, u), Fail(AlreadyApplied));
     }
-    self.applications.push_back(Application{self.nextId++, guildId, guild->context, self.user, NowMs()});
+    self.applications.push_back(Application{self.TakeId(), guildId, guild->context, self.user, NowMs()});
     self.Save();
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }

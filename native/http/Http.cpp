@@ -4,10 +4,19 @@
 // go out as progress callbacks from curl's write callback, each handed back through its
 // deleter; cancel aborts the transfer from curl's transfer-info callback.
 //
+// Limits: every transfer has a connect time-out and a low-speed limit (slower than so many
+// bytes a second over a window), from the instance's limits (defaults below, settable
+// through the stand-in control entry); the request's own timeout caps the whole transfer.
+// A transfer that stalls ends with RUVO_HTTP_TIMEOUT, so it never holds up later ones. A
+// header whose key or value holds CR or LF (a header of its own on the wire) is refused
+// before anything is sent.
+//
 // Delivery: a game-handler request's callbacks are queued on the task queue's game
 // handler (run by process_tasks on the main thread); a background request's run on the
 // transfer thread. Listener events run on the thread that raises them.
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +36,7 @@
 #include "StandinCore/Control.hpp"
 #include "ruvo_http.h"
 #include "ruvo_task_queue.h"
+#include "thread_signal_stack.h"
 
 namespace {
 
@@ -113,6 +123,25 @@ struct Transfer {
     std::vector<std::pair<std::string, std::string>> responseHeaders;
 };
 
+constexpr RuvoHttpStandinLimits DefaultLimits{10000, 1, 30};
+
+bool HoldsLineBreak(const char* const text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+
+// The request as Send may accept it: a url, readable header and body pointers, and no
+// header that would break its line.
+bool IsSendable(const Marshaling_C_API_HttpRequest* const request, const void* const data, const uint64_t dataSize) {
+    if (request == nullptr || request->url == nullptr || request->url[0] == '\0' ||
+        (request->headerCount != 0 && request->headers == nullptr) || (data == nullptr && dataSize != 0)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < request->headerCount; ++i) {
+        if (HoldsLineBreak(request->headers[i].key) || HoldsLineBreak(request->headers[i].value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct HttpImpl {
     void* logger = nullptr;
     void* time = nullptr;
@@ -128,6 +157,7 @@ struct HttpImpl {
     std::int64_t unfinished = 0;
     bool stopping = false;
     std::atomic<std::int64_t> nextId{1};
+    RuvoHttpStandinLimits limits = DefaultLimits;  // under mutex
 
     std::mutex listenersMutex;
     std::map<std::int64_t, Listener> listeners;
@@ -146,6 +176,11 @@ struct HttpImpl {
         for (const Listener& listener : snapshot) {
             listener.callback(requestId, listener.userData, event, status, url.c_str());
         }
+    }
+
+    RuvoHttpStandinLimits Limits() {
+        const std::lock_guard lock(mutex);
+        return limits;
     }
 
     static void RunTask(int64_t /*taskId*/, void* userData) { static_cast<Delivery*>(userData)->Run(); }
@@ -232,8 +267,13 @@ struct HttpImpl {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        const RuvoHttpStandinLimits limit = Limits();
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limit.connectTimeoutMilliseconds));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limit.lowSpeedBytesPerSecond));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limit.lowSpeedSeconds));
         if (transfer.timeoutMilliseconds > 0) {
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.timeoutMilliseconds));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(std::min<std::uint64_t>(transfer.timeoutMilliseconds, LONG_MAX)));
         }
         switch (transfer.method) {
             case RUVO_HTTP_TYPE_HEAD:
@@ -373,9 +413,7 @@ int32_t Send(HttpState state, const Marshaling_C_API_HttpRequest* request, void*
              uint64_t dataSize, Marshaling_C_API_HttpResponseCallback responseCallback,
              Marshaling_C_API_HttpProgressCallback progressCallback, int32_t type, int64_t* requestId) {
     auto& self = StandinCore::SelfOf<HttpImpl>(state);
-    const bool valid = request != nullptr && request->url != nullptr && request->url[0] != '\0' &&
-                       (request->headerCount == 0 || request->headers != nullptr) && (data != nullptr || dataSize == 0);
-    if (!valid) {
+    if (!IsSendable(request, data, dataSize)) {
         if (requestId != nullptr) {
             *requestId = RUVO_REQUEST_ID_INVALID;
         }
@@ -492,7 +530,10 @@ RUVO_STANDIN_EXPORT HttpModule* ruvo_http_instantiate(void* const logger, void* 
         delete impl;
         return nullptr;
     }
-    impl->thread = std::thread([impl] { impl->Run(); });
+    impl->thread = std::thread([impl] {
+        const ThreadSignalStack::Scope signalStack;
+        impl->Run();
+    });
     control.Report("ruvo_http_instantiate");
     return block;
 }
@@ -538,3 +579,13 @@ RUVO_STANDIN_EXPORT void ruvo_http_standin_drain(const HttpModule* const instanc
 }
 
 RUVO_STANDIN_EXPORT int32_t ruvo_http_standin_chunks_outstanding(void) { return chunksOutstanding.load(); }
+
+RUVO_STANDIN_EXPORT void ruvo_http_standin_set_limits(HttpModule* const instance, const RuvoHttpStandinLimits limits) {
+    auto& self = StandinCore::SelfOf<HttpImpl>(instance->state);
+    const std::lock_guard lock(self.mutex);
+    self.limits = limits;
+}
+
+RUVO_STANDIN_EXPORT RuvoHttpStandinLimits ruvo_http_standin_limits(const HttpModule* const instance) {
+    return StandinCore::SelfOf<HttpImpl>(instance->state).Limits();
+}

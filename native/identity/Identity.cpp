@@ -62,6 +62,7 @@ struct IdentityImpl {
     int32_t discardCount = 0;
     const void* lastDiscarded = nullptr;
     std::string userName;
+    bool damageReported = false;
 
     // Declared last: destroyed first, so the thread is joined before the state goes.
     StandinCore::Worker worker;
@@ -124,19 +125,32 @@ void Unsubscribe(const IdentityState& state, const Kind kind, const int64_t hand
     self.subscriptions[kind].erase(handle);
 }
 
-// The stored account, made on first connect.
+// The stored account, made on first connect. A stored id of the wrong kind (a text, a real
+// number, 0) is damage: the file is kept aside before a new account replaces it. A new
+// account made after damage, or one held in memory because the file cannot be read, is logged.
 int64_t StoredUserId(IdentityImpl& self) {
     Json& data = self.store.Data();
-    int64_t userId = data.Int("coreUserId");
-    if (userId <= 0) {
-        userId = AccountStandin::NewUserId();
-        Json::Object members = data.Members();
-        members["coreUserId"] = Json(userId);
-        members["signInSource"] = Json(data.Int("signInSource", 1));
-        members["createdBy"] = Json("automatic_connect");
-        data = Json(std::move(members));
-        self.store.Save();
+    const Json* const stored = data.Find("coreUserId");
+    int64_t userId = stored != nullptr ? data.Int("coreUserId") : 0;
+    if (userId > 0) {
+        return userId;
     }
+    if (stored != nullptr) {
+        self.store.KeepAside("coreUserId is not a positive integer");
+    }
+    userId = AccountStandin::NewUserId();
+    Json::Object members = data.Members();
+    members["coreUserId"] = Json(userId);
+    members["signInSource"] = Json(data.Int("signInSource", 1));
+    members["createdBy"] = Json("automatic_connect");
+    data = Json(std::move(members));
+    if (self.store.Unreadable()) {
+        StandinCore::Warn(self.store.Path().string() + ": unreadable, this session's account is held in memory only");
+    } else if (self.store.Damaged() && !self.damageReported) {
+        self.damageReported = true;  // a later logout's new account is no damage
+        StandinCore::Warn(self.store.Path().string() + ": the stored account was damaged, a new account is made");
+    }
+    self.store.Save();
     return userId;
 }
 

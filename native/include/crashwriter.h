@@ -13,10 +13,14 @@
  * into place.
  *
  * The signal handlers (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) use async-signal-safe calls
- * only: everything they need (paths, the fixed members, breadcrumb slots) is prepared by
- * InitializeCrashHandlers and AddBreadcrumb. A handler writes the report, calls the native
- * crash hook with an id from the error-id hook, restores the handler that was installed
- * before it and raises the signal again, so the process ends as it would have without it.
+ * only: everything they need (paths, the fixed members, breadcrumb slots, an error id) is
+ * prepared by InitializeCrashHandlers and AddBreadcrumb. A handler writes the report (its
+ * CustomFields hold "CustomErrorId"), restores the handler that was installed before it and
+ * raises the signal again, so the process ends as it would have without it, also when the
+ * crash came inside the allocator. It calls none of the client's hooks: they allocate and
+ * lock. A stale temporary of a writer killed mid-write is removed at the next initialization.
+ * Threads other than the one that installs the handlers get their alternate signal stack
+ * (for a stack overflow) from thread_signal_stack.h.
  * All texts are zero-terminated UTF-8 and are copied before the entry returns. */
 #include <stdint.h>
 
@@ -26,7 +30,7 @@ extern "C" {
 
 /* Answers a new error id (a UTF-8 text the writer copies at once). */
 typedef const char* (*LogErrorIdFn)(void);
-/* Called on the crashing thread after a native crash's report is written. */
+/* The client's native-crash hook. */
 typedef void (*NativeCrashHook)(const char* customErrorId);
 /* Receives the writer's own log lines (msg is not zero-terminated; size bytes). */
 typedef void (*NativeLogCallback)(const char* msg, int32_t size);
@@ -36,7 +40,9 @@ typedef void (*NativeLogCallback)(const char* msg, int32_t size);
  * resume; each call replaces the earlier arguments. A null text reads as "". */
 void InitializeCrashHandlers(const char* basePath, const char* engineVersion, const char* androidSdkLevel,
                              const char* appVersion, int32_t installSignaHandler);
-/* The three hooks stay valid for the life of the process; null leaves a hook out.
+/* The three hooks stay valid for the life of the process; null leaves a hook out. The log
+ * hook hears the writer's own lines (outside signal handlers); the error-id and crash hooks
+ * are accepted and never called, since a signal handler may not run them.
  * exitOnException is kept; a native crash ends the process whatever it says. */
 void Configure(LogErrorIdFn fn, NativeCrashHook hook, NativeLogCallback log, int32_t exitOnException);
 /* Writes a report for a logged message; the file is in place when the call returns.

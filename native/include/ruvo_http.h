@@ -109,6 +109,17 @@ Marshaling_C_API_HttpConfig ruvo_http_standin_config(const HttpModule* instance)
 void ruvo_http_standin_drain(const HttpModule* instance);
 /* Chunks handed out and not yet given back through their deleter. */
 int32_t ruvo_http_standin_chunks_outstanding(void);
+/* The limits of every transfer an instance starts: the connect time-out, and the low-speed
+   limit (a transfer slower than lowSpeedBytesPerSecond for lowSpeedSeconds in a row ends
+   with RUVO_HTTP_TIMEOUT). Defaults 10000 ms, 1 byte a second over 30 s. A request's own
+   timeout (above 0) caps its whole transfer besides. Set limits apply to later requests. */
+typedef struct RuvoHttpStandinLimits {
+    uint32_t connectTimeoutMilliseconds;
+    uint32_t lowSpeedBytesPerSecond;
+    uint32_t lowSpeedSeconds;
+} RuvoHttpStandinLimits;
+void ruvo_http_standin_set_limits(HttpModule* instance, RuvoHttpStandinLimits limits);
+RuvoHttpStandinLimits ruvo_http_standin_limits(const HttpModule* instance);
 
 #ifdef __cplusplus
 }

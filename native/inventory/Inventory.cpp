@@ -4,6 +4,13 @@
 // them or none, then saves the file atomically and tells the item-update subscribers. A
 // result that would go below 0 or past the 32-bit range is rejected locally. There is no
 // server: a sync answers true and reports a server failure to its subscribers.
+//
+// Crediting is idempotent by reference: a transaction whose tracking data names a
+// transactionRef records that reference with its result in the same atomic write as the
+// balances ("applied"), and a later transaction with the same reference changes nothing and
+// answers the first result. Transaction ids never repeat, even after the file is lost (the
+// store reserves them), and an item entry the reader cannot take (a balance past the 32-bit
+// range) is kept as it is, with a warning, and written back unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +39,8 @@ struct InventoryImpl {
     std::mutex mutex;
     AccountStandin::Store store;
     std::map<int64_t, uint32_t> balances;  // item type id -> balance
+    Json::Array keptItems;                  // entries the reader could not take, written back as read
+    std::map<std::string, Json> applied;    // transactionRef -> {"status", "transactionId"}
     int64_t nextTransaction = 1;
     int64_t nextSubscription = 1;
     int32_t openResults = 0;
@@ -43,15 +52,22 @@ struct InventoryImpl {
     bool lastHadTracking = false;
 
     void Load() {
-        nextTransaction = std::max<int64_t>(1, store.Data().Int("nextTransaction", 1));
+        nextTransaction = store.NextId("nextTransaction");
         if (const Json* items = store.Data().Find("items")) {
             for (const Json& item : items->Items()) {
                 const int64_t id = item.Int("id", 0);
-                const int64_t balance = item.Int("balance", 0);
-                if (id > 0 && balance >= 0 && balance <= UINT32_MAX) {
+                const int64_t balance = item.Int("balance", -1);
+                if (id > 0 && balance >= 0 && balance <= UINT32_MAX && !balances.contains(id)) {
                     balances[id] = static_cast<uint32_t>(balance);
+                } else {
+                    StandinCore::Warn(store.Path().string() + ": item entry " + item.Dump() +
+                                      " cannot be taken; kept as it is");
+                    keptItems.push_back(item);
                 }
             }
+        }
+        if (const Json* refs = store.Data().Find("applied")) {
+            applied = refs->Members();
         }
     }
     bool Save() {
@@ -59,8 +75,18 @@ struct InventoryImpl {
         for (const auto& [id, balance] : balances) {
             items.push_back(Json(Json::Object{{"id", Json(id)}, {"balance", Json(static_cast<int64_t>(balance))}}));
         }
-        store.Data() = Json(Json::Object{{"nextTransaction", Json(nextTransaction)}, {"items", Json(std::move(items))}});
+        items.insert(items.end(), keptItems.begin(), keptItems.end());
+        Json::Object data{{"nextTransaction", Json(nextTransaction)}, {"items", Json(std::move(items))}};
+        if (!applied.empty()) {
+            data["applied"] = Json(applied);
+        }
+        store.Data() = Json(std::move(data));
         return store.Save();
+    }
+    // The next transaction id, reserved before it is handed out.
+    std::string TakeTransactionId() {
+        store.Reserve("nextTransaction", nextTransaction);
+        return "tx-" + std::to_string(nextTransaction++);
     }
 };
 
@@ -118,13 +144,25 @@ struct Change {
     int64_t amount;
 };
 
-// Checks every change, applies all or none, saves, then tells the subscribers (outside the lock).
-Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, const std::vector<Change>& changes) {
+std::string ReferenceOf(const Marshaling_C_API_InventoryTrackingMetadata* const tracking) {
+    return tracking != nullptr && tracking->transactionRef != nullptr ? tracking->transactionRef : "";
+}
+
+// Checks every change, applies all or none, saves, then tells the subscribers (outside the
+// lock). A reference already applied answers its first result and changes nothing.
+Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, const std::vector<Change>& changes,
+                                                         const std::string& reference) {
     Marshaling_C_API_InventoryCommitTransactionResult result{};
     std::vector<std::pair<int64_t, uint32_t>> updated;
     std::vector<Subscriber<Marshaling_C_API_InventoryItemUpdateCallback>> subscribers;
     {
         const std::lock_guard lock(self.mutex);
+        if (const auto first = self.applied.find(reference); !reference.empty() && first != self.applied.end()) {
+            result.status = static_cast<int32_t>(first->second.Int("status"));
+            result.transactionId = CopyText(first->second.Text("transactionId"));
+            ++self.openResults;
+            return result;
+        }
         std::map<int64_t, uint32_t> next;
         int32_t status = RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL;
         for (const Change& change : changes) {
@@ -142,8 +180,13 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
             next[change.id] = static_cast<uint32_t>(value);
         }
         result.status = status;
-        result.transactionId = CopyText("tx-" + std::to_string(self.nextTransaction++));
+        const std::string transactionId = self.TakeTransactionId();
+        result.transactionId = CopyText(transactionId);
         ++self.openResults;
+        if (!reference.empty()) {
+            self.applied[reference] =
+                Json(Json::Object{{"status", Json(status)}, {"transactionId", Json(transactionId)}});
+        }
         if (status == RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL) {
             const std::map<int64_t, uint32_t> before = self.balances;
             for (const auto& [id, value] : next) {
@@ -153,11 +196,12 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
             if (!self.Save()) {
                 // Nothing applied when the file cannot take it.
                 self.balances = before;
+                self.applied.erase(reference);
                 updated.clear();
                 result.status = RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED;
             }
-        } else {
-            self.Save();  // keeps the transaction counter
+        } else if (!self.Save()) {  // keeps the transaction counter
+            self.applied.erase(reference);
         }
         for (const auto& [handle, subscriber] : self.itemSubscribers) {
             subscribers.push_back(subscriber);
@@ -184,15 +228,15 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
 Marshaling_C_API_InventoryCommitTransactionResult SetBalance(const InventoryState state,
                                                              const Marshaling_C_API_InventoryItemHandle itemHandle,
                                                              const uint32_t value,
-                                                             const Marshaling_C_API_InventoryTrackingMetadata*) {
-    return Commit(Self(state), {Change{IdOf(itemHandle), true, static_cast<int64_t>(value)}});
+                                                             const Marshaling_C_API_InventoryTrackingMetadata* const trackingData) {
+    return Commit(Self(state), {Change{IdOf(itemHandle), true, static_cast<int64_t>(value)}}, ReferenceOf(trackingData));
 }
 
 Marshaling_C_API_InventoryCommitTransactionResult ChangeBalance(const InventoryState state,
                                                                 const Marshaling_C_API_InventoryItemHandle itemHandle,
                                                                 const int32_t value,
-                                                                const Marshaling_C_API_InventoryTrackingMetadata*) {
-    return Commit(Self(state), {Change{IdOf(itemHandle), false, value}});
+                                                                const Marshaling_C_API_InventoryTrackingMetadata* const trackingData) {
+    return Commit(Self(state), {Change{IdOf(itemHandle), false, value}}, ReferenceOf(trackingData));
 }
 
 Marshaling_C_API_InventoryCommitTransactionResult ChangeBalances(
@@ -211,7 +255,7 @@ Marshaling_C_API_InventoryCommitTransactionResult ChangeBalances(
     for (int32_t i = 0; i < count; ++i) {
         changes.push_back(Change{IdOf(balanceChanges[i].itemHandle), false, balanceChanges[i].value});
     }
-    return Commit(self, changes);
+    return Commit(self, changes, ReferenceOf(trackingData));
 }
 
 void FreeResult(const InventoryState state, const Marshaling_C_API_InventoryCommitTransactionResult result) {

@@ -14,6 +14,14 @@
 // A delivery whose question finds no listener waits for sync_client_deliveries. There is no
 // server: a server sync tells the observers it failed, and server items stay pending.
 //
+// Every step is saved before anyone hears of it. A step whose save fails is not taken: the
+// delivery stays as it is on disk, a warning names the file, and the observers hear that
+// the sync failed (the answers return nothing), so the game may answer again. The delivery
+// id is the delivery's reference: it is the same on every ask, across restarts, and never
+// reused (the store reserves the numbers), so a receiver that hands it to the inventory as
+// the transaction reference credits a delivery once however often it is asked. An entry the
+// reader cannot take is kept as it is, with a warning, and written back unchanged.
+//
 // What the library hands out (deliver's id text, notification lists) is kept until the
 // matching free call, which receives a copy: it releases what matches the copy, else the
 // oldest; the instance's free releases the rest.
@@ -244,6 +252,7 @@ struct ItemDelivererImpl {
     std::mutex mutex;
     AccountStandin::Store store;
     std::vector<Delivery> deliveries;
+    Json::Array keptDeliveries;  // entries the reader could not take, written back as read
     int64_t nextDelivery = 1;
     std::vector<Observer> observers;
     std::optional<Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>> receiver;
@@ -255,10 +264,16 @@ struct ItemDelivererImpl {
     void* dependencies[10] = {};
 
     void Load() {
-        nextDelivery = std::max<int64_t>(1, store.Data().Int("nextDelivery", 1));
+        nextDelivery = store.NextId("nextDelivery");
         if (const Json* const list = store.Data().Find("deliveries")) {
             for (const Json& delivery : list->Items()) {
-                deliveries.push_back(Delivery::FromJson(delivery));
+                if (delivery.IsObject()) {
+                    deliveries.push_back(Delivery::FromJson(delivery));
+                } else {
+                    StandinCore::Warn(store.Path().string() + ": delivery entry " + delivery.Dump() +
+                                      " cannot be taken; kept as it is");
+                    keptDeliveries.push_back(delivery);
+                }
             }
         }
     }
@@ -267,8 +282,17 @@ struct ItemDelivererImpl {
         for (const Delivery& delivery : deliveries) {
             list.push_back(delivery.ToJson());
         }
+        list.insert(list.end(), keptDeliveries.begin(), keptDeliveries.end());
         store.Data() = Json(Json::Object{{"nextDelivery", Json(nextDelivery)}, {"deliveries", Json(std::move(list))}});
         return store.Save();
+    }
+    // Saves after a step; false (with a warning) when the step could not be saved.
+    bool SaveStep(const char* step) {
+        if (Save()) {
+            return true;
+        }
+        StandinCore::Warn(store.Path().string() + ": " + step + " not saved; the delivery stays as it was");
+        return false;
     }
     Delivery* Find(const Text& id) {
         const auto found = std::find_if(deliveries.begin(), deliveries.end(),
@@ -393,6 +417,10 @@ Marshaling_C_API_ItemDelivererDeliverResult Deliver(const ItemDelivererState sta
             return result;
         }
         // Everything the call passed is copied: it lives only until deliver returns.
+        if (!self.store.Reserve("nextDelivery", self.nextDelivery)) {
+            result.error = RUVO_ITEM_DELIVERER_DELIVER_ERROR_PERSISTENT_STORAGE_FAILED;
+            return result;
+        }
         Delivery delivery;
         delivery.externalId = self.nextDelivery;
         delivery.delivererId = "delivery-" + std::to_string(self.nextDelivery);
@@ -470,8 +498,7 @@ void SyncClientDeliveries(const ItemDelivererState state) {
     }
 }
 
-void SyncServerDeliveries(const ItemDelivererState state) {
-    ItemDelivererImpl& self = Self(state);
+void TellSyncFailed(ItemDelivererImpl& self) {
     std::vector<Observer> observers;
     {
         const std::lock_guard lock(self.mutex);
@@ -483,6 +510,8 @@ void SyncServerDeliveries(const ItemDelivererState state) {
         }
     }
 }
+
+void SyncServerDeliveries(const ItemDelivererState state) { TellSyncFailed(Self(state)); }
 
 // What is still to come of an item: client items not yet answered, server items pending.
 int64_t GetPendingBalance(const ItemDelivererState state, const int64_t itemId, const char* const payload) {
@@ -586,9 +615,9 @@ void FreeNotificationList(const ItemDelivererState state,
     }
 }
 
-void DeleteNotifications(const ItemDelivererState state, const Marshaling_C_API_ItemDelivererIdTypePackage ids) {
-    ItemDelivererImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
+// Removes the named deliveries; false (nothing removed) when the removal could not be saved.
+bool DeleteNamed(ItemDelivererImpl& self, const Marshaling_C_API_ItemDelivererIdTypePackage& ids) {
+    const std::vector<Delivery> before = self.deliveries;
     Json::Array named;
     for (int32_t i = 0; ids.ids != nullptr && i < ids.idsCount; ++i) {
         const Text id = TextOf(ids.ids[i].id);
@@ -596,7 +625,22 @@ void DeleteNotifications(const ItemDelivererState state, const Marshaling_C_API_
         std::erase_if(self.deliveries, [&id](const Delivery& d) { return id && d.delivererId == id; });
     }
     self.lastCall = Json(Json::Object{{"call", Json("delete_notifications")}, {"ids", Json(std::move(named))}}).Dump();
-    self.Save();
+    if (!self.SaveStep("delete_notifications")) {
+        self.deliveries = before;
+        return false;
+    }
+    return true;
+}
+
+void DeleteNotifications(const ItemDelivererState state, const Marshaling_C_API_ItemDelivererIdTypePackage ids) {
+    ItemDelivererImpl& self = Self(state);
+    {
+        const std::lock_guard lock(self.mutex);
+        if (DeleteNamed(self, ids)) {
+            return;
+        }
+    }
+    TellSyncFailed(self);
 }
 
 void AddNotificationObservers(const ItemDelivererState state, const Marshaling_C_API_ItemDelivererNotificationNotifyPtr notifyPtr,
@@ -629,6 +673,7 @@ void ChangeBalanceResponse(const ItemDelivererState state, const char* const del
                            const Marshaling_C_API_ItemDelivererReceiverResponse response) {
     ItemDelivererImpl& self = Self(state);
     std::vector<Notice> notices;
+    bool saved = true;
     {
         const std::lock_guard lock(self.mutex);
         const Text id = TextOf(delivererId);
@@ -652,6 +697,7 @@ void ChangeBalanceResponse(const ItemDelivererState state, const char* const del
         if (delivery == nullptr || delivery->step != Step::AskBalances) {
             return;  // nothing asked of that id: the answer changes nothing
         }
+        const Delivery before = *delivery;
         delivery->step = Step::Done;
         delivery->clientStatus =
             response.status == RUVO_ITEM_DELIVERER_RECEIVER_STATUS_ACCEPT_DELIVERY ? RUVO_ITEM_DELIVERER_CLIENT_DELIVERY_STATUS_ACCEPTED
@@ -659,7 +705,14 @@ void ChangeBalanceResponse(const ItemDelivererState state, const char* const del
                 ? RUVO_ITEM_DELIVERER_CLIENT_DELIVERY_STATUS_REJECTED
                 : RUVO_ITEM_DELIVERER_CLIENT_DELIVERY_STATUS_STATUS_TRANSITION_ERROR;
         notices.push_back(Notify(*delivery));
-        self.Save();
+        saved = self.SaveStep("change_balance_response");
+        if (!saved) {
+            *delivery = before;
+        }
+    }
+    if (!saved) {
+        TellSyncFailed(self);
+        return;
     }
     Tell(self, notices);
 }
@@ -669,6 +722,7 @@ void IsClientReceiverPackageResponse(const ItemDelivererState state, const char*
     ItemDelivererImpl& self = Self(state);
     std::optional<Question> question;
     std::vector<Notice> notices;
+    bool saved = true;
     {
         const std::lock_guard lock(self.mutex);
         const Text id = TextOf(delivererId);
@@ -685,6 +739,7 @@ void IsClientReceiverPackageResponse(const ItemDelivererState state, const char*
         if (delivery == nullptr || delivery->step != Step::AskReceiver) {
             return;
         }
+        const Delivery before = *delivery;
         std::vector<Item> client;
         std::vector<Item> server;
         bool valid = true;
@@ -716,7 +771,14 @@ void IsClientReceiverPackageResponse(const ItemDelivererState state, const char*
                 notices.push_back(Notify(*delivery));
             }
         }
-        self.Save();
+        saved = self.SaveStep("is_client_receiver_package_response");
+        if (!saved) {
+            *delivery = before;
+        }
+    }
+    if (!saved) {
+        TellSyncFailed(self);
+        return;
     }
     if (question) {
         Ask(self, *question);

@@ -3,7 +3,9 @@
 // endpoint with the session key when the url is null or empty, with the standard headers
 // of the headers module. Answers are parsed into the C records and handed to the caller
 // on the HTTP library's thread; error observers hear of every call that ends in an error,
-// statistics subscribers of queued, sent, answered and cancelled requests.
+// statistics subscribers of queued, sent, answered and cancelled requests. Answers are read
+// strictly (Answers.hpp); a call, or a batch, whose text would not be strict JSON, and a
+// batch with two calls of one id, are refused before anything is sent.
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -11,9 +13,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Answers.hpp"
 #include "JsonText.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
@@ -26,40 +31,13 @@
 
 namespace {
 
-constexpr std::int32_t ParseError = -32700;
-constexpr std::int32_t OtherError = -32000;
+using JsonRpcAnswers::OtherError;
+using JsonRpcAnswers::OwnedError;
+using JsonRpcAnswers::OwnedResponse;
+
 constexpr std::int32_t RequestTimeout = -33000;
 
 struct JsonRpcImpl;
-
-// An error or response record that owns its texts.
-struct OwnedError {
-    std::int32_t code = 0;
-    std::optional<std::string> message;
-    std::optional<std::string> data;
-    Marshaling_C_API_JsonRpcError record{};
-    const Marshaling_C_API_JsonRpcError* Finish() {
-        record.code = code;
-        record.message = message ? message->c_str() : nullptr;
-        record.data = data ? data->c_str() : nullptr;
-        return &record;
-    }
-};
-
-struct OwnedResponse {
-    std::int64_t id = 0;
-    std::int32_t result = RUVO_JSON_RPC_RESULT_ERROR;
-    std::optional<std::string> data;
-    std::optional<OwnedError> error;
-    Marshaling_C_API_JsonRpcResponse Finish() {
-        Marshaling_C_API_JsonRpcResponse record{};
-        record.id = id;
-        record.result = result;
-        record.data = data ? data->c_str() : nullptr;
-        record.error = error ? const_cast<Marshaling_C_API_JsonRpcError*>(error->Finish()) : nullptr;
-        return record;
-    }
-};
 
 struct Pending {
     JsonRpcImpl* owner = nullptr;
@@ -168,61 +146,38 @@ OwnedError TransportError(const std::optional<Marshaling_C_API_HttpResponse>& re
     return error;
 }
 
-// One answer object: its result as raw text, or its error.
-OwnedResponse ParseAnswer(const std::string_view text, const std::int64_t id, const bool strict) {
-    OwnedResponse response;
-    response.id = id;
-    const auto members = JsonText::Members(text);
-    bool versionOk = !strict;
-    std::optional<std::string_view> result;
-    std::optional<std::string_view> error;
-    if (members) {
-        for (const auto& [key, value] : *members) {
-            if (key == "jsonrpc") {
-                versionOk = versionOk || JsonText::DecodeString(value) == std::optional<std::string>("2.0");
-            } else if (key == "result") {
-                result = value;
-            } else if (key == "error") {
-                error = value;
-            }
+// The answer of a call whose HTTP exchange did not succeed: a JSON-RPC error the server
+// sent with a status outside 2xx is passed on as it is; anything else is the transport's.
+OwnedResponse ErrorAnswer(const Pending& call, const std::optional<Marshaling_C_API_HttpResponse>& response,
+                          const std::string& body, const bool strict) {
+    if (response && response->resultCode == RUVO_HTTP_SUCCESS && !body.empty()) {
+        OwnedResponse answer = JsonRpcAnswers::ReadAnswer(body, call.id, strict);
+        if (answer.result == RUVO_JSON_RPC_RESULT_RPC_ERROR) {
+            return answer;
         }
     }
-    if (!members || !versionOk || (!result && !error)) {
-        response.result = RUVO_JSON_RPC_RESULT_ERROR;
-        response.error = OwnedError{ParseError, std::string("Parse error"), std::nullopt, {}};
-        return response;
-    }
-    if (error) {
-        OwnedError owned{OtherError, std::nullopt, std::nullopt, {}};
-        if (const auto fields = JsonText::Members(*error)) {
-            for (const auto& [key, value] : *fields) {
-                if (key == "code") {
-                    owned.code = static_cast<std::int32_t>(std::strtol(std::string(value).c_str(), nullptr, 10));
-                } else if (key == "message") {
-                    owned.message = JsonText::DecodeString(value);
-                } else if (key == "data") {
-                    owned.data = std::string(value);
-                }
-            }
-        }
-        response.result = RUVO_JSON_RPC_RESULT_RPC_ERROR;
-        response.error = std::move(owned);
-        return response;
-    }
-    response.result = RUVO_JSON_RPC_RESULT_OK;
-    response.data = std::string(*result);
-    return response;
+    OwnedResponse answer;
+    answer.id = call.id;
+    answer.result = RUVO_JSON_RPC_RESULT_ERROR;
+    answer.error = TransportError(response);
+    return answer;
 }
 
-std::optional<std::int64_t> IdOf(const std::string_view object) {
-    if (const auto members = JsonText::Members(object)) {
-        for (const auto& [key, value] : *members) {
-            if (key == "id" && !value.empty() && value != "null") {
-                return std::strtoll(std::string(value).c_str(), nullptr, 10);
-            }
-        }
+// One call's JSON text; none when the method is no valid UTF-8 or the parameters are not
+// one strict JSON value (absent or blank parameters are left out).
+std::optional<std::string> CallText(const char* const method, const char* const params, const std::int64_t id) {
+    const std::string quotedMethod = JsonText::Quote(method != nullptr ? method : "");
+    if (!JsonText::IsValue(quotedMethod)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string text = "{\"jsonrpc\":\"2.0\",\"method\":" + quotedMethod;
+    if (params != nullptr && !JsonText::Trim(params).empty()) {
+        if (!JsonText::IsValue(params)) {
+            return std::nullopt;
+        }
+        text += ",\"params\":" + std::string(JsonText::Trim(params));
+    }
+    return text + ",\"id\":" + std::to_string(id) + "}";
 }
 
 void OnHttpProgress(int64_t, void* userData, void* data, uint64_t dataSize, Marshaling_C_API_HttpProgressDataDeleter deleter) {
@@ -290,14 +245,8 @@ void JsonRpcImpl::Complete(Pending* call, const std::optional<Marshaling_C_API_H
         Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_RESPONSE, &answeredEvent);
     }
     if (deliver && !call->batch) {
-        OwnedResponse answer;
-        if (answered) {
-            answer = ParseAnswer(body, call->id, strict);
-        } else {
-            answer.id = call->id;
-            answer.result = RUVO_JSON_RPC_RESULT_ERROR;
-            answer.error = TransportError(response);
-        }
+        OwnedResponse answer =
+            answered ? JsonRpcAnswers::ReadAnswer(body, call->id, strict) : ErrorAnswer(*call, response, body, strict);
         const Marshaling_C_API_JsonRpcResponse record = answer.Finish();
         if (record.error != nullptr) {
             ReportError(call->url, record.error);
@@ -309,27 +258,9 @@ void JsonRpcImpl::Complete(Pending* call, const std::optional<Marshaling_C_API_H
         if (response && response->resultCode == RUVO_HTTP_TIMEOUT) {
             result = RUVO_JSON_RPC_BATCH_RESULT_TIMEOUT;
         } else if (answered) {
-            const auto elements = JsonText::Elements(body);
-            if (elements) {
+            if (auto read = JsonRpcAnswers::ReadBatchAnswers(body, call->callIds, strict)) {
                 result = RUVO_JSON_RPC_BATCH_RESULT_OK;
-                std::map<std::int64_t, std::string_view> byId;
-                for (const std::string_view element : *elements) {
-                    if (const auto id = IdOf(element)) {
-                        byId.emplace(*id, element);
-                    }
-                }
-                // In the order of the requests; a call the server left out ends in an error.
-                for (const std::int64_t id : call->callIds) {
-                    const auto found = byId.find(id);
-                    if (found != byId.end()) {
-                        answers.push_back(ParseAnswer(found->second, id, strict));
-                    } else {
-                        OwnedResponse missing;
-                        missing.id = id;
-                        missing.error = OwnedError{OtherError, std::string("No answer"), std::nullopt, {}};
-                        answers.push_back(std::move(missing));
-                    }
-                }
+                answers = std::move(*read);
             }
         }
         std::vector<Marshaling_C_API_JsonRpcResponse> records;
@@ -373,14 +304,11 @@ int64_t Invoke(JsonRpcState state, const char* url, const char* method, const ch
         const std::lock_guard lock(self.mutex);
         call->id = self.nextId++;
     }
-    std::string body = "{\"jsonrpc\":\"2.0\",\"method\":" + JsonText::Quote(method);
-    if (theParams != nullptr && JsonText::IsValue(theParams)) {
-        body += ",\"params\":" + std::string(JsonText::Trim(theParams));
-    } else if (theParams != nullptr && JsonText::Trim(theParams).size() > 0) {
-        return RUVO_REQUEST_ID_INVALID;  // parameters that are not JSON are refused, not sent
+    std::optional<std::string> body = CallText(method, theParams, call->id);
+    if (!body) {
+        return RUVO_REQUEST_ID_INVALID;  // refused, not sent: the text would not be JSON
     }
-    body += ",\"id\":" + std::to_string(call->id) + "}";
-    call->body = std::move(body);
+    call->body = std::move(*body);
     const std::int64_t id = call->id;
     Marshaling_C_API_JsonRpcStatisticsEventRequestQueued queued{call->url.c_str(), id};
     self.Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_QUEUED, &queued);
@@ -408,6 +336,21 @@ int64_t BatchInvoke(JsonRpcState state, const char* url, const Marshaling_C_API_
     if (responseCallback == nullptr || (requests == nullptr && requestsCount != 0)) {
         return RUVO_REQUEST_ID_INVALID;
     }
+    // Refused as Invoke refuses, before anything is queued: a call that would not be JSON,
+    // or two calls with one id, which no answer could tell apart.
+    std::string body = "[";
+    std::vector<std::int64_t> callIds;
+    std::set<std::int64_t> seen;
+    for (uint32_t i = 0; i < requestsCount; ++i) {
+        const Marshaling_C_API_JsonRpcRequest& request = requests[i];
+        std::optional<std::string> text = CallText(request.method, request.theParams, request.requestId);
+        if (!text || !seen.insert(request.requestId).second) {
+            return RUVO_REQUEST_ID_INVALID;
+        }
+        body += (i > 0 ? "," : "") + *text;
+        callIds.push_back(request.requestId);
+    }
+    body += "]";
     auto call = std::make_unique<Pending>();
     call->owner = &self;
     call->batch = true;
@@ -418,20 +361,7 @@ int64_t BatchInvoke(JsonRpcState state, const char* url, const Marshaling_C_API_
         const std::lock_guard lock(self.mutex);
         call->id = self.nextId++;
     }
-    std::string body = "[";
-    for (uint32_t i = 0; i < requestsCount; ++i) {
-        const Marshaling_C_API_JsonRpcRequest& request = requests[i];
-        if (i > 0) {
-            body += ",";
-        }
-        body += "{\"jsonrpc\":\"2.0\",\"method\":" + JsonText::Quote(request.method != nullptr ? request.method : "");
-        if (request.theParams != nullptr && JsonText::IsValue(request.theParams)) {
-            body += ",\"params\":" + std::string(JsonText::Trim(request.theParams));
-        }
-        body += ",\"id\":" + std::to_string(request.requestId) + "}";
-        call->callIds.push_back(request.requestId);
-    }
-    body += "]";
+    call->callIds = std::move(callIds);
     const std::int64_t id = call->id;
     Pending* const raw = call.get();
     {

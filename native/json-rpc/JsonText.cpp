@@ -1,9 +1,10 @@
 #include "JsonText.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "StandinCore/Files.hpp"
 
 #include <cctype>
-#include <cstdint>
 
 namespace JsonText {
 
@@ -99,45 +100,6 @@ std::size_t SkipValue(const std::string_view s, std::size_t i, const int depth) 
     return i > start ? i : Fail;
 }
 
-void AppendUtf8(std::string& out, const std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-std::optional<std::uint32_t> Hex4(const std::string_view s, const std::size_t i) {
-    if (i + 4 > s.size()) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    for (std::size_t k = i; k < i + 4; ++k) {
-        const char c = s[k];
-        value <<= 4;
-        if (c >= '0' && c <= '9') {
-            value |= static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            value |= static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            value |= static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
-
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -150,6 +112,11 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool IsValue(const std::string_view text) {
+    // The grammar is nlohmann's strict one; the skipping below, which finds the spans, then
+    // only ever walks valid text, and adds the depth cap.
+    if (!nlohmann::json::accept(text)) {
+        return false;
+    }
     const std::size_t end = SkipValue(text, 0, 0);
     return end != Fail && SkipSpace(text, end) == text.size();
 }
@@ -167,11 +134,14 @@ std::optional<std::vector<std::pair<std::string, std::string_view>>> Members(std
     for (;;) {
         const std::size_t keyStart = SkipSpace(object, i);
         const std::size_t keyEnd = SkipString(object, keyStart);
-        auto key = DecodeString(object.substr(keyStart, keyEnd - keyStart));
+        std::optional<std::string> key = DecodeString(object.substr(keyStart, keyEnd - keyStart));
+        if (!key) {
+            return std::nullopt;
+        }
         i = SkipSpace(object, keyEnd) + 1;  // past ':'
         const std::size_t valueStart = SkipSpace(object, i);
         const std::size_t valueEnd = SkipValue(object, valueStart, 1);
-        members.emplace_back(key.value_or(std::string()), object.substr(valueStart, valueEnd - valueStart));
+        members.emplace_back(std::move(*key), object.substr(valueStart, valueEnd - valueStart));
         i = SkipSpace(object, valueEnd);
         if (object[i] == '}') {
             return members;
@@ -202,48 +172,12 @@ std::optional<std::vector<std::string_view>> Elements(std::string_view array) {
     }
 }
 
-std::optional<std::string> DecodeString(std::string_view text) {
-    text = Trim(text);
-    if (text.size() < 2 || text.front() != '"' || SkipString(text, 0) != text.size()) {
+std::optional<std::string> DecodeString(const std::string_view text) {
+    const nlohmann::json parsed = nlohmann::json::parse(Trim(text), nullptr, false);
+    if (!parsed.is_string()) {
         return std::nullopt;
     }
-    std::string out;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        const char e = text[++i];
-        switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                auto code = Hex4(text, i + 1);
-                if (!code) {
-                    return std::nullopt;
-                }
-                i += 4;
-                if (*code >= 0xD800 && *code < 0xDC00 && i + 6 < text.size() && text[i + 1] == '\\' && text[i + 2] == 'u') {
-                    const auto low = Hex4(text, i + 3);
-                    if (low && *low >= 0xDC00 && *low < 0xE000) {
-                        code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-                        i += 6;
-                    }
-                }
-                AppendUtf8(out, *code);
-                break;
-            }
-            default: return std::nullopt;
-        }
-    }
-    return out;
+    return parsed.get<std::string>();
 }
 
 std::string Quote(const std::string_view text) { return StandinCore::JsonString(text); }

@@ -6,12 +6,10 @@
 // process-wide, since the window that draws them does not know the modules.
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +17,12 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/StoreFile.hpp"
 #include "ruvo_popup_webview.h"
 
 namespace {
+
+constexpr std::size_t MaxPageBytes = 1u << 20;
 
 using AccountStandin::Json;
 
@@ -157,13 +158,14 @@ std::optional<Page> ReadPage(std::string url) {
     if (url.rfind("file://", 0) == 0) {
         url = url.substr(7);
     }
-    std::ifstream in(url, std::ios::binary);
-    if (!in) {
+    const StandinCore::ReadResult read = StandinCore::ReadBounded(url, MaxPageBytes);
+    if (read.status != StandinCore::ReadStatus::Read) {
+        if (read.status != StandinCore::ReadStatus::Missing) {
+            StandinCore::Warn(url + ": page not read (" + read.reason + ")");
+        }
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string html = buffer.str().substr(0, 1u << 20);
+    const std::string& html = read.text;
     Page page;
     const auto titles = Elements(html, "title");
     page.title = titles.empty() ? "" : StripTags(titles.front().second);

@@ -144,6 +144,7 @@ RUVO_STANDIN_EXPORT TermsOfUseModule* ruvo_terms_of_use_instantiate(void*, void*
     impl->config = config;
     impl->store = AccountStandin::Store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::Synced),
                                         "termsOfUse.json");
+    impl->store.ExpectTexts({"acceptedType", "minDisplayVersion"});
     TermsOfUseModule* block = StandinCore::MakeBlock<TermsOfUseModule>(
         impl, TermsOfUseApi{&Subscribe, &Unsubscribe, &StartRegulationCheck, &GetRegulationStatus, &AcceptRegulation});
     if (block == nullptr) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 using Vaula::Common::VaulaAssetLibrary;
 
@@ -70,7 +71,7 @@ TEST_F(AssetInputTest, DeepContainerTreesAreRefusedBeforeReading) {
             try {
                 library.LoadContainers(deep, "deep.json");
             } catch (const Runtime::FormatException& error) {
-                EXPECT_STREQ(error.what(), "deep.json: nested deeper than 64 levels");
+                EXPECT_STREQ(error.what(), "deep.json: the text nests arrays and objects deeper than 64 levels");
                 throw;
             }
         },
@@ -111,13 +112,26 @@ TEST_F(AssetInputTest, AMissingFolderOrInitPackIsSaidClearly) {
         said = said || entry.text.find("No init pack at " + (folder / "init_pack.json").string()) != std::string::npos;
     }
     EXPECT_TRUE(said);
-    // A pipe in its place is a read error with the reason, at once, not a wait for a writer.
-    ASSERT_EQ(::mkfifo((folder / "init_pack.json").c_str(), 0600), 0);
-    try {
-        library.LoadFolder(folder);
-        FAIL() << "a pipe was read as the init pack";
-    } catch (const Runtime::Exception& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("init_pack.json: Invalid argument"));
+    // A pipe, a link to a device or an oversized file in its place is a read error with
+    // the reason, at once: not a wait for a writer, and nothing read whole.
+    const std::filesystem::path init = folder / "init_pack.json";
+    const std::pair<void (*)(const std::filesystem::path&), const char*> kinds[] = {
+        {[](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file (a pipe)"},
+        {[](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file (a device)"},
+        {[](const std::filesystem::path& p) {
+             std::ofstream{p};
+             std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+         },
+         "1073741824 bytes, more than the 4194304 allowed"}};
+    for (const auto& [make, reason] : kinds) {
+        std::filesystem::remove(init);
+        make(init);
+        try {
+            library.LoadFolder(folder);
+            ADD_FAILURE() << reason << ": read as the init pack";
+        } catch (const Runtime::Exception& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("'" + init.string() + "': " + reason));
+        }
     }
     std::filesystem::remove_all(folder);
 }

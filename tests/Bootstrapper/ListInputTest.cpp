@@ -68,12 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListInputTest, APipeOrFolderIsAReadErrorWithItsReasonAndNeverWaits) {
     ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
     std::filesystem::create_directory(folder / "folder.json");
-    for (const auto& [name, reason] : {std::pair{"pipe.json", "Invalid argument"}, std::pair{"folder.json", "Is a directory"}}) {
+    for (const auto& [name, reason] : {std::pair{"pipe.json", "not a regular file (a pipe)"},
+                                       std::pair{"folder.json", "not a regular file (a folder)"}}) {
         try {
             StartupInitializerCatalog::LoadFile(folder / name);
             ADD_FAILURE() << name << " loaded";
         } catch (const Runtime::InvalidOperationException& error) {
-            EXPECT_THAT(error.what(), ::testing::HasSubstr(std::string(name) + "\": " + reason));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(std::string(name) + "': " + reason));
         }
     }
 }

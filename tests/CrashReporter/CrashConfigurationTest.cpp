@@ -4,6 +4,9 @@
 #include <Engine/Debug.hpp>
 #include <Runtime/Exceptions.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -110,7 +113,12 @@ TEST(CrashConfigurationLoadTest, AMissingOrWrongFileGivesTheDefaultsAndAnErrorNa
     const auto folder = std::filesystem::temp_directory_path() / ("vesk_crash_config_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "wrong.json") << R"({"CrashCriteria": 99, "DefaultBuildId": "kept?"})";
-    for (const char* name : {"missing.json", "wrong.json"}) {
+    // Kinds that must neither block nor be read whole.
+    ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.json");
+    std::ofstream{folder / "huge.json"};
+    std::filesystem::resize_file(folder / "huge.json", std::uintmax_t{1} << 30);
+    for (const char* name : {"missing.json", "wrong.json", "pipe.json", "zero.json", "huge.json"}) {
         std::vector<std::string> errors;
         const Engine::Debug::MessageHandler capture([&](const std::string& message, const std::string&, Engine::LogType type) {
             if (type == Engine::LogType::Error) {

@@ -182,7 +182,7 @@ TEST_F(CrashFilesTest, AWrittenReportHasTheNameAndLayoutOfTheFormat) {
     // The writer embeds the quoted breadcrumb as a JSON string, so it reads back unescaped.
     EXPECT_THAT(report->Breadcrumbs[0], ::testing::EndsWith(": before \"the\" crash"));
     EXPECT_THAT(report->Breadcrumbs[1], ::testing::EndsWith(": Crashing on Engine Exception"));
-    const std::string text = *Runtime::TryReadFile((ReportsFolder() / names[0]).string());
+    const std::string text = Runtime::ReadFileWithin((ReportsFolder() / names[0]).string(), 1u << 20);
     EXPECT_LT(text.find("\"TimeStampUtc\""), text.find("\"OsVersion\""));
     EXPECT_LT(text.find("\"CustomFields\""), text.find("\"Breadcrumbs\""));
 }
@@ -205,7 +205,7 @@ TEST_F(CrashFilesTest, ReadingAStoredReportLeavesTheWritersPathAlone) {
     EXPECT_EQ(writer->BasePath(), writerPath);
 
     Engine::Debug::Log(Engine::LogType::Exception, "later crash");
-    const auto kept = CrashReportDto::FromJson(*Runtime::TryReadFile((ReportsFolder() / stored).string()), stored);
+    const auto kept = CrashReportDto::FromJson(Runtime::ReadFileWithin((ReportsFolder() / stored).string(), 1u << 20), stored);
     EXPECT_EQ(kept.Message, "waiting for upload");
     EXPECT_EQ(ReportFiles(ReportsFolder()).size(), 2u);
 }
@@ -216,7 +216,7 @@ TEST_F(CrashFilesTest, TheManagedWriterOfTheProviderWritesAtTheCurrentPath) {
     reporter->LogBreadcrumb("crumb");
     provider.SaveCrashReport("managed", "trace", "Linux 6");
     const auto report =
-        CrashReportDto::FromJson(*Runtime::TryReadFile(provider.CurrentCrashReportPath()), "managed report");
+        CrashReportDto::FromJson(Runtime::ReadFileWithin(provider.CurrentCrashReportPath(), 1u << 20), "managed report");
     EXPECT_EQ(report.Message, "managed");
     EXPECT_EQ(report.InternalStackTrace, "trace");
     EXPECT_EQ(report.OsVersion, "Linux 6");

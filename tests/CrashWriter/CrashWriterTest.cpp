@@ -6,6 +6,9 @@
 
 #include <TestSupport/RuvoStandins.hpp>
 
+#include <functional>
+#include <thread>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -17,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StandinCore/Delivery.hpp"
 #include "crashwriter.h"
+#include "thread_signal_stack.h"
 
 namespace {
 
@@ -164,33 +169,73 @@ void RaiseFpe() { raise(SIGFPE); }
 void RaiseBus() { raise(SIGBUS); }
 void RaiseIll() { raise(SIGILL); }
 
+// Recurses until the stack is gone (the flag is never cleared; the compiler cannot know);
+// the frame's buffer keeps it from turning the recursion into a loop.
+std::atomic<bool> keepRecursing{true};
+int Overflow(const int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (!keepRecursing.load()) {
+        return frame[0];
+    }
+    return Overflow(depth + 1) + frame[0];
+}
+
+// A thread the project would start: it enters through the signal-stack helper, then
+// overflows its stack.
+void OverflowAWorkerThread() {
+    std::thread worker([] {
+        const ThreadSignalStack::Scope signalStack;
+        Overflow(0);
+    });
+    worker.join();
+}
+
+// The stand-ins' own worker thread (task queue and library workers) overflows.
+void OverflowAStandinWorker() {
+    StandinCore::Worker worker;
+    worker.Post([] { Overflow(0); });
+    worker.Drain();
+}
+
+// The writer re-raises, so the process dies of the signal itself. Under AddressSanitizer
+// or ThreadSanitizer the handler it chains to for SIGSEGV, SIGBUS and SIGFPE reports the
+// crash and exits with a failure code instead.
+std::function<bool(int)> DiedOf(const int signal) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE) {
+        return [](const int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+    }
+#endif
+    return ::testing::KilledBySignal(signal);
+}
+
 class CrashWriterDeathTest : public CrashWriterTest, public ::testing::WithParamInterface<Crash> {};
 
-std::atomic<int> hookCalls{0};
 const char* NewErrorId() { return "error-id-42"; }
 void OnNativeCrash(const char* id) {
-    // Proof for the parent that the hook ran on the crashing thread, with the id.
+    // Left behind for the parent when a handler calls the hook, which it must not.
     const char* const marker = std::getenv("CRASHWRITER_TEST_HOOK_FILE");
     if (marker != nullptr) {
         std::ofstream(marker) << id;
     }
-    ++hookCalls;
 }
 
-// A real crash in a child process: the handler writes the report, calls the hook and
-// re-raises, so the child still dies of its signal.
+// A real crash in a child process: the handler writes the report with its own error id,
+// calls none of the client's hooks and re-raises, so the child dies of its signal.
 TEST_P(CrashWriterDeathTest, ACrashingChildLeavesAReportAndDiesOfItsSignal) {
-    ::testing::FLAGS_gtest_death_test_style = "fast";
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps the parent's folder
     const std::string hookFile = (folder_ / "hook.txt").string();
     setenv("CRASHWRITER_TEST_HOOK_FILE", hookFile.c_str(), 1);
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
             writer_.Configure(&NewErrorId, &OnNativeCrash, nullptr, 1);
             writer_.Initialize(BasePath().c_str(), "2022.3.1", "33", "1.4.0", 1);
             writer_.AddBreadcrumb("\"before the crash\"");
             GetParam().cause();
         },
-        "");
+        DiedOf(GetParam().signal), "");
+    unsetenv("CRASHWRITER_TEST_HOOK_FILE");
     ASSERT_THAT(Reports(), ::testing::Contains("CrashReport-202612271530abcdef.json"));
     const nlohmann::json report = Read("CrashReport-202612271530abcdef.json");
     EXPECT_THAT(report["Message"].get<std::string>(),
@@ -199,40 +244,56 @@ TEST_P(CrashWriterDeathTest, ACrashingChildLeavesAReportAndDiesOfItsSignal) {
     EXPECT_THAT(report["NativeStackTrace"].get<std::string>(), ::testing::StartsWith("#0 0x"));
     EXPECT_THAT(report["Breadcrumbs"].get<std::vector<std::string>>(), ::testing::ElementsAre("before the crash"));
     EXPECT_EQ(report["GameVersion"], "1.4.0");
-    std::ifstream hook(hookFile);
-    std::string id;
-    hook >> id;
-    EXPECT_EQ(id, "error-id-42");
-    unsetenv("CRASHWRITER_TEST_HOOK_FILE");
+    EXPECT_THAT(report["CustomFields"]["CustomErrorId"].get<std::string>(),
+                ::testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+    EXPECT_FALSE(fs::exists(hookFile)) << "a signal handler called the client's crash hook";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashWriterDeathTest,
                          ::testing::Values(Crash{"SIGSEGV", SIGSEGV, &WriteToAProtectedPage},
                                            Crash{"SIGABRT", SIGABRT, &Abort}, Crash{"SIGFPE", SIGFPE, &RaiseFpe},
-                                           Crash{"SIGBUS", SIGBUS, &RaiseBus}, Crash{"SIGILL", SIGILL, &RaiseIll}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The handler re-raises, so the process dies of the signal itself; under AddressSanitizer the
-// handler it chains to reports the crash and exits instead.
-bool DiedOfSegv(const int status) {
-#if defined(__SANITIZE_ADDRESS__)
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        return true;
-    }
-#endif
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
-}
+                                           Crash{"SIGBUS", SIGBUS, &RaiseBus}, Crash{"SIGILL", SIGILL, &RaiseIll},
+                                           Crash{"SIGSEGV", SIGSEGV, &OverflowAWorkerThread},
+                                           Crash{"SIGSEGV", SIGSEGV, &OverflowAStandinWorker}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             if (info.param.cause == &OverflowAWorkerThread) {
+                                 name += "StackOverflowOnAThreadOfOurs";
+                             } else if (info.param.cause == &OverflowAStandinWorker) {
+                                 name += "StackOverflowOnAStandinWorker";
+                             }
+                             return name;
+                         });
 
 TEST_F(CrashWriterTest, TheSimulatedCrashIsANativeCrash) {
-    ::testing::FLAGS_gtest_death_test_style = "fast";
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps the parent's folder
     EXPECT_EXIT(
         {
             writer_.Initialize(BasePath().c_str(), "e", "s", "a", 1);
             writer_.Simulate();
         },
-        DiedOfSegv, "");
+        DiedOf(SIGSEGV), "");
     EXPECT_THAT(Read("CrashReport-202612271530abcdef.json")["Message"].get<std::string>(),
                 ::testing::StartsWith("Native crash: SIGSEGV (signal 11)"));
+}
+
+// A writer killed between creating its temporary and linking it leaves the temporary; the
+// next initialization removes those of dead processes and keeps those of live ones.
+TEST_F(CrashWriterTest, InitializingRemovesTheTemporariesOfDeadWriters) {
+    const pid_t dead = fork();
+    if (dead == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string stale = ".crashwriter-" + std::to_string(dead) + "-3.tmp";
+    const std::string live = ".crashwriter-" + std::to_string(getppid()) + "-0.tmp";
+    const std::string other = ".crashwriter-notes.tmp";
+    for (const std::string& name : {stale, live, other}) {
+        std::ofstream(folder_ / name) << "{";
+    }
+    writer_.Initialize(BasePath().c_str(), "e", "s", "a", 0);
+    EXPECT_THAT(Reports(), ::testing::UnorderedElementsAre(live, other));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
         Engine::Reset();
         Engine::Debug::SetConsoleOutput(false);
         Engine::Debug::logMessageReceived.Add(onLog_);
-        for (const char* name : {"Main", "A", "B", "C"}) {
+        for (const char* name : {"Main", "A", "B", "C", "D"}) {
             Engine::SceneManager::RegisterScene(name, [](Engine::Scene&) {});
         }
         Engine::SceneManager::LoadScene("Main");
@@ -65,14 +65,15 @@ TEST_F(SceneLoaderTest, UnloadsWhatDoesNotBelongLoadsWhatIsMissingAndActivatesTh
     Engine::SceneManager::LoadScene("C", Engine::LoadSceneMode::Additive);
     Engine::StepFrames(1, Dt);
     journal_.clear();
-    loader_->LoadSceneComposition(Composition({"Scenes/A", "Scenes/B"}));
+    // Two scenes still to load: the first of them becomes active, not the last.
+    loader_->LoadSceneComposition(Composition({"Scenes/A", "Scenes/B", "Scenes/D"}));
     EXPECT_THAT(loader_->ScenesToUnload(), ::testing::ElementsAre("Scenes/C"));
-    Engine::StepFrames(8, Dt);
-    EXPECT_THAT(Loaded(), ::testing::ElementsAre("Main", "A", "B"));
+    Engine::StepFrames(12, Dt);
+    EXPECT_THAT(Loaded(), ::testing::ElementsAre("Main", "A", "B", "D"));
     EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "B");
     EXPECT_THAT(journal_, ::testing::ElementsAre("SceneLoader - Loading scene composition [Play]", "  - Scene [Scenes/C]",
                                                  "  + Scene [Scenes/B]", "  * Set active scene [Scenes/B]",
-                                                 "composition loaded", "init"));
+                                                 "  + Scene [Scenes/D]", "composition loaded", "init"));
 }
 
 TEST_F(SceneLoaderTest, ACompositionWithAnEmptyFirstPathIsRefusedAndChangesNothing) {

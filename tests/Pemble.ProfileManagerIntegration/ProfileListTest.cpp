@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 
 #include <Engine/EngineLoop.hpp>
 #include <Engine/GameObject.hpp>
@@ -131,8 +135,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "nests"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileListTest, ADirectoryIsNotAList) {
-    EXPECT_THROW((void)ProfileList::Read(folder_), Runtime::FormatException);
+// Nothing but a regular file within the cap is read: each other kind is an error naming
+// the file and the reason, and none blocks or fills memory.
+TEST_F(ProfileListTest, OnlyARegularFileWithinTheCapIsAList) {
+    const std::filesystem::path pipe = folder_ / "Pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path device = folder_ / "Zero.json";
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::filesystem::path huge = folder_ / "Huge.json";
+    std::ofstream{huge};
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    for (const auto& [path, reason] : std::initializer_list<std::pair<std::filesystem::path, const char*>>{
+             {folder_, "(a folder)"}, {pipe, "(a pipe)"}, {device, "(a device)"}, {huge, "more than the 1048576 allowed"}}) {
+        try {
+            (void)ProfileList::Read(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const Runtime::FormatException& error) {
+            EXPECT_THAT(error.what(), HasSubstr("'" + path.string() + "'"));
+            EXPECT_THAT(error.what(), HasSubstr(reason));
+        }
+    }
 }
 
 TEST_F(ProfileListTest, RegistrationSurvivesSceneLoadsAndRegistersWhileEnabled) {

@@ -54,7 +54,8 @@ TEST_F(RuvoInitializerTest, StartupCreatesTheRegistryWithMockModules) {
     // Tracking is the binding over its native stand-in.
     EXPECT_TRUE(tracking->IsNativeInstanceAvailable());
     EXPECT_NE(step->RUVO()->Identity(), nullptr);
-    EXPECT_NE(step->RUVO()->TermsOfUseViews(), nullptr);
+    // The default configuration switches the terms of use off: no views module is made.
+    EXPECT_EQ(step->RUVO()->TermsOfUseViews(), nullptr);
 }
 
 TEST_F(RuvoInitializerTest, MissingProviderOrConfigurationFailsTheStep) {

@@ -48,7 +48,7 @@ protected:
             std::make_shared<Pemble::Shared::InventoryStorage<QuorrelItemType>>(persister), bus);
         bus->Subscribe<UpdatedEvent>(Pemble::Shared::EventDelegate<UpdatedEvent>(
             [this](const UpdatedEvent& e) { changes.push_back(e.Deltas().at(0).AmountDelta()); }));
-        CurrencySeeder(std::move(config), persister, provider).SeedIfPossible();
+        CurrencySeeder(std::move(config), persister, provider, provider).SeedIfPossible();
     }
 
     std::int64_t Balance() { return provider->GetItem(Coins).value_or(Item(Coins, 0)).Amount(); }
@@ -71,14 +71,35 @@ TEST_F(CurrencySeederTest, TheFirstRunGrantsOneHundredCoinsOnce) {
     EXPECT_THAT(changes, ElementsAre(100));
 }
 
-TEST_F(CurrencySeederTest, DeletingTheSeedFileGrantsTheCoinsAgain) {
+// The seed record lost, emptied or damaged while the inventory still holds the coins: the
+// first-run grant is not paid again (120 stays 120), and the record is written anew.
+TEST_F(CurrencySeederTest, ALostOrDamagedSeedFileNeverGrantsAgainWhileTheInventoryHoldsTheCoins) {
+    for (const char* seedFile : std::initializer_list<const char*>{"", "{\"seededCurrencies\":", nullptr}) {
+        std::filesystem::remove_all(root);
+        Start();
+        provider->ApplyDelta(Item(Coins, 20), nullptr);
+        if (seedFile == nullptr) {
+            std::filesystem::remove(SavePath(SeedFile));
+        } else {
+            WriteSave(SeedFile, seedFile);
+        }
+        Start();
+        EXPECT_EQ(Balance(), 120) << (seedFile ? seedFile : "(no seed file)");
+        EXPECT_EQ(ReadSave(SeedFile), "{\"seededCurrencies\":[112001]}\n");
+        EXPECT_EQ(KeptAside(SeedFile).size(), seedFile == nullptr ? 0u : 1u);
+        EXPECT_TRUE(Logged("the inventory already holds it"));
+    }
+}
+
+TEST_F(CurrencySeederTest, DeletingTheSeedFileAndTheInventoryGrantsTheCoinsAgain) {
     Start();
     provider->ApplyDelta(Item(Coins, -30), nullptr);
     std::filesystem::remove(SavePath(SeedFile));
+    std::filesystem::remove(SavePath("_inventory.json"));
 
     Start();
 
-    EXPECT_EQ(Balance(), 170);
+    EXPECT_EQ(Balance(), 100);
 }
 
 TEST_F(CurrencySeederTest, ATypeAlreadyGrantedIsSkippedWhateverItsAmount) {

@@ -188,7 +188,8 @@ TEST_P(InventoryBadSaveTest, IsKeptAsideAndTheInventoryStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InventoryBadSaveTest,
-                         ::testing::Values("{\"Items\":[{\"ItemType\":112001,\"Amo",                     // torn
+                         ::testing::Values("",                                                           // zero bytes
+                                           "{\"Items\":[{\"ItemType\":112001,\"Amo",                     // torn
                                            "[1,2,3]",                                                    // not an object
                                            "{\"Items\":{}}",                                             // not a list
                                            "{\"Items\":[{\"ItemType\":\"coins\",\"Amount\":1}]}",        // a text type

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +17,7 @@
 
 #include "Engine/Application.hpp"
 #include "Pemble/Shared/Persistance/LocalPersister.hpp"
+#include "Runtime/Log.hpp"
 
 namespace fs = std::filesystem;
 using namespace Pemble::Shared;
@@ -93,10 +99,28 @@ TEST_F(LocalPersisterTest, QueryingTheFolderCreatesIt) {
     EXPECT_TRUE(fs::is_directory(GameFolder()));
 }
 
-TEST_F(LocalPersisterTest, MissingOrEmptyFileLoadsAsNone) {
+TEST_F(LocalPersisterTest, AMissingFileLoadsAsNone) {
     EXPECT_FALSE(persister->Load(store));
-    WriteAll(persister->GetSaveFilePath("Lives"), "");
-    EXPECT_FALSE(persister->Load(store));
+}
+
+// A zero-byte file stands where a save was written: it is damage, kept aside and reported,
+// never "no save" (an empty inventory would otherwise save over the player's coins).
+TEST_F(LocalPersisterTest, AnEmptyFileIsKeptAsideAsDamage) {
+    const std::string path = persister->GetSaveFilePath("Lives");
+    std::vector<std::string> logged;
+    Runtime::SetLogSink([&](Runtime::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    WriteAll(path, "");
+    try {
+        persister->Load(store);
+        ADD_FAILURE() << "an empty save loaded as no save";
+    } catch (const CorruptSaveDataException& e) {
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_TRUE(fs::exists(e.KeptAs()));
+        EXPECT_NE(std::string(e.what()).find("the file is empty"), std::string::npos) << e.what();
+    }
+    Runtime::SetLogSink({});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("'" + path + "' could not be read (the file is empty)"), std::string::npos) << logged[0];
 }
 
 TEST_F(LocalPersisterTest, CorruptFileIsKeptAsideAndReported) {
@@ -111,6 +135,10 @@ TEST_F(LocalPersisterTest, CorruptFileIsKeptAsideAndReported) {
             EXPECT_EQ(ReadAll(e.KeptAs()), text);
         }
     }
+    // Half written and padded with NUL bytes: the part before the padding must not read as whole.
+    const std::string padded("{\"lives\":1,\"nextLifeAt\":0}\0\0\0{", 30);
+    WriteAll(path, padded);
+    EXPECT_THROW(persister->Load(store), CorruptSaveDataException);
     // A fresh save works after the bad file was moved aside.
     persister->Save(store);
     EXPECT_TRUE(persister->Load(store));
@@ -141,20 +169,74 @@ TEST_F(LocalPersisterTest, TornSaveLeavesThePreviousData) {
     EXPECT_EQ(loaded->lives, 3);
 }
 
-// Root reads any file, so the save that cannot be opened is a folder at its path. It is an
-// error, never "no save": the game would otherwise start fresh and save over the player.
-TEST_F(LocalPersisterTest, SaveThatCannotBeOpenedIsAnErrorNotNoSave) {
+struct UnopenableCase {
+    const char* name;
+    void (*make)(const fs::path& path);
+    bool withoutRoot;  // root reads any file: the test gives up root in a child first
+};
+
+class UnopenableSaveTest : public LocalPersisterTest, public ::testing::WithParamInterface<UnopenableCase> {};
+
+// A save that exists but cannot be opened may still hold the player's data. It is left as
+// it is, logged once, loads as none (the game runs on defaults, in memory), and every later
+// save of that file is refused with a log line. No kind of path may hang the load.
+TEST_P(UnopenableSaveTest, IsLeftAsItIsAndNeverSavedOver) {
+    const fs::path path = persister->GetSaveFilePath("Lives");
+    GetParam().make(path);
+    const fs::file_status before = fs::symlink_status(path);
+    const int outcome = TestSupport::RunInChild([&] {
+        if (GetParam().withoutRoot && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) {
+            return 10;
+        }
+        std::vector<std::string> logged;
+        Runtime::SetLogSink([&](Runtime::LogLevel, std::string_view line) { logged.emplace_back(line); });
+        LocalPersister fresh(paths);
+        if (fresh.Load(store) || fresh.Load(store)) {
+            return 11;
+        }
+        if (logged.size() != 1 || logged[0].find("Could not read '" + path.string() + "'") == std::string::npos) {
+            return 12;
+        }
+        store.data.lives = 5;
+        fresh.Save(store);
+        if (logged.size() != 2 || logged[1].find("'" + path.string() + "' could not be opened") == std::string::npos) {
+            return 13;
+        }
+        return 0;
+    });
+    EXPECT_EQ(outcome, 0) << "10: could not give up root, 11: loaded, 12: not logged once, 13: save not refused";
+    EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+    EXPECT_EQ(fs::symlink_status(path).permissions(), before.permissions());
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnopenableSaveTest,
+    ::testing::Values(
+        UnopenableCase{"Folder", [](const fs::path& p) { fs::create_directories(p); }, false},
+        UnopenableCase{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        UnopenableCase{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
+        UnopenableCase{"NoReadPermission",
+                       [](const fs::path& p) {
+                           WriteAll(p, "{\"lives\":4,\"nextLifeAt\":0}\n");
+                           fs::permissions(p, fs::perms::none);
+                       },
+                       true}),
+    [](const ::testing::TestParamInfo<UnopenableCase>& info) { return std::string(info.param.name); });
+
+// A save too large for any real save is damage: kept aside unread.
+TEST_F(LocalPersisterTest, AnOversizedSaveIsKeptAsideUnread) {
     const std::string path = persister->GetSaveFilePath("Lives");
-    fs::create_directories(path);
+    WriteAll(path, "{}");
+    fs::resize_file(path, std::uint64_t{1} << 30);
     try {
         persister->Load(store);
-        FAIL() << "an unopenable save was read as no save";
-    } catch (const Runtime::Exception& error) {
-        EXPECT_NE(std::string(error.what()).find("Could not open save file '" + path + "': "),
-                  std::string::npos)
-            << error.what();
+        ADD_FAILURE() << "a 1 GiB save was read";
+    } catch (const CorruptSaveDataException& e) {
+        EXPECT_NE(std::string(e.what()).find("more than the 4194304 allowed"), std::string::npos) << e.what();
+        EXPECT_EQ(fs::file_size(e.KeptAs()), std::uint64_t{1} << 30);
     }
-    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(LocalPersisterTest, DeleteAndDeleteAll) {

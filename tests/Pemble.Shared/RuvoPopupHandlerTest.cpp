@@ -8,6 +8,9 @@
 #include <Runtime/Exceptions.hpp>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TermsOfUseMock.hpp"
@@ -80,6 +83,28 @@ TEST_F(RuvoPopupHandlerTest, ShowStartsTheFlowOnceFromTheRootContainer) {
     EXPECT_EQ(views->flows, 1);
     EXPECT_TRUE(views->hadCallback);
     EXPECT_FALSE(views->hadDispatcher);
+}
+
+// The terms of use switched off: the root binds no views, and the handler says it skips the
+// flow, as information, not as an error.
+TEST_F(RuvoPopupHandlerTest, WithoutViewsTheHandlerLogsThatItSkipsTheFlow) {
+    auto container = std::make_shared<Di::Container>(0);
+    container->Bind<ITermsOfUseViews>().FromInstance(std::shared_ptr<ITermsOfUseViews>());
+    root.DisposeContainers();
+    root.AddContainer(container);
+    std::vector<std::pair<Engine::LogType, std::string>> lines;
+    const Engine::Debug::MessageHandler record = [&lines](const std::string& text, const std::string&,
+                                                          const Engine::LogType type) { lines.emplace_back(type, text); };
+    Engine::Debug::logMessageReceived.Add(record);
+    Engine::GameObject& object = Engine::GameObject::Create("TermsOfUse");
+    object.SetActive(false);
+    object.AddComponent<RuvoPopupHandler>().Show();
+    Engine::StepFrames(2, Dt);
+    Engine::Debug::logMessageReceived.Remove(record);
+    EXPECT_EQ(views->flows, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, Engine::LogType::Log);
+    EXPECT_EQ(lines[0].second, "RuvoPopupHandler: the terms of use are switched off; the handler skips the flow.");
 }
 
 TEST(SdkMocksTest, AnswerWithoutNativeInstances) {

@@ -11,9 +11,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +96,57 @@ TEST_F(AbTestTest, TheExperimentsComeFromTheGamesAsset) {
     module.Dispose();
     folders.Dispose();
 }
+
+// The asset goes through the bounded reader: a FIFO, a link to a device or a folder is
+// refused at once with a warning naming the file, as is text that is not JSON; a real
+// number in an experiment no longer empties the list.
+struct AssetCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* logged;       // in the warning, or "" for none
+    std::int32_t version;     // of "colors", when it is read
+};
+void PrintTo(const AssetCase& asset, std::ostream* out) { *out << asset.name; }
+
+class AbTestAssetTest : public AbTestTest, public ::testing::WithParamInterface<AssetCase> {};
+
+TEST_P(AbTestAssetTest, IsReadOrRefusedWithAWarning) {
+    const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) /
+                                         ("ab-assets-" + std::to_string(getpid()) + GetParam().name);
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directories(assets / "sdk");
+    const std::filesystem::path file = assets / "sdk" / "AbTestExperiments.json";
+    GetParam().make(file);
+    Vesk::RUVO::RootDirProvider::API::RootDirProvider folders(nullptr, "", "", "", assets.string(), "");
+    ::testing::internal::CaptureStderr();
+    AbTest module(nullptr, nullptr, nullptr, &folders, nullptr, nullptr, nullptr, Text("u"));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    if (*GetParam().logged != '\0') {
+        EXPECT_THAT(log, ::testing::HasSubstr(file.string() + ": "));
+        EXPECT_THAT(log, ::testing::HasSubstr(GetParam().logged));
+    }
+    EXPECT_EQ(module.GetExperimentData(Text("colors")).Version, GetParam().version);
+    module.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(assets);
+}
+
+void Put(const std::filesystem::path& file, const char* text) { std::ofstream(file) << text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AbTestAssetTest,
+    ::testing::Values(
+        AssetCase{"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not read", 0},
+        AssetCase{"Device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+                  "not read", 0},
+        AssetCase{"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "not read", 0},
+        AssetCase{"NotJson", [](const std::filesystem::path& f) { Put(f, R"({"experiments":[)"); }, "not valid JSON", 0},
+        AssetCase{"RealNumber",
+                  [](const std::filesystem::path& f) {
+                      Put(f, R"({"experiments":[{"name":"colors","cases":3,"version":4,"weight":0.5}]})");
+                  },
+                  "", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbTestTest, NoServerUrlFailsTheFetchWithAJsonRpcErrorAndANullErrorStaysNull) {
     AbTest module(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -99,6 +100,29 @@ TEST_F(AppVersionNotifierTest, FirstStartIsAnInstallAndAChangedBuildAnUpdate) {
     EXPECT_THAT(StartAndFlush(Root(), "1.0.0"), ::testing::IsEmpty());
     EXPECT_THAT(StartAndFlush(Root(), "1.1.0"), ::testing::ElementsAre("update 1.0.0 1.1.0"));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Root()) / "nonSynced" / "appVersion.json"));
+}
+
+// A stored version of the wrong kind is damage: the file is kept aside with a warning and
+// the start counts as an install; a store that cannot be read is left as it is.
+TEST_F(AppVersionNotifierTest, ADamagedStoreIsKeptAsideAndAnUnreadableOneLeftAsItIs) {
+    const std::filesystem::path store = root_ / "nonSynced" / "appVersion.json";
+    std::filesystem::create_directories(store.parent_path());
+    std::ofstream(store) << R"({"version":10})";
+    ::testing::internal::CaptureStderr();
+    EXPECT_THAT(StartAndFlush(Root(), "1.0.0"), ::testing::ElementsAre("install 1.0.0"));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(store.string() + ": damaged"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("appVersion.json", ::testing::StartsWith("appVersion.json.damaged-")));
+
+    std::filesystem::remove(store);
+    std::filesystem::create_directory(store);
+    ::testing::internal::CaptureStderr();
+    StartAndFlush(Root(), "1.1.0");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(store.string() + ": cannot be read"));
+    EXPECT_TRUE(std::filesystem::is_directory(store));
 }
 
 TEST_F(AppVersionNotifierTest, EventsWaitForTheFlush) {

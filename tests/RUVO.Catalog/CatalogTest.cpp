@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -135,6 +136,26 @@ TEST_F(CatalogTest, APathThatIsMissingOrUnreadableGivesItsResultAndNoCallback) {
     std::optional<CatalogLoadProductsStatus> status;
     catalog_.LoadProducts([&](CatalogLoadProductsStatus s, CatalogCacheInfo) { status = s; }, handler);
     EXPECT_EQ(status, CatalogLoadProductsStatus::RUVO_CATALOG_LOAD_PRODUCTS_FAILED);
+    handler->Dispose();
+}
+
+// The product file is read through the bounded reader: a FIFO or a link to a device is
+// refused at once, and a real number anywhere (a display price) no longer fails the file.
+TEST_F(CatalogTest, AFifoOrADeviceIsRefusedAndARealNumberIsRead) {
+    const auto callback = [](CatalogLoadProductsStatus, CatalogCacheInfo) {};
+    HandlerPtr handler;
+    std::filesystem::create_directories(root_);
+    ASSERT_EQ(::mkfifo((root_ / "fifo.json").c_str(), 0600), 0);
+    EXPECT_EQ(catalog_.LoadBundledProducts((root_ / "fifo.json").string(), callback, handler),
+              CatalogLoadBundleResult::RUVO_CATALOG_LOAD_BUNDLE_INVALID_PATH);
+    handler->Dispose();
+    std::filesystem::create_symlink("/dev/zero", root_ / "zero.json");
+    EXPECT_EQ(catalog_.LoadBundledProducts((root_ / "zero.json").string(), callback, handler),
+              CatalogLoadBundleResult::RUVO_CATALOG_LOAD_BUNDLE_INVALID_PATH);
+    handler->Dispose();
+    EXPECT_EQ(catalog_.LoadBundledProducts(Write("prices.json", R"({"displayPrice": 0.99, "products": []})"), callback,
+                                           handler),
+              CatalogLoadBundleResult::RUVO_CATALOG_LOAD_BUNDLE_SUCCESS);
     handler->Dispose();
 }
 

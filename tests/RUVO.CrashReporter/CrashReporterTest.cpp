@@ -252,6 +252,40 @@ TEST_F(CrashReporterTest, TheSessionMarkerTellsWhetherTheLastSessionEndedCleanly
     fs::remove_all(root);
 }
 
+// A damaged marker is kept aside with a warning and a new one written; one that cannot be
+// read (a folder) is left as it is. Neither counts as a crash.
+TEST_F(CrashReporterTest, ADamagedOrUnreadableSessionMarkerIsNeitherACrashNorLost) {
+    const fs::path root = fs::path(::testing::TempDir()) / ("crash-marker-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "nonSynced");
+    const fs::path marker = root / "nonSynced" / "crash_reporter_session.json";
+    Vesk::RUVO::RootDirProvider::API::RootDirProvider rootDir(nullptr, (root / "cache").string(),
+                                                              (root / "synced").string(), (root / "nonSynced").string(),
+                                                              root.string(), (root / "shared").string());
+    std::ofstream(marker) << R"({"sessionOpen":tr)";
+    ::testing::internal::CaptureStderr();
+    auto damaged = Make(&rootDir);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(marker.string() + ": damaged"), std::string::npos);
+    EXPECT_FALSE(damaged->DidLastSessionCrash());
+    damaged->Dispose();
+    std::size_t copies = 0;
+    for (const auto& entry : fs::directory_iterator(marker.parent_path())) {
+        copies += entry.path().filename().string().rfind("crash_reporter_session.json.damaged-", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1u);
+
+    fs::remove(marker);
+    fs::create_directory(marker);
+    ::testing::internal::CaptureStderr();
+    auto unreadable = Make(&rootDir);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(marker.string() + ": cannot be read"), std::string::npos);
+    EXPECT_FALSE(unreadable->DidLastSessionCrash());
+    unreadable->Dispose();
+    EXPECT_TRUE(fs::is_directory(marker));
+    rootDir.Dispose();
+    fs::remove_all(root);
+}
+
 TEST_F(CrashReporterTest, ACallbackThatThrowsReachesTheExitHookWithTheEntryName) {
     std::vector<std::string> names;
     Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsManager::SetCallbackExceptionExitHandler(

@@ -8,10 +8,12 @@
 #include <Vesk/RUVO/Http/API/Http.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "LoopbackHttpServer.hpp"
+#include "ScriptedServer.hpp"
 
 namespace {
 
@@ -88,6 +90,31 @@ TEST_F(DownloaderTest, AFailedDownloadLeavesNoFileAndUnsafeNamesAreRefused) {
     for (const char* name : {"../escape", "a/b", "", ".."}) {
         EXPECT_EQ(block->api.download(block->state, server.Url("/bytes/1").c_str(), name, &Record, &outcome), -1) << name;
     }
+}
+
+// The downloader sends its requests without a timeout of their own and runs one at a time:
+// a server that accepts and never answers must still end its download (by the HTTP
+// module's low-speed limit), and the next download must go through.
+TEST_F(DownloaderTest, AStalledServerEndsItsDownloadAndTheNextOneGoesThrough) {
+    std::atomic<bool> clientGaveUp{false};
+    TestHttp::ScriptedServer stalled([&clientGaveUp](TestHttp::ScriptedServer::Connection& connection) {
+        clientGaveUp = connection.WaitForClientToClose(std::chrono::milliseconds(20000));
+    });
+    TestSupport::StandinLibrary httpLibrary{"libruvo-http"};
+    httpLibrary.Get<void (*)(HttpModule*, RuvoHttpStandinLimits)>("ruvo_http_standin_set_limits")(
+        reinterpret_cast<HttpModule*>(http.NativeInstancePtr()), RuvoHttpStandinLimits{2000, 64, 1});
+    const auto* const block = Instance();
+    Outcome first;
+    Outcome second;
+    block->api.download(block->state, stalled.Url("/stall").c_str(), "stalled.bin", &Record, &first);
+    block->api.download(block->state, server.Url("/bytes/100").c_str(), "next.bin", &Record, &second);
+    Drain();
+    EXPECT_EQ(first.result, RUVO_RESULT_ERROR);
+    EXPECT_TRUE(clientGaveUp.load()) << "the stalled download ended only when the server gave up";
+    EXPECT_FALSE(std::filesystem::exists(cache / "stalled.bin"));
+    EXPECT_EQ(second.result, RUVO_RESULT_OK);
+    EXPECT_EQ(std::filesystem::file_size(cache / "next.bin"), 100u);
+    stalled.Stop();
 }
 
 }  // namespace

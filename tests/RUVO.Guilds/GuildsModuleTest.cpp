@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <Engine/Debug.hpp>
+
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/Guilds/API/Guilds.hpp>
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <memory>
 #include <optional>
@@ -174,12 +178,13 @@ TEST_F(GuildsModuleTest, AThrowingCallbackWithoutAHookEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
+            Engine::Debug::SetConsoleOutput(true);
             HandlerPtr handler;
             module_.JoinGuild(1, [](GuildsGuildPtr) { throw Runtime::InvalidOperationException("boom"); },
                               [](GuildsResultCode) {}, handler);
             Guilds::RuvoGuildsApiJoinGuildOnSuccess(nullptr, UserDataOf(handler));
         },
-        "");
+        "NativeAllocationsManager has no CallbackExceptionExitHandler set\\.(.|\n)*Application now terminates\\.");
 }
 
 TEST_F(GuildsModuleTest, NullRecordByValueThrowsAfterTheHandlerIsHandedOut) {
@@ -320,5 +325,145 @@ TEST(GuildsStore, GuildsOutliveTheInstance) {
     folders.Dispose();
     std::filesystem::remove_all(root);
 }
+
+// A guild entry the reader cannot take (a limit past int32) is kept, with a warning, and
+// written back on the next save; ids continue after a store lost to damage.
+TEST(GuildsStore, AnEntryItCannotTakeIsKeptAndIdsAreNeverReused) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const std::string root =
+        (std::filesystem::path(::testing::TempDir()) / ("guilds-kept-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/nonSynced");
+    const std::string store = root + "/nonSynced/guilds.json";
+    const std::string odd = R"({"context":"main","id":9,"maxMembers":5000000000,"name":"Odd"})";
+    std::ofstream(store) << R"({"applications":[],"guilds":[)" + odd + R"(],"invites":[],"nextId":10})";
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    const auto drain = library.Get<void (*)(void*)>("ruvo_guilds_standin_drain");
+    const auto create = [&](Guilds& guilds) {
+        std::int64_t id = 0;
+        HandlerPtr handler;
+        guilds.CreateGuild(Text("other"), Text("eu"), nullptr, Params("Keepers"), [&](GuildsGuildPtr g) { id = g->GuildId; },
+                           [](GuildsResultCode) {}, handler);
+        drain(reinterpret_cast<void*>(guilds.NativeInstancePtr()));
+        handler->Dispose();
+        return id;
+    };
+    std::int64_t first = 0;
+    {
+        RootDirProvider folders(nullptr, root + "/cache", root + "/synced", root + "/nonSynced", root + "/assets", root + "/shared");
+        ::testing::internal::CaptureStderr();
+        Guilds guilds(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("guilds entry " + odd + " cannot be taken"));
+        first = create(guilds);
+        guilds.Dispose();
+        folders.Dispose();
+    }
+    std::ifstream in(store);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, ::testing::HasSubstr(odd));
+    std::ofstream(store, std::ios::trunc) << text.substr(0, 20);
+    RootDirProvider folders(nullptr, root + "/cache", root + "/synced", root + "/nonSynced", root + "/assets", root + "/shared");
+    Guilds again(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+    EXPECT_GT(create(again), first);
+    again.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+// A guild stored with `members` members and, when given, its own member limit; a user who
+// belongs to no guild then asks to join it, or has applied and the owner accepts.
+struct JoinAtTheLimitCase {
+    const char* name;
+    int members;
+    std::optional<int> storedLimit;
+    bool joins;
+    bool byApplication = false;
+};
+
+void PrintTo(const JoinAtTheLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class GuildsJoinLimit : public ::testing::TestWithParam<JoinAtTheLimitCase> {};
+
+std::string StoredGuild(const JoinAtTheLimitCase& c) {
+    std::string members;
+    for (int user = 1; user <= c.members; ++user) {
+        members += (user > 1 ? "," : "") + std::string("{\"user\":") + std::to_string(user) + ",\"status\":" +
+                   (user == 1 ? "2" : "1") + "}";
+    }
+    const std::string limit = c.storedLimit ? ",\"maxMembers\":" + std::to_string(*c.storedLimit) : "";
+    const std::string applications =
+        c.byApplication ? "{\"id\":1,\"guildId\":1,\"context\":\"main\",\"from\":1000,\"created\":1}" : "";
+    return "{\"nextId\":2,\"guilds\":[{\"id\":1,\"context\":\"main\",\"realm\":\"eu\",\"name\":\"Full House\","
+           "\"description\":\"\",\"applicationRequired\":" +
+           std::string(c.byApplication ? "true" : "false") + ",\"autoCreated\":false" + limit + ",\"members\":[" +
+           members + "],\"banned\":[]}],\"invites\":[],\"applications\":[" + applications + "]}";
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_P(GuildsJoinLimit, AJoinIsRefusedExactlyAtTheGuildsLimitAndStoresNothing) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const JoinAtTheLimitCase& c = GetParam();
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("guilds-limit-" + std::to_string(getpid()) + "-" + c.name);
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "nonSynced");
+    const std::filesystem::path file = root / "nonSynced" / "guilds.json";
+    std::ofstream(file, std::ios::binary) << StoredGuild(c);
+    const std::string before = ReadAll(file);
+
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    RootDirProvider folders(nullptr, (root / "cache").string(), (root / "synced").string(), (root / "nonSynced").string(),
+                            (root / "assets").string(), (root / "shared").string());
+    Guilds module(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+    void* const instance = reinterpret_cast<void*>(module.NativeInstancePtr());
+    // The newcomer is user 1000; the owner, user 1, answers an application.
+    library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(instance, c.byApplication ? 1 : 1000);
+
+    HandlerPtr handler;
+    GuildsGuildPtr joined;
+    std::optional<GuildsResultCode> failure;
+    const auto ok = [&](GuildsGuildPtr guild) { joined = std::move(guild); };
+    const auto fail = [&](GuildsResultCode code) { failure = code; };
+    if (c.byApplication) {
+        module.AcceptApplication(1, 1000, ok, fail, handler);
+    } else {
+        module.JoinGuild(1, ok, fail, handler);
+    }
+    library.Get<void (*)(void*)>("ruvo_guilds_standin_drain")(instance);
+
+    const auto guild = module.GetGuild(1);
+    ASSERT_NE(guild, nullptr);
+    if (c.joins) {
+        ASSERT_NE(joined, nullptr);
+        EXPECT_FALSE(failure.has_value());
+        EXPECT_EQ(guild->Members->size(), static_cast<std::size_t>(c.members + 1));
+    } else {
+        EXPECT_EQ(joined, nullptr);
+        EXPECT_EQ(failure, GuildsResultCode::RUVO_GUILDS_RESULT_CODE_GUILD_IS_FULL);
+        EXPECT_EQ(guild->Members->size(), static_cast<std::size_t>(c.members));
+        EXPECT_EQ(ReadAll(file), before) << "a refused join stores nothing";
+    }
+    handler->Dispose();
+    module.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, GuildsJoinLimit,
+                         ::testing::Values(JoinAtTheLimitCase{"DefaultLimitReached", 50, std::nullopt, false},
+                                           JoinAtTheLimitCase{"DefaultLimitOneFree", 49, std::nullopt, true},
+                                           JoinAtTheLimitCase{"SmallLimitReached", 3, 3, false},
+                                           JoinAtTheLimitCase{"SmallLimitOneFree", 2, 3, true},
+                                           JoinAtTheLimitCase{"AcceptedApplicationAtTheLimit", 3, 3, false, true},
+                                           JoinAtTheLimitCase{"AcceptedApplicationOneFree", 2, 3, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

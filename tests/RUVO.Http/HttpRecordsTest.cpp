@@ -73,6 +73,25 @@ TEST(HttpRecords, AResponseReadsItsHeadersAndUrl) {
     EXPECT_EQ(record->Headers[1], std::optional<HttpHeader>(HttpHeader(std::nullopt, "V2")));
 }
 
+// The response writer lays out what the reader takes back: result and status in their own
+// fields, the url, the size and the present headers in order.
+TEST(HttpRecords, AWrittenResponseReadsBackEqual) {
+    HttpResponse response(HttpResultCode::RUVO_HTTP_TIMEOUT, HttpStatusCode::RUVO_HTTP_STATUS_GATEWAY_TIMEOUT,
+                          std::string("http://x/final"), 12);
+    response.Headers = {HttpHeader("K1", "V1"), std::nullopt, HttpHeader(std::nullopt, "V2")};
+    MultiLevelStructAllocator allocator;
+    const auto address = response.MarshalingAllocMemory(allocator);
+    const auto native = Marshaling::MemoryTransfer::Read<Marshaling_C_API_HttpResponse>(address);
+    EXPECT_EQ(native.resultCode, RUVO_HTTP_TIMEOUT);
+    EXPECT_EQ(native.statusCode, 504);
+    EXPECT_EQ(native.headerCount, 2u);
+    const auto back = HttpResponse::MarshalingReader::GetInstance(address);
+    ASSERT_TRUE(back);
+    HttpResponse expected = response;
+    expected.Headers = {HttpHeader("K1", "V1"), HttpHeader(std::nullopt, "V2")};
+    EXPECT_EQ(*back, expected);
+}
+
 TEST(HttpRecords, ACountOfZeroNeverReadsTheHeaderPointer) {
     Marshaling_C_API_HttpResponse native{};
     native.headers = reinterpret_cast<Marshaling_C_API_HttpHeader*>(0x10);  // unreadable on purpose

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <Runtime/Exceptions.hpp>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -178,17 +180,50 @@ TEST_F(IdentityTest, EachConnectIssuesAFreshSessionKeyAndTheAccountIsKeptInTheNo
     rootDir->Dispose();
 }
 
-TEST_F(IdentityTest, AnUnreadableStoreIsKeptAsideAndANewAccountIsMade) {
+// A damaged account store (a wrong-typed id included) is kept aside and a new account is
+// made, with a warning; one that cannot be read is left alone and the account of this
+// session lives in memory.
+TEST_F(IdentityTest, ADamagedStoreIsKeptAsideBeforeANewAccountIsMade) {
     const auto rootDir = MakeRootDir();
-    {
-        std::ofstream out(folder_ / "nonSynced" / "identity.json");
-        out << "{\"coreUserId\": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]}";
+    const std::filesystem::path store = folder_ / "nonSynced" / "identity.json";
+    for (const std::string damaged : {R"({"coreUserId": 12)", R"({"coreUserId":"12"})", R"({"coreUserId":1e300})"}) {
+        std::ofstream(store, std::ios::trunc) << damaged;
+        ::testing::internal::CaptureStderr();
+        auto module = Make(rootDir.get());
+        module->AutomaticConnect();
+        Drain(*module);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_GT(module->GetConnectionData().CoreUserId, 0) << damaged;
+        EXPECT_NE(log.find(store.string() + ": damaged"), std::string::npos) << log;
+        EXPECT_NE(log.find("a new account is made"), std::string::npos) << log;
+        module->Dispose();
     }
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+        if (entry.path().filename().string().rfind("identity.json.damaged-", 0) == 0) {
+            std::ifstream in(entry.path());
+            kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    EXPECT_THAT(kept, ::testing::UnorderedElementsAre(R"({"coreUserId": 12)", R"({"coreUserId":"12"})",
+                                                       R"({"coreUserId":1e300})"));
+    rootDir->Dispose();
+}
+
+TEST_F(IdentityTest, AStoreThatCannotBeReadIsLeftAsItIsAndTheAccountLivesInMemory) {
+    const auto rootDir = MakeRootDir();
+    const std::filesystem::path store = folder_ / "nonSynced" / "identity.json";
+    std::filesystem::create_directory(store);
+    ::testing::internal::CaptureStderr();
     auto module = Make(rootDir.get());
     module->AutomaticConnect();
     Drain(*module);
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_GT(module->GetConnectionData().CoreUserId, 0);
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "nonSynced" / "identity.json.unreadable"));
+    EXPECT_NE(log.find(store.string() + ": cannot be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("held in memory"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_directory(store));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.parent_path()), {}), 1) << "nothing beside it";
     module->Dispose();
     rootDir->Dispose();
 }

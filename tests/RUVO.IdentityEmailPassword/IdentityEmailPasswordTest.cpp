@@ -161,7 +161,17 @@ TEST_F(IdentityEmailPasswordTest, ThePasswordCanBeCheckedAndChangedAndTheOldOneS
 TEST_F(IdentityEmailPasswordTest, AnAuthenticationWithoutSubscribersReachesNobody) {
     module->Authenticate(std::string("x@example.com"), std::string(Password));
     Drain();
-    SUCCEED();
+    // The answer went nowhere: it is not kept for a subscriber that comes later.
+    HandlerPtr handler;
+    std::vector<std::string> outcomes;
+    module->SubscribeToAuthenticate([&](const Identity::Data::IdentityData&) { outcomes.push_back("signed in"); },
+                                    [&](IdentityResult) { outcomes.push_back("sign-in failed"); }, handler);
+    Drain();
+    EXPECT_TRUE(outcomes.empty());
+    module->Authenticate(std::string("x@example.com"), std::string(Password));
+    Drain();
+    EXPECT_EQ(outcomes, std::vector<std::string>{"sign-in failed"});
+    handler->Dispose();
 }
 
 }  // namespace

@@ -334,3 +334,65 @@ TEST(InventoryInstantiate, ANullInstanceGivesTheModulesText) {
 }
 
 }  // namespace
+
+namespace {
+
+InventoryTrackingMetadata Reference(std::string ref) {
+    InventoryTrackingMetadata tracking;
+    tracking.TransactionRef = std::move(ref);
+    return tracking;
+}
+
+std::string StoreText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(InventoryTest, AReferenceAlreadyAppliedAnswersItsFirstResultAndChangesNothingEvenAfterARestart) {
+    Open();
+    const auto coins = Handle(1);
+    const auto first = inventory_->ChangeBalanceTransaction(coins, 100, Reference("delivery-1"));
+    EXPECT_EQ(first.Status, Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    const auto again = inventory_->ChangeBalanceTransaction(coins, 100, Reference("delivery-1"));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(Balance(coins), 100u);
+    Open();  // the reference is in the file, beside the balances
+    RecordList<InventoryBalanceChange> changes;
+    changes.emplace_back(InventoryBalanceChange(100, Handle(1)));
+    EXPECT_EQ(inventory_->ChangeBalancesTransaction(&changes, Reference("delivery-1")), first);
+    EXPECT_EQ(inventory_->ChangeBalancesTransaction(&changes, Reference("delivery-2")).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    EXPECT_EQ(Balance(Handle(1)), 200u);
+}
+
+TEST_F(InventoryTest, ADamagedStoreIsKeptAsideAndItsTransactionIdsAreNeverReused) {
+    Open();
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids.push_back(*inventory_->ChangeBalanceTransaction(Handle(1), 5, InventoryTrackingMetadata()).TransactionId);
+    }
+    Close();
+    const std::string store = root_ + "/synced/inventory.json";
+    const std::string text = StoreText(store);
+    std::ofstream(store, std::ios::trunc) << text.substr(0, text.size() / 2);
+    ::testing::internal::CaptureStderr();
+    Open();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(store + ": damaged"));
+    const std::string next = *inventory_->ChangeBalanceTransaction(Handle(1), 5, InventoryTrackingMetadata()).TransactionId;
+    EXPECT_THAT(ids, ::testing::Not(::testing::Contains(next)));
+}
+
+TEST_F(InventoryTest, AnEntryTheReaderCannotTakeIsKeptWithAWarningThroughTheNextSave) {
+    std::filesystem::create_directories(root_ + "/synced");
+    const std::string store = root_ + "/synced/inventory.json";
+    std::ofstream(store) << R"({"items":[{"balance":7,"id":1},{"balance":5000000000,"id":2}],"nextTransaction":4})";
+    ::testing::internal::CaptureStderr();
+    Open();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::HasSubstr(R"(item entry {"balance":5000000000,"id":2} cannot be taken; kept as it is)"));
+    (void)inventory_->ChangeBalanceTransaction(Handle(1), 1, InventoryTrackingMetadata());
+    EXPECT_THAT(StoreText(store), ::testing::HasSubstr(R"({"balance":5000000000,"id":2})"));
+    EXPECT_THAT(StoreText(store), ::testing::HasSubstr(R"({"balance":8,"id":1})"));
+}
+
+}  // namespace

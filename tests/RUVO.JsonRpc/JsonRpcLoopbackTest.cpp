@@ -120,7 +120,8 @@ TEST_F(JsonRpcLoopbackTest, NullAndEmptyBatchesAreAnsweredWithNoResponses) {
 }
 
 TEST_F(JsonRpcLoopbackTest, ABatchOverTheConfiguredSizeIsRefusedUnsent) {
-    const API::JsonRpcRequests four(4, Data::JsonRpcRequest{1, "m", std::nullopt});
+    const API::JsonRpcRequests four{Data::JsonRpcRequest{1, "m", std::nullopt}, Data::JsonRpcRequest{2, "m", std::nullopt},
+                                    Data::JsonRpcRequest{3, "m", std::nullopt}, Data::JsonRpcRequest{4, "m", std::nullopt}};
     std::optional<Data::JsonRpcRequestBatchResponse> answer;
     HandlerPtr handler;
     client.BatchInvoke(server.Url("/jsonrpc"), &four,

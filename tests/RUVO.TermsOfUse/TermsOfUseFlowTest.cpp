@@ -116,6 +116,25 @@ TEST_F(TermsOfUseFlowTest, TheTermsShowUntilAcceptedAndTheAcceptanceIsKeptForThe
     }
 }
 
+// An acceptance of the wrong kind is damage: the terms are asked again, but the file is
+// kept aside with a warning, not overwritten.
+TEST_F(TermsOfUseFlowTest, ADamagedAcceptanceIsKeptAsideBeforeTheTermsAreAskedAgain) {
+    const std::filesystem::path store = folder_ / "synced" / "termsOfUse.json";
+    std::filesystem::create_directories(store.parent_path());
+    std::ofstream(store) << R"({"acceptedType":7,"minDisplayVersion":"1"})";
+    ::testing::internal::CaptureStderr();
+    auto sdk = Start();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(store.string() + ": damaged (acceptedType is not a text)"), std::string::npos) << log;
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+        kept = kept || entry.path().filename().string().rfind("termsOfUse.json.damaged-", 0) == 0;
+    }
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(sdk->terms->GetRegulationStatus(),
+              TermsOfUse::Data::TermsOfUseStatus::RUVO_TERMS_OF_USE_STATUS_REQUIRED_BECAUSE_NEVER_ACCEPTED_AND_COMPLIANT);
+}
+
 TEST_F(TermsOfUseFlowTest, WithoutItsPageTheFlowEndsWithoutShowingAnything) {
     std::filesystem::remove(folder_ / "assets" / "pages" / "terms-of-use.html");
     auto sdk = Start();

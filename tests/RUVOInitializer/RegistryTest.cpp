@@ -275,7 +275,6 @@ TEST_F(RegistryTest, DestroyDropsStandInsAndLogsAFailingDispose) {
         RUVO registry(Configuration({{"useLazyInitialization", true}}));
         EXPECT_NE(registry.Tracking(), nullptr);
         EXPECT_NE(registry.Identity(), nullptr);
-        EXPECT_NE(registry.TermsOfUseViews(), nullptr);
         registry.Destroy();
         EXPECT_EQ(registry.Identity(), nullptr);
     }
@@ -345,9 +344,11 @@ TEST_F(RegistryTest, DefaultAssetRegistersNoSwitchedModule) {
     for (std::size_t i = 0; i < ModuleTypeCount; ++i) {
         registered += registry.IsRegistered(static_cast<ModuleType>(i)) ? 1 : 0;
     }
-    // 45 rows, and the terms-of-use views' stand-in.
-    EXPECT_EQ(registered, 46u);
+    // 45 rows; the terms of use are switched off, so neither they nor their views are there.
+    EXPECT_EQ(registered, 45u);
     EXPECT_EQ(registry.QueuedModuleCount(), 45u);
+    EXPECT_FALSE(registry.IsRegistered(ModuleType::TermsOfUseViews));
+    EXPECT_EQ(registry.TermsOfUseViews(), nullptr);
 }
 
 }  // namespace

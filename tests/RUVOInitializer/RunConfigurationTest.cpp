@@ -5,6 +5,10 @@
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,5 +76,74 @@ TEST(RunConfigurationTest, UnreadableFileIsLoggedAndTheDefaultsStandIn) {
     EXPECT_THAT(logs.Lines()[0], ::testing::HasSubstr(file.string()));
     std::filesystem::remove(file);
 }
+
+// A key the parser cannot take (a control character inside it) fails the asset, and the
+// error names the member and the byte, never the text around it.
+TEST(RunConfigurationTest, AnErrorInAnApiKeyNamesTheMemberAndThePositionNeverTheKey) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ruvo_run_configuration_key.json";
+    std::ofstream(file, std::ios::binary) << "{\"veskAppId\":1,\"mediationApiKeyAndroid\":\"SECRETINASSET789\x01tail\"}";
+    TestSupport::SafeLogCapture logs;
+    const auto c = RuvoRunConfiguration::Load(file);
+    EXPECT_EQ(c->MediationApiKeyAndroid(), "");
+    ASSERT_EQ(logs.Lines().size(), 1u);
+    EXPECT_THAT(logs.Lines()[0], ::testing::HasSubstr("not valid JSON at byte 58 in the value of \"mediationApiKeyAndroid\""));
+    EXPECT_THAT(logs.Lines()[0], ::testing::Not(::testing::HasSubstr("SECRET")));
+    std::filesystem::remove(file);
+}
+
+TEST(RunConfigurationTest, AnEnvironmentKeyWithAControlCharacterIsRefusedWithoutShowingIt) {
+    ::setenv("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID", "SECRETINENV456\ttail", 1);
+    TestSupport::SafeLogCapture logs;
+    const auto c = RuvoRunConfiguration::Load(std::filesystem::path(RUVO_ASSETS_DIR) / "sdk" / "RuvoRunConfiguration.json");
+    ::unsetenv("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID");
+    EXPECT_EQ(c->pBrazeAndroidApiKey(), "");
+    ASSERT_EQ(logs.Lines().size(), 1u);
+    EXPECT_THAT(logs.Lines()[0], ::testing::HasSubstr("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID holds a control character at position 14"));
+    EXPECT_THAT(logs.Lines()[0], ::testing::Not(::testing::HasSubstr("SECRET")));
+}
+
+struct FileKindCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* reason;
+};
+
+class RunConfigurationFileTest : public ::testing::TestWithParam<FileKindCase> {
+protected:
+    void TearDown() override { std::filesystem::remove_all(path_); }
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() / ("ruvo_run_configuration_kind_" + std::to_string(::getpid()));
+};
+
+// No kind of file blocks start-up or is read whole: each is refused, logged with the file
+// and the reason, and the defaults stand in.
+TEST_P(RunConfigurationFileTest, IsRefusedAndTheDefaultsStandIn) {
+    GetParam().make(path_);
+    TestSupport::SafeLogCapture logs;
+    const auto c = RuvoRunConfiguration::Load(path_);
+    EXPECT_FALSE(c->UseLazyInitialization());
+    ASSERT_EQ(logs.Lines().size(), 1u);
+    EXPECT_THAT(logs.Lines()[0], ::testing::HasSubstr(path_.string()));
+    EXPECT_THAT(logs.Lines()[0], ::testing::HasSubstr(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RunConfigurationFileTest,
+    ::testing::Values(
+        FileKindCase{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a pipe)"},
+        FileKindCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "(a folder)"},
+        FileKindCase{"LinkToDevZero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                     "(a device)"},
+        FileKindCase{"OversizedSparseFile",
+                     [](const std::filesystem::path& p) {
+                         std::ofstream{p};
+                         std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+                     },
+                     "more than the 262144 allowed"},
+        FileKindCase{"NulPadded",
+                     [](const std::filesystem::path& p) {
+                         std::ofstream(p, std::ios::binary) << std::string("{\"useLazyInitialization\":true}\0\0{", 33);
+                     },
+                     "NUL byte at offset 30"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

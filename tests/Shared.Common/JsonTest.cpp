@@ -158,7 +158,19 @@ TEST(JsonSerializer, ReadsBackNonFiniteNumbers) {
     EXPECT_EQ(mixed["a"], "\x1fvesk-0:NaN");
     EXPECT_TRUE(std::isnan(mixed["b"].get<double>()));
 
-    for (const char* bad : {"[NaNx]", "[xNaN]", "{NaN:1}", "{NaN:1,NaN:2}", "[Infinity1]", "[--Infinity]"}) {
+    // Empty strings, keys and words side by side: each word is read by its place in the
+    // text, never by what a string holds.
+    const auto places = JsonSerializer::Deserialize<nlohmann::json>(R"(["",NaN,"\"",{"":-Infinity,"x":"","y":[Infinity,""]}])");
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0], "");
+    EXPECT_TRUE(std::isnan(places[1].get<double>()));
+    EXPECT_EQ(places[2], "\"");
+    EXPECT_EQ(places[3][""], -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(places[3]["x"], "");
+    EXPECT_EQ(places[3]["y"][0], std::numeric_limits<double>::infinity());
+    EXPECT_EQ(places[3]["y"][1], "");
+
+    for (const char* bad : {"[NaNx]", "[xNaN]", "{NaN:1}", "{NaN:1,NaN:2}", "{\"a\":1,NaN:2}", "[Infinity1]", "[--Infinity]"}) {
         EXPECT_THROW(JsonSerializer::Deserialize<nlohmann::json>(bad), nlohmann::json::parse_error) << bad;
     }
 }

@@ -130,6 +130,34 @@ TEST_F(JsonFileDataPersisterTest, ACachedNoneHidesAFileWrittenBehindItsBackUntil
     EXPECT_EQ(cached->Get<int>(), 10);
 }
 
+// Both spellings of update and delete: the type's own (Update<T>, Delete<T>) and the
+// untyped one taking a type_info.
+TEST_F(JsonFileDataPersisterTest, ADeleteThroughTheCacheForgetsTheValueOnEveryPath) {
+    for (const bool untyped : {false, true}) {
+        SCOPED_TRACE(untyped ? "untyped" : "typed");
+        const auto cached = WithCaching(Make());
+        if (untyped) {
+            cached->Update(typeid(int), std::any(5));
+        } else {
+            cached->Update<int>(5);
+        }
+        ASSERT_EQ(cached->Get<int>(), 5);
+        if (untyped) {
+            cached->Delete(typeid(int));
+        } else {
+            cached->Delete<int>();
+        }
+        EXPECT_EQ(cached->Get<int>(), 0);
+        EXPECT_FALSE(cached->Get(typeid(int)).has_value());
+        EXPECT_FALSE(Make()->Get(typeid(int)).has_value());
+    }
+}
+
+TEST_F(JsonFileDataPersisterTest, AnUntypedUpdateThroughTheCacheReachesAFreshPersister) {
+    WithCaching(Make())->Update(typeid(int), std::any(6));
+    EXPECT_EQ(Make()->Get<int>(), 6);
+}
+
 TEST(DataPersisterWithCachedValue, WritesThroughAndServesLaterReadsFromTheCache) {
     auto inner = std::make_shared<InMemoryDataPersister>();
     const auto cached = WithCaching(inner);

@@ -77,7 +77,8 @@ TEST(ScreenPosition, AnchorsNameThePlacesOfTheCurrentScreen) {
     const float w = static_cast<float>(Engine::Screen::width());
     const float h = static_cast<float>(Engine::Screen::height());
     EXPECT_EQ(ScreenPosition(AnchorPoint::BottomRight), ScreenPosition(w, h));
-    EXPECT_EQ(ScreenPosition(AnchorPoint::MiddleCenter), ScreenPosition::ScreenCenter());
+    EXPECT_EQ(ScreenPosition(AnchorPoint::MiddleCenter), ScreenPosition(w / 2, h / 2));
+    EXPECT_EQ(ScreenPosition::ScreenCenter(), ScreenPosition(w / 2, h / 2));
     EXPECT_EQ(ScreenPosition(AnchorPoint::TopRight), ScreenPosition(w, 0));
     EXPECT_THROW(ScreenPosition(static_cast<AnchorPoint>(9)), Runtime::ArgumentOutOfRangeException);
     const float nan = std::numeric_limits<float>::quiet_NaN();

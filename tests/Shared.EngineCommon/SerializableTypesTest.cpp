@@ -236,3 +236,14 @@ TEST(EngineJsonSerializer, SerializesDeserializesAndFillsObjects) {
         EXPECT_EQ(e.ParamName(), "existingObject");
     }
 }
+
+// Outside text is checked before parsing: a document deep enough to overflow the stack
+// when written back, and a NUL-padded one whose part before the NUL is valid, are refused.
+TEST(EngineJsonSerializer, RefusesDeepNestingAndNulBytesBeforeParsing) {
+    const Vesk::Shared::EngineCommon::Json::EngineJsonSerializer serializer(false);
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_THROW(serializer.Deserialize(deep), Runtime::FormatException);
+    const std::string padded("{\"volume\":1}\0\0garbage{", 22);
+    EXPECT_THROW(serializer.Deserialize(padded), Runtime::FormatException);
+    EXPECT_EQ(serializer.Deserialize(std::string(64, '[') + std::string(64, ']')).size(), 1u);
+}

@@ -58,13 +58,16 @@ TEST_F(WidgetTest, AChangeOfAnotherItemTypeDoesNothing) {
 }
 
 TEST_F(WidgetTest, TheCoinWidgetStopsListeningWhenDestroyed) {
+    using CoinEvent = Pemble::Shared::InventoryItemUpdatedEvent<CashComponent::ItemType>;
     SetCoins(100);
     CashComponent& cash = Cash();
+    const std::size_t listening = bus_->HandlerCount<CoinEvent>();
+    ASSERT_GT(listening, 0u);
     Engine::Object::Destroy(cash.gameObject());
     Frames(1);
+    EXPECT_EQ(bus_->HandlerCount<CoinEvent>(), listening - 1);
     // A dispatch to the destroyed widget would read freed memory (and fail under ASan).
     SetCoins(130);
-    SUCCEED();
 }
 
 TEST_F(WidgetTest, AtTheMaximumTheTimerReadsFull) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Pemble/Tiles/Gameplay/GameplayConfig.hpp"
@@ -111,7 +112,6 @@ TEST_F(LevelFolderTest, ABadFileIsLeftOutNamingItsFieldAndTheRestStillLoad) {
     Write("level_002.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":1e9})");
     Write("level_003.json", R"({"Pieces":[{"Tag":"NoSuchKind","Amount":3}],"Time":30})");
     Write("level_004.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"BlueCube","Amount":3}]})");
-    std::filesystem::create_directory(folder_ / "level_005.json");  // not a regular file: skipped
     Write("notes.txt", "not a level");
     const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(folder_.string());
     ASSERT_EQ(result.levels.size(), 1u);
@@ -122,6 +122,90 @@ TEST_F(LevelFolderTest, ABadFileIsLeftOutNamingItsFieldAndTheRestStillLoad) {
     EXPECT_EQ(result.errors[2].message, "level_004: Goals[0].Tag is not among the level's pieces");
     EXPECT_TRUE(std::filesystem::exists(folder_ / "level_002.json"));  // never touched
 }
+
+// A file entry of every kind that cannot be read as a file: reading none of them hangs
+// or costs memory, and each is left out with a log line naming it and the reason.
+struct EntryCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* reason;
+};
+
+class LevelEntryTest : public LevelFolderTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(LevelEntryTest, IsLeftOutWithALogLineNamingIt) {
+    LogCapture log;
+    Write("level_001.json", R"({"Pieces":[{"Tag":"RedSphere","Amount":3}],"Time":30,"Goals":[{"Tag":"RedSphere","Amount":3}]})");
+    const std::filesystem::path entry = folder_ / "level_002.json";
+    GetParam().make(entry);
+    const LevelLibrary::LoadResult result = LevelLibrary::LoadFolder(folder_.string());
+    ASSERT_EQ(result.levels.size(), 1u);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].file, entry.string());
+    EXPECT_NE(result.errors[0].message.find(GetParam().reason), std::string::npos) << result.errors[0].message;
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Levels: " + entry.string() + " left out"), std::string::npos) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LevelEntryTest,
+    ::testing::Values(
+        EntryCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "(a folder)"},
+        EntryCase{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a pipe)"},
+        EntryCase{"LinkToDevZero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                  "(a device)"},
+        EntryCase{"OversizedSparseFile",
+                  [](const std::filesystem::path& p) {
+                      std::ofstream{p};
+                      std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+                  },
+                  "1073741824 bytes, more than the 262144 allowed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// gameplay.json damaged in any way: the game plays on the built-in tuning, with a warning
+// that names the file and the reason.
+struct DamagedTuningCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* reason;
+};
+
+class DamagedGameplayTuningTest : public LevelFolderTest, public ::testing::WithParamInterface<DamagedTuningCase> {};
+
+TEST_P(DamagedGameplayTuningTest, FallsBackToTheBuiltInDefaultsWithAWarning) {
+    LogCapture log;
+    const std::filesystem::path path = folder_ / "gameplay.json";
+    GetParam().make(path);
+    GameplayConfig loaded;
+    ASSERT_NO_THROW(loaded = GameplayConfig::Load(path.string()));
+    const GameplayConfig defaults;
+    EXPECT_EQ(loaded.pickupFailedForce, defaults.pickupFailedForce);
+    EXPECT_EQ(loaded.boosterSpawnPosition, defaults.boosterSpawnPosition);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(path.string()), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(GetParam().reason), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("using the built-in defaults"), std::string::npos) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedGameplayTuningTest,
+    ::testing::Values(
+        DamagedTuningCase{"Missing", [](const std::filesystem::path&) {}, "No such file"},
+        DamagedTuningCase{"Empty", [](const std::filesystem::path& p) { std::ofstream{p}; }, "is not valid JSON"},
+        DamagedTuningCase{"Truncated", [](const std::filesystem::path& p) { std::ofstream(p) << R"({"pickupFailedForce":)"; },
+                          "is not valid JSON"},
+        DamagedTuningCase{"NulPadded",
+                          [](const std::filesystem::path& p) {
+                              std::ofstream(p, std::ios::binary) << std::string("{\"pickupFailedForce\":1}\0\0{", 27);
+                          },
+                          "NUL byte at offset 23"},
+        DamagedTuningCase{"OutOfRange", [](const std::filesystem::path& p) { std::ofstream(p) << R"({"pickupFailedForce":-5})"; },
+                          "pickupFailedForce must be between"},
+        DamagedTuningCase{"TooDeep", [](const std::filesystem::path& p) { std::ofstream(p) << std::string(100, '[') ; },
+                          "deeper than 8 levels"},
+        DamagedTuningCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "(a folder)"},
+        DamagedTuningCase{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a pipe)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A slot triggers its placement sound by number: a number the game's event pack does not
 // map is an error in the log at every piece that lands.

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"notJson", R"({"Pieces":[)", "level_013: text is not valid JSON"},
         BadCase{"notObject", R"([1,2,3])", "level_013: text must be a JSON object"},
         BadCase{"tooDeep", R"({"Pieces":[{"Tag":"RedSphere","Amount":1,"x":[[[[[[[[[[1]]]]]]]]]]}]})",
-                "level_013: text nests deeper than 8 levels"},
+                "level_013: text nests arrays and objects deeper than 8 levels"},
         BadCase{"customNotBool", R"({"Goals":[{"Tag":"RedSphere","Amount":1,"CustomAmount":1}]})",
                 "level_013: Goals[0].CustomAmount must be true or false"}),
     [](const auto& info) { return info.param.name; });

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using Engine::AudioClip;
@@ -45,27 +46,50 @@ INSTANTIATE_TEST_SUITE_P(Files, BadClipTest,
                                            BadClip{"three-channels.ogg", "3 channels; only mono and stereo"},
                                            BadClip{"zero-rate.ogg", "not a readable OGG Vorbis stream"}));
 
-// A folder or a pipe with a clip's name is a read error with the reason, and a pipe
-// without a writer does not stop the game.
-TEST(AudioClipInputTest, OnlyRegularFilesAreRead) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("clip-input-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "folder.wav");
-    ASSERT_EQ(::mkfifo((folder / "pipe.ogg").c_str(), 0600), 0);
-    EXPECT_THROW(
-        {
-            try {
-                AudioClip::LoadFile(folder / "folder.wav");
-            } catch (const Runtime::Exception& error) {
-                EXPECT_THAT(error.what(), ::testing::HasSubstr("Is a directory"));
-                throw;
-            }
-        },
-        Runtime::Exception);
-    EXPECT_THROW(AudioClip::LoadFile(folder / "pipe.ogg"), Runtime::Exception);
-    std::filesystem::remove_all(folder);
+// Whatever stands at a clip's path, only a regular file within the clip cap is read: the
+// others are a read error naming the file and the reason, and none stops or fills the game.
+struct ClipPathCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* reason;
+};
+
+class ClipPathTest : public ::testing::TestWithParam<ClipPathCase> {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("clip-input-" + std::to_string(::getpid()));
+};
+
+TEST_P(ClipPathTest, IsRefusedNamingTheFileAndTheReason) {
+    const std::filesystem::path path = folder / "clip.wav";
+    GetParam().make(path);
+    try {
+        AudioClip::LoadFile(path);
+        ADD_FAILURE() << "read";
+    } catch (const Runtime::Exception& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("'" + path.string() + "'"));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().reason));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ClipPathTest,
+    ::testing::Values(
+        ClipPathCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "(a folder)"},
+        ClipPathCase{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a pipe)"},
+        ClipPathCase{"LinkToDevZero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                     "(a device)"},
+        ClipPathCase{"OversizedSparseFile",
+                     [](const std::filesystem::path& p) {
+                         std::ofstream{p};
+                         std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+                     },
+                     "1073741824 bytes, more than the 67108864 allowed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioMixerInputTest, VolumesAreHeldToASaneRange) {
     const auto mixer = Engine::AudioMixer::Create("Mixer");

@@ -4,6 +4,7 @@
 #include "Engine/AudioClip.hpp"
 
 #include "BuildInfo.hpp"
+#include "Engine/Debug.hpp"
 #include "Runtime/Exceptions.hpp"
 
 #include <gtest/gtest.h>
@@ -225,8 +226,17 @@ TEST(AudioClipTest, TruncatedDataChunkKeepsTheWholeFrames) {
     wav.samples = Pcm16({100, 200, 300});
     std::vector<uint8_t> bytes = wav.Build();
     bytes.resize(bytes.size() - 3);  // half of the second sample and all of the third
+    struct Log {
+        std::vector<std::string> lines;
+        void Add(const std::string& line, const std::string&, Engine::LogType) { lines.push_back(line); }
+    } log;
+    const auto handler = decltype(Engine::Debug::logMessageReceivedThreaded)::Handler::Bind<&Log::Add>(&log);
+    Engine::Debug::logMessageReceivedThreaded.Add(handler);
     const auto clip = AudioClip::LoadWav(bytes, "cut");
+    Engine::Debug::logMessageReceivedThreaded.Remove(handler);
     EXPECT_EQ(clip->samples(), 1);
+    ASSERT_EQ(log.lines.size(), 1u);  // played, but not silently
+    EXPECT_EQ(log.lines[0], "Audio clip 'cut': the data chunk is truncated (3 of 6 bytes); it plays as far as it goes.");
 }
 
 TEST(AudioClipTest, LoadsOggVorbisMonoAndStereo) {

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+
+#include <TestSupport/ChildProcess.hpp>
 
 #include "EngineFixture.hpp"
 
@@ -67,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefsFileTest,
                                            CorruptFile{"list.json", "nested lists or objects"},
                                            CorruptFile{"boolean.json", "\"music\" holds true or false"},
                                            CorruptFile{"null.json", "\"music\" holds null"},
-                                           CorruptFile{"huge-number.json", "could not be read"}));
+                                           CorruptFile{"huge-number.json", "could not be read"},
+                                           CorruptFile{"nul-padded.json", "holds a NUL byte at offset 14"}));
 
 // Deep nesting is refused before it is parsed, so it costs no time and is never rewritten.
 TEST_F(PlayerPrefsInputTest, DeeplyNestedSettingsAreRefusedBeforeParsing) {
@@ -134,7 +138,8 @@ TEST_P(UnreadablePrefsTest, IsLeftAloneAndTheSettingsLiveInMemory) {
     GetParam().make(path);
     PlayerPrefs::SetInt("level", 3);
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
-    EXPECT_TRUE(Logged(std::string("cannot be opened (") + GetParam().reason)) << testing::PrintToString(lines);
+    EXPECT_TRUE(Logged("cannot be opened (Could not read '" + path.string() + "': " + GetParam().reason))
+        << testing::PrintToString(lines);
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_EQ(FilesKeptAside(), 0);
     EXPECT_FALSE(fs::is_regular_file(path));
@@ -143,24 +148,40 @@ TEST_P(UnreadablePrefsTest, IsLeftAloneAndTheSettingsLiveInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadablePrefsTest,
-    ::testing::Values(UnreadablePath{"Folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+    ::testing::Values(UnreadablePath{"Folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file (a folder)"},
                       UnreadablePath{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                                     "Invalid argument"}),
+                                     "not a regular file (a pipe)"},
+                      UnreadablePath{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                                     "not a regular file (a device)"}),
     [](const ::testing::TestParamInfo<UnreadablePath>& info) { return std::string(info.param.name); });
 
-// Root reads any file, so the permission case needs an ordinary user.
+// Root reads any file, so as root the reads run in a child that has given up root.
 TEST_F(PlayerPrefsInputTest, AFileWithoutReadPermissionIsLeftAlone) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may read any file";
-    }
     std::ofstream(PlayerPrefs::FilePath()) << "{\"level\": 9}";
     fs::permissions(PlayerPrefs::FilePath(), fs::perms::none);
-    EXPECT_EQ(PlayerPrefs::GetInt("level", 1), 1);
-    EXPECT_TRUE(Logged("cannot be opened (Permission denied)"));
-    PlayerPrefs::SetInt("level", 2);
-    EXPECT_FALSE(PlayerPrefs::Save());
+    fs::permissions(dataDir, fs::perms::all);
+    const int outcome = TestSupport::RunInChild([this] {
+        if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) {
+            return 10;
+        }
+        if (PlayerPrefs::GetInt("level", 1) != 1 || !Logged("Permission denied")) {
+            return 11;
+        }
+        PlayerPrefs::SetInt("level", 2);
+        return PlayerPrefs::Save() ? 12 : 0;
+    });
+    EXPECT_EQ(outcome, 0) << "10: could not give up root, 11: read or not logged, 12: saved over it";
     fs::permissions(PlayerPrefs::FilePath(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), "{\"level\": 9}");
+}
+
+// Larger than any settings file: corrupt, kept aside without being read.
+TEST_F(PlayerPrefsInputTest, AnOversizedFileIsKeptAsideUnread) {
+    std::ofstream{PlayerPrefs::FilePath()};
+    fs::resize_file(PlayerPrefs::FilePath(), std::uintmax_t{1} << 30);
+    EXPECT_EQ(PlayerPrefs::GetInt("level", 1), 1);
+    EXPECT_TRUE(Logged("1073741824 bytes, more than the 1048576 allowed")) << testing::PrintToString(lines);
+    EXPECT_EQ(FilesKeptAside(), 1);
 }
 
 TEST_F(PlayerPrefsInputTest, ALinkedSettingsFileIsUpdatedThroughItsLink) {

@@ -63,7 +63,22 @@ TEST(ReaderLimitsTest, DepthCountsBracketsOutsideStringsOnly) {
     EXPECT_TRUE(Runtime::JsonNestsDeeperThan(Nested(65), 64));
     EXPECT_FALSE(Runtime::JsonNestsDeeperThan(R"({"a":"[[[[\"[[[["})", 2));
     EXPECT_TRUE(Runtime::JsonNestsDeeperThan(R"({"a":"\\",[[[]]]})", 3));
-    EXPECT_THROW(Runtime::CheckJsonDepth(Nested(100000), 64, "x.json"), Runtime::FormatException);
+    EXPECT_THROW(Runtime::CheckJsonText(Nested(100000), 64, "x.json"), Runtime::FormatException);
+}
+
+// A half-written file padded with NUL bytes must not read as the part before the first NUL
+// (a parser fed a C string would stop there); a NUL is refused wherever it stands.
+TEST(ReaderLimitsTest, ANulByteIsRefusedWithItsOffset) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"{\"a\":1}\0garbage{"s, "{\"a\":\"x\0\"}"s, "\0"s}) {
+        try {
+            Runtime::CheckJsonText(text, 64, "save.json");
+            ADD_FAILURE() << "a NUL byte was let through";
+        } catch (const Runtime::FormatException& error) {
+            EXPECT_EQ(std::string(error.what()), "save.json holds a NUL byte at offset " + std::to_string(text.find('\0')));
+        }
+    }
+    EXPECT_NO_THROW(Runtime::CheckJsonText("{\"a\":\"\\u0000\"}", 64, "save.json"));  // an escaped NUL is text
 }
 
 struct Utf8Case {

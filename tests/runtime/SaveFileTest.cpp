@@ -88,34 +88,37 @@ TEST_F(SaveFileTest, AWriteCutShortKeepsThePreviousFileWhole) {
 struct ReadCase {
     const char* name;
     void (*make)(const fs::path& path);
-    int reason;  // errno when nothing can be read; 0 when the file reads
+    const char* reason;  // in the error when nothing can be read; nullptr when the file reads
 };
 
-class TryReadFileTest : public SaveFileTest, public ::testing::WithParamInterface<ReadCase> {};
+class ReadFileWithinTest : public SaveFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
-// Only a regular file is read; a folder or a pipe at the path is a failure with its
-// reason (never an empty file), and a pipe without a writer does not block the read.
-TEST_P(TryReadFileTest, ReadsRegularFilesOnly) {
+// Only a regular file within the cap is read; anything else is a FormatException naming
+// the file and the reason (never an empty text), and a pipe without a writer does not block.
+TEST_P(ReadFileWithinTest, ReadsRegularFilesOnly) {
     const fs::path path = folder / "save.json";
     GetParam().make(path);
-    errno = 0;
-    const std::optional<std::string> text = Runtime::TryReadFile(path.string());
-    if (GetParam().reason == 0) {
-        ASSERT_TRUE(text);
-        EXPECT_EQ(*text, "{\"lives\":3}");
-    } else {
-        EXPECT_FALSE(text) << "read as '" << text.value_or("") << "'";
-        EXPECT_EQ(errno, GetParam().reason);
+    if (GetParam().reason == nullptr) {
+        EXPECT_EQ(Runtime::ReadFileWithin(path.string(), 64), "{\"lives\":3}");
+        return;
+    }
+    try {
+        const std::string text = Runtime::ReadFileWithin(path.string(), 64);
+        ADD_FAILURE() << "read as '" << text << "'";
+    } catch (const Runtime::FormatException& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not read '" + path.string() + "': " + GetParam().reason);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, TryReadFileTest,
+    Kinds, ReadFileWithinTest,
     ::testing::Values(
-        ReadCase{"RegularFile", [](const fs::path& p) { std::ofstream(p) << "{\"lives\":3}"; }, 0},
-        ReadCase{"Missing", [](const fs::path&) {}, ENOENT},
-        ReadCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
-        ReadCase{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL}),
+        ReadCase{"RegularFile", [](const fs::path& p) { std::ofstream(p) << "{\"lives\":3}"; }, nullptr},
+        ReadCase{"Missing", [](const fs::path&) {}, "No such file or directory"},
+        ReadCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file (a folder)"},
+        ReadCase{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file (a pipe)"},
+        ReadCase{"OverTheCap", [](const fs::path& p) { std::ofstream(p) << std::string(65, ' '); },
+                 "65 bytes, more than the 64 allowed for this file"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 // A linked settings file keeps its link: the file the link names is replaced, in its own

@@ -1,5 +1,7 @@
 #include "StandinCore/Delivery.hpp"
 
+#include "thread_signal_stack.h"
+
 namespace StandinCore {
 
 Worker::Worker() : thread_([this] { Run(); }) {}
@@ -27,6 +29,7 @@ void Worker::Drain() {
 }
 
 void Worker::Run() {
+    const ThreadSignalStack::Scope signalStack;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

@@ -1,12 +1,11 @@
 #include "Vesk/Bootstrapping/JsonList.hpp"
 
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/ReaderLimits.hpp>
-#include <Runtime/SaveFile.hpp>
 #include <Runtime/Text.hpp>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <utility>
 
 #include <fmt/format.h>
@@ -16,7 +15,7 @@ namespace Vesk::Bootstrapping {
 nlohmann::json ParseJsonList(const std::string_view text, const std::string_view key,
                              const std::string_view listName) {
     // Refused on the text: copying a deep entry recurses as deep.
-    ::Runtime::CheckJsonDepth(text, ::Runtime::kMaxJsonDepth, listName);
+    ::Runtime::CheckJsonText(text, ::Runtime::kMaxJsonDepth, listName);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -31,14 +30,14 @@ nlohmann::json ParseJsonList(const std::string_view text, const std::string_view
 }
 
 std::string ReadJsonListFile(const std::filesystem::path& path, const std::string_view listName) {
-    errno = 0;
-    std::optional<std::string> text = ::Runtime::TryReadFile(path.string());
-    if (!text) {
-        throw ::Runtime::InvalidOperationException(fmt::format("Cannot read the {} \"{}\": {}",
-                                                               ::Runtime::ToLowerInvariant(listName), path.string(),
-                                                               std::strerror(errno)));
+    // Far above any list the game ships; a larger file is refused before it is read.
+    constexpr std::uint64_t MaxListBytes = 1u << 20;
+    FileIo::ReadResult read = FileIo::ReadBounded(path.string(), MaxListBytes);
+    if (!read.Ok()) {
+        throw ::Runtime::InvalidOperationException(
+            fmt::format("Cannot read the {}: {}", ::Runtime::ToLowerInvariant(listName), read.error));
     }
-    return std::move(*text);
+    return std::move(read.content);
 }
 
 }  // namespace Vesk::Bootstrapping

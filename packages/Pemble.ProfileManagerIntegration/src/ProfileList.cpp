@@ -1,13 +1,13 @@
 #include "Vesk/Pemble/ProfileManagerIntegration/ProfileList.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include <Engine/Object.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/ReaderLimits.hpp>
+#include <Runtime/SaveFile.hpp>
 #include <Vesk/Performance/ProfileComponentTypes.hpp>
 #include <Vesk/Performance/ProfileManager.hpp>
 
@@ -57,6 +57,10 @@ void ProfileListRegistration::OnDisable() {
 // ---------------------------------------------------------------- reading
 
 namespace {
+
+// Far above any real profile list; a larger file is refused unread.
+constexpr std::uint64_t MaxFileBytes = 1u << 20;
+
 
 using Json = nlohmann::json;
 
@@ -258,21 +262,11 @@ private:
 
 std::shared_ptr<ProfileList> ProfileList::Read(const std::filesystem::path& path) {
     const std::string file = path.string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw Runtime::FormatException(file + ": not a regular file");
-    }
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (!stream) {
-        throw Runtime::FormatException(file + ": cannot be read");
-    }
-    const std::string contents = text.str();
-    Runtime::CheckJsonDepth(contents, Runtime::kMaxJsonDepth, file);
+    const std::string contents = Runtime::ReadFileWithin(file, MaxFileBytes);
+    Runtime::CheckJsonText(contents, Runtime::kMaxJsonDepth, file);
     Json json;
     try {
-        json = Json::parse(contents);
+        json = Json::parse(contents.begin(), contents.end());
     } catch (const Json::exception& parseError) {
         throw Runtime::FormatException(file + ": not JSON: " + parseError.what());
     }

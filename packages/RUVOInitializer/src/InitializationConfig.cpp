@@ -1,23 +1,33 @@
 #include "Vesk/RUVOInitializer/InitializationConfig.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include <Android/CurrentActivity.hpp>
 #include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
+#include <FileIo/FileIo.hpp>
 
 namespace Vesk::RUVOInitializer {
 
 namespace {
 
+// Far above any list of module names; a larger file is refused before it is read.
+constexpr std::uint64_t MaxListBytes = 64 * 1024;
+
+// The list's lines, or none when there is no list; one that is there but cannot be read
+// is said in the log and counts as none.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    const FileIo::ReadResult read = FileIo::ReadBounded(file.string(), MaxListBytes);
+    if (!read.Ok()) {
+        if (read.status != FileIo::ReadStatus::Missing) {
+            Engine::Debug::LogError("InitializationConfig: " + read.error + "; the list is not used");
+        }
         return std::nullopt;
     }
-    std::ifstream in(file);
+    std::istringstream in(read.content);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {

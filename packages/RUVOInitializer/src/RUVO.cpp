@@ -10,7 +10,6 @@
 #include <Runtime/Exceptions.hpp>
 
 #include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
-#include "Pemble/Shared/RUVO/Mocks/TermsOfUseMock.hpp"
 #include "Vesk/RUVO/Assert/API/Assert.hpp"
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
@@ -662,8 +661,6 @@ RUVO::Factory StandInFactory(const ModuleType type) {
     switch (type) {
         case Identity:
             return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::IdentityMock>(); };
-        case TermsOfUseViews:
-            return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::TermsOfUseMock>(); };
         default:
             return nullptr;
     }
@@ -712,11 +709,6 @@ void RUVO::RegisterModules() {
             RegisterNotAvailable(row.type, row.moduleSupportsLazy);
         }
     }
-    // The game's composition binds the terms-of-use views whatever the switch says; until
-    // that module is built its stand-in answers the accessor (created on first use only).
-    if (!instantiator_.HasFactory(ModuleType::TermsOfUseViews)) {
-        RegisterStandIn(ModuleType::TermsOfUseViews, StandInFactory(ModuleType::TermsOfUseViews));
-    }
     metricsUtil_.EndStatsCollection(instantiator_);
 }
 
@@ -740,11 +732,6 @@ void RUVO::RegisterNotAvailable(const ModuleType type, const bool moduleSupports
     if (!(moduleSupportsLazy && runtimeConfiguration_->UseLazyInitialization())) {
         eagerInstantiationQueue_.push_back(type);
     }
-}
-
-void RUVO::RegisterStandIn(const ModuleType type, Factory factory) {
-    RegisterFactory(type, std::move(factory));
-    instantiator_.MarkStandIn(type, true);
 }
 
 void RUVO::RelayActivityEvents(const ::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle& module) {

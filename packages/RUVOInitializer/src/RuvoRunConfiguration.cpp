@@ -1,8 +1,9 @@
 #include "Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include <Runtime/ReaderLimits.hpp>
 
 #include <Runtime/Exceptions.hpp>
+#include <Runtime/SaveFile.hpp>
 
 #include "Vesk/EnvironmentConfigurator/Core/ConfigFields.hpp"
 #include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
@@ -40,6 +42,31 @@ std::string TextField(const nlohmann::json& fields, const char* key, const std::
         throw ::Runtime::FormatException(std::string("RuvoRunConfiguration: \"") + key + "\" is not a text");
     }
     return found->get<std::string>();
+}
+
+// Parses the asset without ever quoting it: the parser's own message shows the text it
+// last read, which may be part of an API key. The error names the byte and the member.
+nlohmann::json ParseQuotingNothing(const std::string& text) {
+    std::string member;
+    bool valueRead = false;
+    const nlohmann::json::parser_callback_t track = [&](int depth, nlohmann::json::parse_event_t event,
+                                                        nlohmann::json& parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key) {
+            member = parsed.get<std::string>();
+            valueRead = false;
+        } else if (depth == 1 && event == nlohmann::json::parse_event_t::value) {
+            valueRead = true;
+        }
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, track);
+    } catch (const nlohmann::json::parse_error& error) {
+        std::string where = member.empty() ? std::string()
+                                           : std::string(valueRead ? " after the member \"" : " in the value of \"") +
+                                                 ::Runtime::ToValidUtf8(member) + "\"";
+        throw ::Runtime::FormatException("not valid JSON at byte " + std::to_string(error.byte) + where);
+    }
 }
 
 }  // namespace
@@ -112,20 +139,12 @@ void RuvoRunConfiguration::ReadJson(const nlohmann::json& fields) {
 
 std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::filesystem::path& file) {
     constexpr int MaxDepth = 8;
+    constexpr std::uint64_t MaxBytes = 256 * 1024;
     auto configuration = std::make_shared<RuvoRunConfiguration>();
     try {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error)) {
-            throw ::Runtime::FormatException("not a regular file");
-        }
-        std::ifstream stream(file, std::ios::binary);
-        std::stringstream text;
-        text << stream.rdbuf();
-        if (!stream) {
-            throw ::Runtime::FormatException("cannot be read");
-        }
-        ::Runtime::CheckJsonDepth(text.str(), MaxDepth, file.string());
-        const nlohmann::json fields = nlohmann::json::parse(text.str());
+        const std::string text = ::Runtime::ReadFileWithin(file.string(), MaxBytes);
+        ::Runtime::CheckJsonText(text, MaxDepth, "the text");
+        const nlohmann::json fields = ParseQuotingNothing(text);
         if (!fields.is_object()) {
             throw ::Runtime::FormatException("the asset is not a JSON object");
         }
@@ -139,12 +158,25 @@ std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::file
     return configuration;
 }
 
+// A key is taken from the environment as the asset would take it: without control
+// characters. A refused key is named with the position of the fault, never shown.
 void RuvoRunConfiguration::ReadApiKeysFromEnvironment() {
     const auto apply = [](const char* name, std::string& key) {
         const char* const value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            key = value;
+        if (value == nullptr || *value == '\0') {
+            return;
         }
+        const std::string_view text(value);
+        const auto control = std::find_if(text.begin(), text.end(), [](const char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (control != text.end()) {
+            Engine::Debug::LogError(std::string("RuvoRunConfiguration: the environment variable ") + name +
+                                    " holds a control character at position " +
+                                    std::to_string(control - text.begin()) + "; it is not used");
+            return;
+        }
+        key = value;
     };
     apply("VESK_RUVO_MEDIATION_API_KEY_ANDROID", mediationApiKeyAndroid_);
     apply("VESK_RUVO_MEDIATION_API_KEY_IOS", mediationApiKeyIos_);

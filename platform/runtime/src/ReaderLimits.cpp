@@ -2,11 +2,22 @@
 
 namespace Runtime {
 
-bool JsonNestsDeeperThan(const std::string_view text, const int maxDepth) {
+namespace {
+
+constexpr std::size_t kNoProblem = std::string_view::npos;
+
+// Scans once: the offset of the bracket that opens level maxDepth + 1 or, when nulCounts,
+// of the first NUL byte, whichever comes first (isNul tells which), or kNoProblem.
+std::size_t FirstJsonTextProblem(const std::string_view text, const int maxDepth, const bool nulCounts, bool& isNul) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\0' && nulCounts) {
+            isNul = true;
+            return at;
+        }
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -22,7 +33,8 @@ bool JsonNestsDeeperThan(const std::string_view text, const int maxDepth) {
             case '[':
             case '{':
                 if (++depth > maxDepth) {
-                    return true;
+                    isNul = false;
+                    return at;
                 }
                 break;
             case ']':
@@ -30,14 +42,27 @@ bool JsonNestsDeeperThan(const std::string_view text, const int maxDepth) {
             default: break;
         }
     }
-    return false;
+    return kNoProblem;
 }
 
-void CheckJsonDepth(const std::string_view text, const int maxDepth, const std::string_view what) {
-    if (JsonNestsDeeperThan(text, maxDepth)) {
-        throw FormatException(std::string(what) + " nests arrays and objects deeper than " +
-                              std::to_string(maxDepth) + " levels");
+}  // namespace
+
+bool JsonNestsDeeperThan(const std::string_view text, const int maxDepth) {
+    bool isNul = false;
+    return FirstJsonTextProblem(text, maxDepth, false, isNul) != kNoProblem;
+}
+
+void CheckJsonText(const std::string_view text, const int maxDepth, const std::string_view what) {
+    bool isNul = false;
+    const std::size_t at = FirstJsonTextProblem(text, maxDepth, true, isNul);
+    if (at == kNoProblem) {
+        return;
     }
+    if (isNul) {
+        throw FormatException(std::string(what) + " holds a NUL byte at offset " + std::to_string(at));
+    }
+    throw FormatException(std::string(what) + " nests arrays and objects deeper than " + std::to_string(maxDepth) +
+                          " levels");
 }
 
 namespace {

@@ -1,11 +1,24 @@
 #pragma once
-// A small JSON value for the stand-ins' stores: objects, arrays, texts, 64-bit integers,
-// booleans and null. The reader takes outside data (a store may be damaged): it caps the
-// nesting depth and the size, refuses numbers outside int64 and reports the first fault
-// as an exception naming the position.
+// A small JSON value for the stand-ins' stores and assets: objects, arrays, texts, numbers,
+// booleans and null. Reading goes through nlohmann's parser (the grammar every other reader
+// of the tree reads: leading zeros refused, UTF-8 checked, the text parsed by its length so
+// a NUL byte outside a string is an error), building the value as it goes. The caps are
+// explicit: at most MaxBytes of text and MaxDepth nested objects and arrays. A leading UTF-8
+// byte-order mark is skipped; none is ever written. The first fault is reported as an
+// exception naming the byte position (never the text read there).
+//
+// Numbers keep what they were: an integer that fits int64 is an integer; one above it
+// (up to 2^64 - 1) is kept as an unsigned number, and any other number (0.99, 100.0, 1e3,
+// 1e300) as a real number together with its text, so a value read is written back byte for
+// byte. Int() takes an integer, or a real number that is an exact integer in int64 range;
+// anything else answers the fallback. Writing gives compact text, object members in key
+// order, texts through StandinCore::JsonString.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +34,9 @@ public:
     using Object = std::map<std::string, Json>;
     using Array = std::vector<Json>;
 
+    static constexpr std::size_t MaxBytes = 4u << 20;
+    static constexpr std::size_t MaxDepth = 64;
+
     Json() = default;
     Json(std::nullptr_t) {}
     Json(bool value) : value_(value) {}
@@ -34,13 +50,13 @@ public:
     bool IsObject() const { return std::holds_alternative<std::shared_ptr<Object>>(value_); }
     bool IsArray() const { return std::holds_alternative<std::shared_ptr<Array>>(value_); }
     bool IsString() const { return std::holds_alternative<std::string>(value_); }
-    bool IsInt() const { return std::holds_alternative<std::int64_t>(value_); }
+    bool IsInt() const { return AsIntIfAny(value_).has_value(); }
     bool IsBool() const { return std::holds_alternative<bool>(value_); }
 
     // Typed reads with a fallback when the member is missing or of another kind.
     std::int64_t Int(const std::string& key, std::int64_t fallback = 0) const {
         const Json* member = Find(key);
-        return member != nullptr && member->IsInt() ? std::get<std::int64_t>(member->value_) : fallback;
+        return member != nullptr ? AsIntIfAny(member->value_).value_or(fallback) : fallback;
     }
     std::string Text(const std::string& key, const std::string& fallback = "") const {
         const Json* member = Find(key);
@@ -67,7 +83,7 @@ public:
         return IsObject() ? *std::get<std::shared_ptr<Object>>(value_) : empty;
     }
     const std::string& AsText() const { return std::get<std::string>(value_); }
-    std::int64_t AsInt() const { return std::get<std::int64_t>(value_); }
+    std::int64_t AsInt() const { return AsIntIfAny(value_).value(); }
 
     std::string Dump() const {
         std::string out;
@@ -75,219 +91,34 @@ public:
         return out;
     }
 
-    static Json Parse(std::string_view text) {
-        if (text.size() > MaxBytes) {
-            throw std::runtime_error("store larger than 1 MiB");
-        }
-        Parser parser{text, 0};
-        Json value = parser.Value(0);
-        parser.SkipSpace();
-        if (parser.at != text.size()) {
-            parser.Fail("trailing characters");
-        }
-        return value;
-    }
+    static Json Parse(std::string_view text);
 
 private:
-    static constexpr std::size_t MaxBytes = 1u << 20;
-    static constexpr int MaxDepth = 16;
-
-    struct Parser {
-        std::string_view text;
-        std::size_t at;
-
-        [[noreturn]] void Fail(const char* what) const {
-            throw std::runtime_error(std::string(what) + " at byte " + std::to_string(at));
-        }
-        void SkipSpace() {
-            while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) {
-                ++at;
-            }
-        }
-        bool Take(char c) {
-            SkipSpace();
-            if (at < text.size() && text[at] == c) {
-                ++at;
-                return true;
-            }
-            return false;
-        }
-        void Expect(char c) {
-            if (!Take(c)) {
-                Fail("unexpected character");
-            }
-        }
-        bool Word(std::string_view word) {
-            if (text.substr(at, word.size()) == word) {
-                at += word.size();
-                return true;
-            }
-            return false;
-        }
-        std::string String() {
-            Expect('"');
-            std::string out;
-            while (at < text.size() && text[at] != '"') {
-                char c = text[at++];
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    Fail("control character in text");
-                }
-                if (c == '\\') {
-                    if (at >= text.size()) {
-                        Fail("unfinished escape");
-                    }
-                    c = text[at++];
-                    switch (c) {
-                        case '"': case '\\': case '/': out += c; break;
-                        case 'n': out += '\n'; break;
-                        case 't': out += '\t'; break;
-                        case 'r': out += '\r'; break;
-                        case 'b': out += '\b'; break;
-                        case 'f': out += '\f'; break;
-                        case 'u': AppendUtf8(out, CodePoint()); break;
-                        default: Fail("unsupported escape");
-                    }
-                    continue;
-                }
-                out += c;
-            }
-            if (at >= text.size()) {
-                Fail("unfinished text");
-            }
-            ++at;
-            return out;
-        }
-        // The four hex digits after "\u"; a high surrogate takes the low one that must follow.
-        std::uint32_t Hex4() {
-            if (text.size() - at < 4) {
-                Fail("unfinished escape");
-            }
-            std::uint32_t value = 0;
-            for (int i = 0; i < 4; ++i) {
-                const char h = text[at++];
-                value <<= 4;
-                if (h >= '0' && h <= '9') {
-                    value |= static_cast<std::uint32_t>(h - '0');
-                } else if (h >= 'a' && h <= 'f') {
-                    value |= static_cast<std::uint32_t>(h - 'a' + 10);
-                } else if (h >= 'A' && h <= 'F') {
-                    value |= static_cast<std::uint32_t>(h - 'A' + 10);
-                } else {
-                    Fail("bad escape");
-                }
-            }
-            return value;
-        }
-        std::uint32_t CodePoint() {
-            const std::uint32_t first = Hex4();
-            if (first >= 0xDC00 && first <= 0xDFFF) {
-                Fail("bad escape");
-            }
-            if (first < 0xD800 || first > 0xDBFF) {
-                return first;
-            }
-            if (text.size() - at < 6 || text[at] != '\\' || text[at + 1] != 'u') {
-                Fail("bad escape");
-            }
-            at += 2;
-            const std::uint32_t second = Hex4();
-            if (second < 0xDC00 || second > 0xDFFF) {
-                Fail("bad escape");
-            }
-            return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-        }
-        static void AppendUtf8(std::string& out, const std::uint32_t cp) {
-            if (cp < 0x80) {
-                out += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                out += static_cast<char>(0xC0 | (cp >> 6));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                out += static_cast<char>(0xE0 | (cp >> 12));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (cp >> 18));
-                out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            }
-        }
-        Json Number() {
-            const std::size_t start = at;
-            if (at < text.size() && text[at] == '-') {
-                ++at;
-            }
-            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-                ++at;
-            }
-            const std::string digits(text.substr(start, at - start));
-            if (digits.empty() || digits == "-" || digits.size() > 20) {
-                Fail("bad number");
-            }
-            std::size_t used = 0;
-            long long value = 0;
-            try {
-                value = std::stoll(digits, &used);
-            } catch (...) {
-                Fail("number out of range");
-            }
-            if (used != digits.size()) {
-                Fail("bad number");
-            }
-            return Json(static_cast<std::int64_t>(value));
-        }
-        Json Value(int depth) {
-            if (depth > MaxDepth) {
-                Fail("nesting too deep");
-            }
-            SkipSpace();
-            if (at >= text.size()) {
-                Fail("unexpected end");
-            }
-            const char c = text[at];
-            if (c == '{') {
-                ++at;
-                Object object;
-                if (Take('}')) {
-                    return Json(std::move(object));
-                }
-                do {
-                    SkipSpace();
-                    std::string key = String();
-                    Expect(':');
-                    object[std::move(key)] = Value(depth + 1);
-                } while (Take(','));
-                Expect('}');
-                return Json(std::move(object));
-            }
-            if (c == '[') {
-                ++at;
-                Array array;
-                if (Take(']')) {
-                    return Json(std::move(array));
-                }
-                do {
-                    array.push_back(Value(depth + 1));
-                } while (Take(','));
-                Expect(']');
-                return Json(std::move(array));
-            }
-            if (c == '"') {
-                return Json(String());
-            }
-            if (Word("true")) {
-                return Json(true);
-            }
-            if (Word("false")) {
-                return Json(false);
-            }
-            if (Word("null")) {
-                return Json();
-            }
-            return Number();
-        }
+    struct Unsigned {
+        std::uint64_t value;
     };
+    struct Real {
+        double value;
+        std::string text;  // as read, written back unchanged
+    };
+    using Value = std::variant<std::monostate, bool, std::int64_t, Unsigned, Real, std::string, std::shared_ptr<Object>,
+                               std::shared_ptr<Array>>;
+
+    static std::optional<std::int64_t> AsIntIfAny(const Value& value) {
+        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+            return *integer;
+        }
+        if (const auto* real = std::get_if<Real>(&value)) {
+            // 2^63 is the first double past int64; every double below it in range converts exactly.
+            if (std::nearbyint(real->value) == real->value && real->value >= -9223372036854775808.0 &&
+                real->value < 9223372036854775808.0) {
+                return static_cast<std::int64_t>(real->value);
+            }
+        }
+        return std::nullopt;
+    }
+
+    struct Builder;
 
     static void DumpText(std::string& out, const std::string& text) { out += StandinCore::JsonString(text); }
     void DumpTo(std::string& out) const {
@@ -313,8 +144,12 @@ private:
             out += ']';
         } else if (IsString()) {
             DumpText(out, std::get<std::string>(value_));
-        } else if (IsInt()) {
-            out += std::to_string(std::get<std::int64_t>(value_));
+        } else if (const auto* integer = std::get_if<std::int64_t>(&value_)) {
+            out += std::to_string(*integer);
+        } else if (const auto* big = std::get_if<Unsigned>(&value_)) {
+            out += std::to_string(big->value);
+        } else if (const auto* real = std::get_if<Real>(&value_)) {
+            out += real->text;
         } else if (IsBool()) {
             out += std::get<bool>(value_) ? "true" : "false";
         } else {
@@ -322,8 +157,113 @@ private:
         }
     }
 
-    std::variant<std::monostate, bool, std::int64_t, std::string, std::shared_ptr<Object>, std::shared_ptr<Array>>
-        value_;
+    Value value_;
 };
+
+// Builds the value from nlohmann's parse events; refuses nesting past MaxDepth.
+struct Json::Builder {
+    Json root;
+    std::vector<Json*> open;  // the containers being filled, innermost last
+    std::vector<std::string> keys;
+    std::string error;
+
+    bool Put(Json value) {
+        if (open.empty()) {
+            root = std::move(value);
+            return true;
+        }
+        Json& top = *open.back();
+        if (top.IsObject()) {
+            (*std::get<std::shared_ptr<Object>>(top.value_))[std::move(keys.back())] = std::move(value);
+            keys.pop_back();
+        } else {
+            std::get<std::shared_ptr<Array>>(top.value_)->push_back(std::move(value));
+        }
+        return true;
+    }
+    bool Open(Json container) {
+        if (open.size() >= MaxDepth) {
+            error = "nesting deeper than " + std::to_string(MaxDepth) + " levels";
+            return false;
+        }
+        Json* slot = nullptr;
+        if (open.empty()) {
+            root = std::move(container);
+            slot = &root;
+        } else if (Json& top = *open.back(); top.IsObject()) {
+            auto& members = *std::get<std::shared_ptr<Object>>(top.value_);
+            Json& member = members[std::move(keys.back())];
+            keys.pop_back();
+            member = std::move(container);
+            slot = &member;
+        } else {
+            auto& items = *std::get<std::shared_ptr<Array>>(top.value_);
+            slot = &items.emplace_back(std::move(container));
+        }
+        open.push_back(slot);
+        return true;
+    }
+    bool Close() {
+        open.pop_back();
+        return true;
+    }
+
+    bool null() { return Put(Json()); }
+    bool boolean(bool value) { return Put(Json(value)); }
+    bool number_integer(nlohmann::json::number_integer_t value) { return Put(Json(std::int64_t{value})); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) {
+        Json number;
+        if (value <= static_cast<std::uint64_t>(INT64_MAX)) {
+            number.value_ = static_cast<std::int64_t>(value);
+        } else {
+            number.value_ = Unsigned{value};
+        }
+        return Put(std::move(number));
+    }
+    bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
+        Json number;
+        number.value_ = Real{value, text};
+        return Put(std::move(number));
+    }
+    bool string(std::string& value) { return Put(Json(std::move(value))); }
+    bool binary(nlohmann::json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return Open(Json(Object{})); }
+    bool key(std::string& value) {
+        keys.push_back(std::move(value));
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json(Array{})); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& fault) {
+        // nlohmann's text names the token read; only its kind of fault is kept.
+        std::string what = fault.what();
+        if (const auto colon = what.find(": "); colon != std::string::npos) {
+            what = what.substr(colon + 2);
+        }
+        if (const auto last = what.find("; last read"); last != std::string::npos) {
+            what = what.substr(0, last);
+        }
+        error = "not valid JSON at byte " + std::to_string(position) + ": " + what;
+        return false;
+    }
+};
+
+
+inline Json Json::Parse(std::string_view text) {
+    if (text.size() > MaxBytes) {
+        throw std::runtime_error("text of " + std::to_string(text.size()) + " bytes, more than the " +
+                                 std::to_string(MaxBytes) + " allowed");
+    }
+    // nlohmann's lexer takes a NUL byte for the end of the text; none is valid JSON anywhere.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        throw std::runtime_error("not valid JSON at byte " + std::to_string(nul + 1) + ": a NUL byte");
+    }
+    Builder builder;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) {
+        throw std::runtime_error(builder.error);
+    }
+    return std::move(builder.root);
+}
 
 }  // namespace AccountStandin

@@ -1,23 +1,70 @@
 #pragma once
-// Small-store helpers the stand-ins share: JSON string literals, whole-file reads, atomic
-// writes (temporary file, flush, rename) and flushed line appends.
-#include <unistd.h>
-
+// Small-store helpers the stand-ins share: JSON string literals, bounded reads of regular
+// files and atomic writes (both the shared FileIo library's) and flushed line appends.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "FileIo/FileIo.hpp"
+
 namespace StandinCore {
 
-// `text` as a JSON string literal, quotes included; bytes of 0x80 and above pass as they are.
+namespace Detail {
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (RFC 3629: no overlong
+// forms, no surrogates, nothing past U+10FFFF), or 0 when it is ill-formed.
+inline std::size_t Utf8Length(const std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace Detail
+
+// `text` as a JSON string literal, quotes included. Well-formed UTF-8 passes as it is; each
+// byte of an ill-formed sequence becomes U+FFFD, so every text written reads back.
 inline std::string JsonString(const std::string_view text) {
     static constexpr char Hex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t length = Detail::Utf8Length(text.substr(at));
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out.append(text.substr(at, length));
+                at += length - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -38,39 +85,62 @@ inline std::string JsonString(const std::string_view text) {
     return out;
 }
 
-// The whole file, or "" when it is missing or no regular file.
-inline std::string ReadWhole(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return "";
+// What a bounded read found (the shared reader's outcomes): `Unreadable` is a fault of the
+// path, not of its content (no permission, an I/O error, a FIFO, a folder, a device), so
+// the file may well be fine later.
+using FileIo::ReadStatus;
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;
+    std::string reason;   // why it was not read, for a log line naming the file
+    int errorNumber = 0;  // errno of the failure, when the system gave one
+};
+
+// The whole file when it is a regular file of at most `maxBytes`, through the shared
+// bounded reader: a FIFO never stalls, a device is never read, the size is checked first.
+inline ReadResult ReadBounded(const std::filesystem::path& path, const std::size_t maxBytes) {
+    FileIo::ReadResult read = FileIo::ReadBounded(path.string(), maxBytes);
+    ReadResult result{read.status, std::move(read.content), std::move(read.error), read.errorNumber};
+    // The reader's text is "Could not read '<path>': <reason>"; the callers name the file.
+    if (const auto colon = result.reason.find("': "); colon != std::string::npos) {
+        result.reason.erase(0, colon + 3);
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return result;
 }
 
-// Temporary file, flush, rename; answers false (temporary removed) when any step fails.
-inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
+namespace Detail {
+
+// Temporaries the earlier writer named "<name>.tmp<pid>", left by a kill.
+inline void RemoveLegacyTemporaries(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return false;
+    const std::string prefix = path.filename().string() + ".tmp";
+    for (std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.rfind(prefix, 0) == 0 &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos && it->is_regular_file(error)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
         }
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+}
+
+}  // namespace Detail
+
+// The shared atomic write (temporary file, fsync, rename, fsync of the folder), into a
+// folder made first; answers false when any step fails, the previous file left as it was.
+// What the path names, a link followed, must be a regular file or nothing: a device, a
+// FIFO or a folder is never replaced. A temporary left by a killed writer goes first.
+inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
         return false;
     }
-    return true;
+    std::filesystem::create_directories(path.parent_path(), error);
+    Detail::RemoveLegacyTemporaries(path);
+    return FileIo::WriteAtomically(path.string(), text).ok;
 }
 
 // Appends one line and flushes it; answers false when the file could not be written.

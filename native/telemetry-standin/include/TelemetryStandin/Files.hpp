@@ -7,7 +7,6 @@ namespace TelemetryStandin {
 
 using StandinCore::AppendLine;
 using StandinCore::JsonString;
-using StandinCore::ReadWhole;
 using StandinCore::WriteAtomically;
 
 }  // namespace TelemetryStandin

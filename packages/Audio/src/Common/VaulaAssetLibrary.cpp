@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -35,11 +36,14 @@ public:
 
     Json Parse(std::string_view text) const {
         // Refused on the text, before the container readers recurse into it.
-        if (Runtime::JsonNestsDeeperThan(text, Runtime::kMaxJsonDepth)) {
-            Fail("nested deeper than " + std::to_string(Runtime::kMaxJsonDepth) + " levels");
+        // A NUL byte is refused too: the parser would take the text before it as whole.
+        try {
+            Runtime::CheckJsonText(text, Runtime::kMaxJsonDepth, "the text");
+        } catch (const Runtime::FormatException& error) {
+            Fail(error.what());
         }
         try {
-            return Json::parse(text);
+            return Json::parse(text.begin(), text.end());
         } catch (const Json::exception& error) {  // a syntax error, or a number beyond any double (1e400)
             Fail(std::string("not valid JSON (") + error.what() + ")");
         }
@@ -383,13 +387,11 @@ std::shared_ptr<VaulaSoundPack> VaulaAssetLibrary::LoadSoundPack(const std::stri
 }
 
 namespace {
+// Far above any authored audio data file (events, containers, packs, the init pack).
+constexpr std::uint64_t MaxDataFileBytes = 4u << 20;
+
 std::string ReadText(const std::filesystem::path& path) {
-    errno = 0;
-    std::optional<std::string> text = Runtime::TryReadFile(path.string());
-    if (!text) {
-        throw Runtime::Exception("Cannot read " + path.string() + ": " + std::strerror(errno));
-    }
-    return std::move(*text);
+    return Runtime::ReadFileWithin(path.string(), MaxDataFileBytes);
 }
 
 std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder) {

@@ -52,7 +52,7 @@ std::string CrashReportDto::ToJson() const {
 }
 
 CrashReportDto CrashReportDto::FromJson(const std::string_view text, const std::string_view what) {
-    Runtime::CheckJsonDepth(text, MaxDepth, what);
+    Runtime::CheckJsonText(text, MaxDepth, what);
     nlohmann::json report;
     try {
         report = nlohmann::json::parse(text);

@@ -2,6 +2,7 @@
 
 #include <Android/CurrentActivity.hpp>
 #include <Engine/SystemInfo.hpp>
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/Guid.hpp>
 #include <Runtime/SaveFile.hpp>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <new>
 #include <thread>
@@ -20,6 +22,9 @@
 namespace Vesk::CrashAnalytics {
 
 namespace {
+
+// Far above any report the writer makes; a larger file is unreadable and is deleted.
+constexpr std::uint64_t MaxReportBytes = 1u << 20;
 
 bool Counts(const Engine::LogType type, const CrashCriteria criteria) {
     switch (type) {
@@ -271,17 +276,17 @@ std::optional<CrashReportDto> LocalCrashDataProvider::GetCrashReportDto() {
         while (!found && !crashReportFilenames_.empty()) {
             const std::string name = crashReportFilenames_.front();
             readingCrashReportPath_ = (std::filesystem::path(crashReportDirectory_) / name).string();
-            const std::optional<std::string> text = Runtime::TryReadFile(readingCrashReportPath_);
-            if (text && text->empty()) {
+            const FileIo::ReadResult read = FileIo::ReadBounded(readingCrashReportPath_, MaxReportBytes);
+            if (read.Ok() && read.content.empty()) {
                 // Possibly still being written: kept, and listed again next time.
                 crashReportFilenames_.erase(crashReportFilenames_.begin());
                 continue;
             }
             try {
-                if (!text) {
-                    throw Runtime::Exception(readingCrashReportPath_ + ": cannot be read");
+                if (!read.Ok()) {
+                    throw Runtime::Exception(read.error);
                 }
-                lastCrashReportDto_ = CrashReportDto::FromJson(*text, readingCrashReportPath_);
+                lastCrashReportDto_ = CrashReportDto::FromJson(read.content, readingCrashReportPath_);
                 found = lastCrashReportDto_;
             } catch (const std::exception& error) {
                 deleted.emplace_back(error.what());

@@ -1,5 +1,7 @@
 #include "Vesk/CrashAnalytics/Configuration/CrashAnalyticsConfiguration.hpp"
 
+#include <cstdint>
+
 #include <Engine/Debug.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/ReaderLimits.hpp>
@@ -15,6 +17,7 @@ namespace {
 
 // The asset, its skip rules, their list and one rule: four levels.
 constexpr int MaxDepth = 6;
+constexpr std::uint64_t MaxFileBytes = 256 * 1024;
 
 std::string TextField(const nlohmann::json& fields, const char* key, const std::string& current) {
     const auto found = fields.find(key);
@@ -87,12 +90,9 @@ void CrashAnalyticsConfiguration::ReadJson(const nlohmann::json& fields) {
 std::shared_ptr<CrashAnalyticsConfiguration> CrashAnalyticsConfiguration::Load(const std::filesystem::path& file) {
     auto configuration = std::make_shared<CrashAnalyticsConfiguration>();
     try {
-        const std::optional<std::string> text = Runtime::TryReadFile(file.string());
-        if (!text) {
-            throw Runtime::FormatException("cannot be read");
-        }
-        Runtime::CheckJsonDepth(*text, MaxDepth, file.string());
-        const nlohmann::json fields = nlohmann::json::parse(*text);
+        const std::string text = Runtime::ReadFileWithin(file.string(), MaxFileBytes);
+        Runtime::CheckJsonText(text, MaxDepth, "the text");
+        const nlohmann::json fields = nlohmann::json::parse(text.begin(), text.end());
         if (!fields.is_object()) {
             throw Runtime::FormatException("the asset is not a JSON object");
         }

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <thread>
 
+#include "thread_signal_stack.h"
+
 namespace Vesk::CrashAnalytics {
 
 using namespace VeskConsole;
@@ -98,6 +100,7 @@ void CrashReporterConsole::ForceSoftCrashInThread() {
     const std::shared_ptr<CrashReporter> reporter = crashReporter_;
     std::exception_ptr thrown;
     std::thread worker([reporter, &thrown] {
+        const ThreadSignalStack::Scope signalStack;
         try {
             reporter->LogBreadcrumb("Soft crashing in thread.");
             reporter->ForceSoftCrash();

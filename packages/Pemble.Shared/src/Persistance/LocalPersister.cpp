@@ -1,10 +1,9 @@
 #include "Pemble/Shared/Persistance/LocalPersister.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "Engine/Application.hpp"
+#include "FileIo/FileIo.hpp"
 #include "Runtime/Log.hpp"
 #include "Runtime/SaveFile.hpp"
 
@@ -54,32 +53,35 @@ std::string LocalPersister::GetSaveFilePath(const std::string& fileName) const {
     return JoinPath(applicationPathsProvider_->GetPersistantDataPath(), name);
 }
 
-namespace {
-
-[[noreturn]] void ThrowIoError(const std::string& what, const std::string& path) {
-    throw Runtime::Exception(what + " '" + path + "': " + std::strerror(errno));
-}
-
-}  // namespace
-
-// Every save is written atomically, whatever the caller asks about flushing.
+// Every save is written atomically, whatever the caller asks about flushing. A file that
+// could not be opened when it was loaded may still hold the player's data: never written over.
 void LocalPersister::WriteText(const std::string& fileName, const std::string& text, bool /*flush*/) {
-    Runtime::WriteFileAtomically(GetSaveFilePath(fileName), text + "\n");
+    const std::string path = GetSaveFilePath(fileName);
+    if (unopenable_.contains(path)) {
+        Runtime::Log(Runtime::LogLevel::Warning,
+                     "Save file '" + path + "' could not be opened when it was loaded; this save is kept in memory only.");
+        return;
+    }
+    Runtime::WriteFileAtomically(path, text + "\n");
 }
 
 std::optional<std::string> LocalPersister::ReadText(const std::string& fileName) {
     const std::string path = GetSaveFilePath(fileName);
     // What a save killed before its rename left behind; the file itself is whole.
     Runtime::RemoveStaleTemporary(path);
-    errno = 0;
-    std::optional<std::string> text = Runtime::TryReadFile(path);
-    if (!text && errno == ENOENT) {
-        return std::nullopt;
+    FileIo::ReadResult read = FileIo::ReadBounded(path, kMaxSaveFileBytes);
+    switch (read.status) {
+        case FileIo::ReadStatus::Read: return std::move(read.content);
+        case FileIo::ReadStatus::Missing: return std::nullopt;
+        case FileIo::ReadStatus::TooLarge: MoveAsideUnreadable(fileName, read.error);
+        case FileIo::ReadStatus::Unreadable: break;
     }
-    if (!text) {
-        ThrowIoError("Could not open save file", path);
+    // A folder, a pipe, a device or no permission: perhaps fixed later, so left as it is.
+    if (unopenable_.insert(path).second) {
+        Runtime::Log(Runtime::LogLevel::Warning,
+                     read.error + "; the file is left as it is and this data is kept in memory only.");
     }
-    return text;
+    return std::nullopt;
 }
 
 // No file is nothing to delete; any other failure reaches the caller, which must not
@@ -111,8 +113,17 @@ void LocalPersister::DeleteAllData() {
 
 void LocalPersister::MoveAsideUnreadable(const std::string& fileName, const std::string& reason) {
     const std::string path = GetSaveFilePath(fileName);
-    const std::string keptAs = Runtime::MoveFileAside(path);
-    const std::string message = "Save file '" + path + "' could not be read (" + reason + "); kept as '" + keptAs + "'.";
+    std::string keptAs = path;
+    std::string message;
+    try {
+        keptAs = Runtime::MoveFileAside(path);
+        message = "Save file '" + path + "' could not be read (" + reason + "); kept as '" + keptAs + "'.";
+    } catch (const Runtime::Exception& error) {
+        // It stays where it is (a read-only folder), so no save may replace it either.
+        unopenable_.insert(path);
+        message = "Save file '" + path + "' could not be read (" + reason + ") and is left where it is (" +
+                  error.what() + "); this data is kept in memory only.";
+    }
     Runtime::Log(Runtime::LogLevel::Warning, message);
     throw CorruptSaveDataException(message, keptAs);
 }

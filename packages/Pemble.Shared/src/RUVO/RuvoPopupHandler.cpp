@@ -32,8 +32,9 @@ void RuvoPopupHandler::Awake() {
 
 // The handle and the request handler are not kept: nothing waits for the flow.
 void RuvoPopupHandler::Start() {
+    // With the terms of use switched off in the run configuration the SDK has no views module.
     if (!termsOfUseViews) {
-        Engine::Debug::LogError("RuvoPopupHandler: no terms-of-use views were injected; the flow was not started.");
+        Engine::Debug::Log("RuvoPopupHandler: the terms of use are switched off; the handler skips the flow.");
         return;
     }
     std::shared_ptr<::Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler> handler;

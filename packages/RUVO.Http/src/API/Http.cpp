@@ -17,6 +17,28 @@ namespace Vesk::RUVO::Http {
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::Callbacks::NativeAllocationsManager;
 
+namespace {
+
+// A NUL inside a header's key or value would cut the text the library receives, so the
+// rest of it would be lost unseen; such a request is refused before the library sees it.
+// (CR and LF, which would start a header of their own, the library refuses.)
+bool HasNulInHeaders(const std::optional<Data::HttpRequest>& request) {
+    if (!request) {
+        return false;
+    }
+    const auto holdsNul = [](const std::optional<std::string>& text) {
+        return text && text->find('\0') != std::string::npos;
+    };
+    for (const auto& header : request->Headers) {
+        if (header && (holdsNul(header->Key) || holdsNul(header->Value))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Native::NativeRuvo Native::NativeRuvo::Load() {
     NativeRuvo native;
     native.library = ModuleApiBase::Native::NativeLibrary::Load(HttpDllImportName);
@@ -81,6 +103,10 @@ bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::opti
                      std::any_cast<const std::vector<std::uint8_t>&>(arguments.at(1)));
         },
         dispatcher);
+    if (HasNulInHeaders(request)) {
+        requestId = RUVO_REQUEST_ID_INVALID;
+        return false;
+    }
 
     Marshaling::MultiLevelStructAllocator allocator;
     const Marshaling_C_API_HttpRequest* nativeRequest = nullptr;

@@ -77,10 +77,11 @@ void WriteAnyJson(std::string& out, const Json& value) {
 
 
 // --- Non-finite numbers ---
-// JSON has no syntax for them, so each bare word is swapped for a marker string before
-// parsing and the markers are turned back into numbers afterwards. The markers carry a
-// number chosen so that no string of the document equals one: if one does, the next
-// number is tried (a document holds finitely many strings, so this ends).
+// JSON has no syntax for them, so each bare word is swapped for an empty string before
+// parsing, and the parser's callback turns those strings back into numbers as it meets
+// them. The callback counts the string tokens (keys and values) in text order, so the
+// n-th string it sees is the n-th of the rewritten text: a string of the document can
+// never be taken for a word, and one pass over the text and one parse suffice.
 
 struct NonFiniteWord {
     std::string_view word;
@@ -111,23 +112,24 @@ const NonFiniteWord* NonFiniteWordAt(std::string_view text, std::size_t at) {
     return nullptr;
 }
 
-// The marker's text as parsed (the document carries it escaped: "\u001f...").
-std::string Marker(const std::size_t nonce, std::string_view word) {
-    return "\x1fvesk-" + std::to_string(nonce) + ":" + std::string(word);
-}
+// A replaced word: the index of its string among all string tokens, and its number.
+struct ReplacedWord {
+    std::size_t token;
+    double value;
+};
 
-// The text with every stand-alone word replaced by its marker; `count` is how many.
-std::string ReplaceNonFiniteWords(std::string_view text, const std::size_t nonce, std::size_t& count) {
+// The text with every stand-alone word replaced by "" (none replaced: the text is empty
+// and `replaced` too).
+std::string ReplaceNonFiniteWords(std::string_view text, std::vector<ReplacedWord>& replaced) {
     std::string out;
-    out.reserve(text.size() + 32);
-    count = 0;
+    std::size_t copied = 0;  // text before this offset is in `out` (once something was replaced)
+    std::size_t tokens = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size()) {
-                out += text[++i];
+            if (c == '\\') {
+                ++i;
             } else if (c == '"') {
                 inString = false;
             }
@@ -135,70 +137,23 @@ std::string ReplaceNonFiniteWords(std::string_view text, const std::size_t nonce
         }
         if (c == '"') {
             inString = true;
-            out += c;
+            ++tokens;
             continue;
         }
         const NonFiniteWord* const entry = NonFiniteWordAt(text, i);
         if (entry == nullptr) {
-            out += c;
             continue;
         }
-        out += "\"\\u001fvesk-" + std::to_string(nonce) + ":" + std::string(entry->word) + "\"";
+        out.append(text.substr(copied, i - copied));
+        out += "\"\"";
+        replaced.push_back({tokens++, entry->value});
         i += entry->word.size() - 1;
-        ++count;
+        copied = i + 1;
+    }
+    if (!replaced.empty()) {
+        out.append(text.substr(copied));
     }
     return out;
-}
-
-// The value a marker stands for, or none.
-std::optional<double> MarkerValue(const std::string& text, const std::size_t nonce) {
-    for (const NonFiniteWord& entry : kNonFiniteWords) {
-        if (text == Marker(nonce, entry.word)) {
-            return entry.value;
-        }
-    }
-    return std::nullopt;
-}
-
-// Markers among the values and among the keys of the document (walked without recursion:
-// the depth is the document's).
-void CountMarkers(const nlohmann::json& root, const std::size_t nonce, std::size_t& values, std::size_t& keys) {
-    values = 0;
-    keys = 0;
-    std::vector<const nlohmann::json*> pending{&root};
-    while (!pending.empty()) {
-        const nlohmann::json* const value = pending.back();
-        pending.pop_back();
-        if (value->is_string()) {
-            values += MarkerValue(value->get_ref<const std::string&>(), nonce) ? 1 : 0;
-        } else if (value->is_object()) {
-            for (const auto& [key, item] : value->items()) {
-                keys += MarkerValue(key, nonce) ? 1 : 0;
-                pending.push_back(&item);
-            }
-        } else if (value->is_array()) {
-            for (const auto& item : *value) {
-                pending.push_back(&item);
-            }
-        }
-    }
-}
-
-void RestoreMarkers(nlohmann::json& root, const std::size_t nonce) {
-    std::vector<nlohmann::json*> pending{&root};
-    while (!pending.empty()) {
-        nlohmann::json* const value = pending.back();
-        pending.pop_back();
-        if (value->is_string()) {
-            if (const std::optional<double> number = MarkerValue(value->get_ref<const std::string&>(), nonce)) {
-                *value = *number;
-            }
-        } else if (value->is_structured()) {
-            for (auto& item : *value) {
-                pending.push_back(&item);
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -235,31 +190,40 @@ void JsonWriter::WriteJson(std::string& out, const nlohmann::json& value) { Writ
 void JsonWriter::WriteJson(std::string& out, const nlohmann::ordered_json& value) { WriteAnyJson(out, value); }
 
 nlohmann::json JsonSerializer::Parse(std::string_view json) {
-    for (std::size_t nonce = 0;; ++nonce) {
-        std::size_t replaced = 0;
-        const std::string text = ReplaceNonFiniteWords(json, nonce, replaced);
-        if (replaced == 0) {
-            return nlohmann::json::parse(json);
-        }
-        nlohmann::json parsed = nlohmann::json::parse(text);
-        std::size_t values = 0;
-        std::size_t keys = 0;
-        CountMarkers(parsed, nonce, values, keys);
-        if (values + keys > replaced) {
-            continue;  // a string of the document equals a marker: take other markers
-        }
-        if (keys != 0 || values != replaced) {
-            // A bare word where a key belongs: not JSON. Let the parser say so.
-            return nlohmann::json::parse(json);
-        }
-        RestoreMarkers(parsed, nonce);
-        return parsed;
+    std::vector<ReplacedWord> replaced;
+    const std::string text = ReplaceNonFiniteWords(json, replaced);
+    if (replaced.empty()) {
+        return nlohmann::json::parse(json.begin(), json.end());
     }
+    std::size_t token = 0;
+    std::size_t next = 0;
+    bool wordAsKey = false;
+    const nlohmann::json::parser_callback_t restore = [&](int, const nlohmann::json::parse_event_t event,
+                                                          nlohmann::json& parsed) {
+        const bool isWord = next < replaced.size() && replaced[next].token == token;
+        if (event == nlohmann::json::parse_event_t::key) {
+            wordAsKey = wordAsKey || isWord;
+            next += isWord ? 1 : 0;
+            ++token;
+        } else if (event == nlohmann::json::parse_event_t::value && parsed.is_string()) {
+            if (isWord) {
+                parsed = replaced[next++].value;
+            }
+            ++token;
+        }
+        return true;
+    };
+    nlohmann::json parsed = nlohmann::json::parse(text, restore);
+    if (wordAsKey) {
+        // A bare word where a key belongs: not JSON. Let the parser say so.
+        return nlohmann::json::parse(json.begin(), json.end());
+    }
+    return parsed;
 }
 
 nlohmann::json JsonSerializer::ParseChecked(std::string_view json) {
     // Checked on the text: copying or converting a deep document recurses as deep.
-    Runtime::CheckJsonDepth(json, Runtime::kMaxJsonDepth, "The JSON text");
+    Runtime::CheckJsonText(json, Runtime::kMaxJsonDepth, "The JSON text");
     try {
         return Parse(json);
     } catch (const nlohmann::json::out_of_range& error) {

@@ -1,10 +1,10 @@
 #include "Vesk/Shared/Common/PersistedData/JsonFileDataPersister.hpp"
 
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Log.hpp>
 #include <Runtime/SaveFile.hpp>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -43,16 +43,21 @@ std::any JsonFileDataPersister::GetOf(const PersistedType& type) {
     const std::string path = filePathResolver_(*type.type);
     // What a write killed before its rename left behind; the file itself is whole.
     Runtime::RemoveStaleTemporary(path);
-    errno = 0;
-    const std::optional<std::string> text = Runtime::TryReadFile(path);
-    if (!text) {
-        if (errno == ENOENT) {
-            return {};
-        }
-        throw Runtime::Exception("Could not open data file '" + path + "': " + std::strerror(errno));
+    // Far above any persisted value; a larger file is unreadable like a damaged one.
+    constexpr std::uint64_t MaxFileBytes = 4u << 20;
+    const FileIo::ReadResult read = FileIo::ReadBounded(path, MaxFileBytes);
+    if (read.status == FileIo::ReadStatus::Missing) {
+        return {};
+    }
+    // Something there that cannot be opened may still be readable later: never taken for none.
+    if (read.status == FileIo::ReadStatus::Unreadable) {
+        throw Runtime::Exception(read.error);
     }
     try {
-        return described.fromJson(jsonSerializer_->Deserialize(*text));
+        if (read.status == FileIo::ReadStatus::TooLarge) {
+            throw Runtime::FormatException(read.error);
+        }
+        return described.fromJson(jsonSerializer_->Deserialize(read.content));
     } catch (const std::exception& error) {
         // Kept for whoever wants to look at it; the value reads as none from now on.
         const std::string keptAs = Runtime::MoveFileAside(path);

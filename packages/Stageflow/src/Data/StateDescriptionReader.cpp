@@ -1,8 +1,8 @@
 #include "Vesk/Stageflow/Data/StateDescriptionReader.hpp"
 
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/ReaderLimits.hpp>
-#include <Runtime/SaveFile.hpp>
 #include <Vesk/Json/JsonSerializer.hpp>
 
 #include <fmt/format.h>
@@ -417,16 +417,11 @@ std::shared_ptr<StateDescription> StateDescriptionReader::ReadText(const std::st
 std::shared_ptr<StateDescription> StateDescriptionReader::ReadFile(const std::filesystem::path& path,
                                                                    const ReferenceResolver& resolve) {
     const std::string fileName = path.filename().string();
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes) {
-        Fail(fileName, "file", fmt::format("is larger than {} bytes", kMaxFileBytes));
+    const FileIo::ReadResult read = FileIo::ReadBounded(path.string(), kMaxFileBytes);
+    if (!read.Ok()) {
+        Fail(fileName, "file", fmt::format("cannot be read as a regular file ({})", read.error));
     }
-    const std::optional<std::string> text = Runtime::TryReadFile(path.string());
-    if (!text) {
-        Fail(fileName, "file", fmt::format("{} cannot be read as a regular file", path.string()));
-    }
-    return ReadText(*text, fileName, resolve);
+    return ReadText(read.content, fileName, resolve);
 }
 
 }  // namespace Vesk::Stageflow

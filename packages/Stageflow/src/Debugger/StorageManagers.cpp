@@ -1,6 +1,7 @@
 #include "Vesk/Stageflow/Debugger/StorageManagers.hpp"
 
 #include <Engine/Application.hpp>
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/Json/JsonSerializer.hpp>
 
@@ -142,19 +143,14 @@ void ReadEvent(Reader& in, LogEvent& event) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path, const std::uintmax_t cap) {
-    if (!fs::is_regular_file(path)) {
-        Refuse(path.string(), "is not a regular file");
-    }
-    const std::uintmax_t size = fs::file_size(path);
-    if (size > cap) {
+    const FileIo::ReadResult read = FileIo::ReadBounded(path.string(), cap);
+    if (read.status == FileIo::ReadStatus::TooLarge) {
         Refuse(path.string(), "is larger than a session can be");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        Refuse(path.string(), "could not be read");
+    if (!read.Ok()) {
+        Refuse(path.string(), "cannot be read (" + read.error + ")");
     }
-    return bytes;
+    return std::vector<std::uint8_t>(read.content.begin(), read.content.end());
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 
 #include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/ReaderLimits.hpp>
 #include <Vesk/Json/JsonSerializer.hpp>
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "Vesk/Stageflow/CodeGeneration/StateMachineTypes.hpp"
 
@@ -205,13 +204,11 @@ std::shared_ptr<StageflowSettings> StageflowSettings::ReadText(const std::string
 }
 
 std::shared_ptr<StageflowSettings> StageflowSettings::ReadFile(const std::filesystem::path& path) {
-    if (!std::filesystem::is_regular_file(path)) {
-        Fail(path.string(), "file", "is not a regular file");
+    const FileIo::ReadResult read = FileIo::ReadBounded(path.string(), kMaxSettingsBytes);
+    if (!read.Ok()) {
+        Fail(path.string(), "file", fmt::format("cannot be read ({})", read.error));
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadText(text.str(), path.string());
+    return ReadText(read.content, path.string());
 }
 
 }  // namespace Vesk::Stageflow

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Debug.hpp"
+#include "Pemble/Tiles/Util/AssetJson.hpp"
 #include "Runtime/Exceptions.hpp"
 
 namespace Pemble::Tiles {
@@ -17,38 +18,6 @@ using Json = nlohmann::json;
 
 [[noreturn]] void Fail(std::string_view source, std::string_view field, std::string_view problem) {
     throw Runtime::FormatException(fmt::format("{}: {} {}", source, field, problem));
-}
-
-Json ParseWithDepthCap(std::string_view text, std::string_view source) {
-    if (text.size() > LevelJsonObject::MaxTextBytes) {
-        Fail(source, "text", fmt::format("is longer than {} bytes", LevelJsonObject::MaxTextBytes));
-    }
-    bool tooDeep = false;
-    const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-            if (depth >= LevelJsonObject::MaxDepth) {
-                tooDeep = true;
-            }
-        }
-        return !tooDeep;
-    };
-    Json root = Json::parse(text.begin(), text.end(), limitDepth, /*allow_exceptions=*/false);
-    if (tooDeep) {
-        Fail(source, "text", fmt::format("nests deeper than {} levels", LevelJsonObject::MaxDepth));
-    }
-    if (root.is_discarded()) {
-        // Parse again for the parser's own reason (it names the byte).
-        try {
-            const Json reason = Json::parse(text.begin(), text.end());
-        } catch (const Json::exception& error) {
-            Fail(source, "text", fmt::format("is not valid JSON ({})", error.what()));
-        }
-        Fail(source, "text", "is not valid JSON");
-    }
-    if (!root.is_object()) {
-        Fail(source, "text", "must be a JSON object");
-    }
-    return root;
 }
 
 const Json* Member(const Json& object, const char* name) {
@@ -98,7 +67,7 @@ const Json* ReadArray(const Json& root, const char* name, std::string_view sourc
 }  // namespace
 
 LevelJsonObject LevelJsonObject::Parse(const std::string_view text, const std::string_view sourceName) {
-    const Json root = ParseWithDepthCap(text, sourceName);
+    const Json root = AssetJson::Parse(text, sourceName);
     LevelJsonObject level;
     if (const Json* const pieces = ReadArray(root, "Pieces", sourceName)) {
         for (std::size_t i = 0; i < pieces->size(); ++i) {

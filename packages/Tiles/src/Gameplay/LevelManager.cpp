@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Debug.hpp"
+#include "FileIo/FileIo.hpp"
 #include "Runtime/Exceptions.hpp"
-#include "Runtime/SaveFile.hpp"
 
 namespace Pemble::Tiles {
 
@@ -71,18 +71,13 @@ void CheckPlayable(const LevelConfig& level) {
 
 LevelConfigPtr LoadFile(const std::string& path) {
     const std::string levelName = std::filesystem::path(path).stem().string();
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > LevelJsonObject::MaxTextBytes) {
-        Fail(levelName, fmt::format("the file is larger than {} bytes", LevelJsonObject::MaxTextBytes));
-    }
-    std::optional<std::string> text = Runtime::TryReadFile(path);
-    if (!text) {
-        Fail(levelName, fmt::format("the file {} cannot be read as a regular file", path));
+    FileIo::ReadResult read = FileIo::ReadBounded(path, LevelJsonObject::MaxTextBytes);
+    if (!read.Ok()) {
+        Fail(levelName, read.error);
     }
     auto level = std::make_shared<LevelConfig>();
     level->name = levelName;
-    level->LoadJson(std::move(*text));
+    level->LoadJson(std::move(read.content));
     level->EnableStreak = ReadEnableStreak(*level->Json, levelName);
     CheckPlayable(*level);
     return level;
@@ -92,9 +87,10 @@ LoadResult LoadFolder(const std::string& folder) {
     LoadResult result;
     std::vector<std::filesystem::path> files;
     std::error_code error;
+    // Every ".json" entry is tried, whatever it is: one that is no regular file (a folder,
+    // a pipe, a link to a device) is refused by the reader and logged, not passed over.
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        std::error_code typeError;
-        if (entry.path().extension() == ".json" && entry.is_regular_file(typeError)) {
+        if (entry.path().extension() == ".json") {
             files.push_back(entry.path());
         }
     }

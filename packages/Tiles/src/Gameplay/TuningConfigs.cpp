@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 
+#include "Engine/Debug.hpp"
 #include "Pemble/Tiles/Gameplay/GameplayConfig.hpp"
 #include "Pemble/Tiles/Gameplay/StreakConfig.hpp"
 #include "Pemble/Tiles/Util/AssetJson.hpp"
+#include "Runtime/Exceptions.hpp"
 
 namespace Pemble::Tiles {
 
@@ -31,9 +33,14 @@ GameplayConfig GameplayConfig::FromJson(const std::string_view text, const std::
     return config;
 }
 
+// The game plays on the built-in tuning when its asset is damaged or missing.
 GameplayConfig GameplayConfig::Load(const std::string& path) {
-    const nlohmann::json root = AssetJson::ReadFile(path, "GameplayConfig");
-    return FromJson(root.dump(), "GameplayConfig");
+    try {
+        return AssetJson::FromFile<GameplayConfig>(path, "GameplayConfig");
+    } catch (const Runtime::FormatException& error) {
+        Engine::Debug::LogWarning(fmt::format("{}; using the built-in defaults.", error.what()));
+        return GameplayConfig{};
+    }
 }
 
 StreakConfig StreakConfig::FromJson(const std::string_view text, const std::string_view assetName) {
@@ -67,8 +74,7 @@ StreakConfig StreakConfig::FromJson(const std::string_view text, const std::stri
 }
 
 StreakConfig StreakConfig::Load(const std::string& path) {
-    const nlohmann::json root = AssetJson::ReadFile(path, "StreakConfig");
-    return FromJson(root.dump(), "StreakConfig");
+    return AssetJson::FromFile<StreakConfig>(path, "StreakConfig");
 }
 
 }  // namespace Pemble::Tiles

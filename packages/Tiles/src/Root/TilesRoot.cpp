@@ -154,7 +154,8 @@ void TilesRoot::BindCurrencyAndConsole() {
         .FromMethod([](Di::Container& container) {
             return std::make_shared<Sdk::CurrencySeeder>(
                 container.Resolve<Sdk::ICurrencySeedConfigProvider>(), container.Resolve<Shared::ILocalPersister>(),
-                container.Resolve<Shared::IInventoryUpdater<QuorrelItemType>>());
+                container.Resolve<Shared::IInventoryUpdater<QuorrelItemType>>(),
+                container.Resolve<Shared::IInventoryProvider<QuorrelItemType>>());
         })
         .AsSingle();
     rootContainer->Bind<Sdk::CurrencyConsoleCommands>()

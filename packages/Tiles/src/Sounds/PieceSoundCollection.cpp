@@ -39,7 +39,7 @@ PieceSoundCollection PieceSoundCollection::FromJson(const std::string_view text,
 }
 
 PieceSoundCollection PieceSoundCollection::Load(const std::string& path) {
-    return FromJson(AssetJson::ReadFile(path, "PieceSoundCollection").dump(), "PieceSoundCollection");
+    return AssetJson::FromFile<PieceSoundCollection>(path, "PieceSoundCollection");
 }
 
 BoosterVoiceOverSoundCollection BoosterVoiceOverSoundCollection::FromJson(const std::string_view text,
@@ -65,8 +65,7 @@ BoosterVoiceOverSoundCollection BoosterVoiceOverSoundCollection::FromJson(const 
 }
 
 BoosterVoiceOverSoundCollection BoosterVoiceOverSoundCollection::Load(const std::string& path) {
-    return FromJson(AssetJson::ReadFile(path, "BoosterVoiceOverSoundCollection").dump(),
-                    "BoosterVoiceOverSoundCollection");
+    return AssetJson::FromFile<BoosterVoiceOverSoundCollection>(path, "BoosterVoiceOverSoundCollection");
 }
 
 }  // namespace Pemble::Tiles

@@ -1,14 +1,12 @@
 #include "Pemble/Tiles/Util/AssetJson.hpp"
 
 #include <cmath>
-#include <filesystem>
-#include <optional>
-#include <system_error>
 
 #include <fmt/format.h>
 
+#include "FileIo/FileIo.hpp"
 #include "Runtime/Exceptions.hpp"
-#include "Runtime/SaveFile.hpp"
+#include "Runtime/ReaderLimits.hpp"
 
 namespace Pemble::Tiles::AssetJson {
 
@@ -22,20 +20,14 @@ json Parse(const std::string_view text, const std::string_view assetName) {
     if (text.size() > MaxBytes) {
         Fail(assetName, "text", fmt::format("is longer than {} bytes", MaxBytes));
     }
-    bool tooDeep = false;
-    const json::parser_callback_t limitDepth = [&tooDeep](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= MaxDepth) {
-            tooDeep = true;
-        }
-        return !tooDeep;
-    };
-    json root = json::parse(text.begin(), text.end(), limitDepth, false);
-    if (tooDeep) {
-        Fail(assetName, "text", fmt::format("nests deeper than {} levels", MaxDepth));
-    }
-    if (root.is_discarded()) {
-        Fail(assetName, "text", "is not valid JSON");
+    // Depth and NUL bytes are refused before the parser runs, so it neither recurses deep
+    // nor stops early at a NUL.
+    Runtime::CheckJsonText(text, MaxDepth, fmt::format("{}: text", assetName));
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::exception& error) {
+        Fail(assetName, "text", fmt::format("is not valid JSON ({})", error.what()));
     }
     if (!root.is_object()) {
         Fail(assetName, "text", "must be a JSON object");
@@ -43,17 +35,16 @@ json Parse(const std::string_view text, const std::string_view assetName) {
     return root;
 }
 
-json ReadFile(const std::string& path, const std::string_view assetName) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > MaxBytes) {
-        Fail(assetName, "file", fmt::format("is larger than {} bytes", MaxBytes));
+std::string FileAssetName(const std::string_view assetName, const std::string& path) {
+    return fmt::format("{} ({})", assetName, path);
+}
+
+std::string ReadFileText(const std::string& path, const std::string_view assetName) {
+    FileIo::ReadResult read = FileIo::ReadBounded(path, MaxBytes);
+    if (!read.Ok()) {
+        throw Runtime::FormatException(fmt::format("{}: {}", assetName, read.error));
     }
-    const std::optional<std::string> text = Runtime::TryReadFile(path);
-    if (!text) {
-        Fail(assetName, "file", fmt::format("{} cannot be read as a regular file", path));
-    }
-    return Parse(*text, assetName);
+    return std::move(read.content);
 }
 
 const json* Find(const json& object, const char* member) {

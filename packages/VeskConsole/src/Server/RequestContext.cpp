@@ -129,6 +129,9 @@ void ResponseExtension::WriteBytes(HttpResponse& response, const std::vector<std
 
 void ResponseExtension::WriteFile(HttpResponse& response, const std::string& path, const std::string& type,
                                   bool download) {
+    // Only a regular file is streamed: opening a pipe would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw HttpResponseException(ResponseCode::NotFound);
     std::ifstream file(path, std::ios::binary);
     if (!file) throw HttpResponseException(ResponseCode::NotFound);
     if (download) SetAttachment(response, std::filesystem::path(path).filename().string());

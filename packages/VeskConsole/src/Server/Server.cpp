@@ -6,6 +6,7 @@
 
 #include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
+#include <FileIo/FileIo.hpp>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
@@ -13,10 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <utility>
 
@@ -586,12 +586,14 @@ bool IsSafeRelativePath(const std::string& relative) {
 FetchResult FetchFileUrl(const std::string& url) {
     constexpr std::string_view Scheme = "file://";
     if (url.compare(0, Scheme.size(), Scheme) != 0) return {{}, "Unsupported URL: " + url};
+    // Far above any page file; only regular files are served, read once.
+    constexpr std::uint64_t MaxFileBytes = 64u << 20;
     const std::string path = url.substr(Scheme.size());
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {{}, "Couldn't open file " + path};
+    const FileIo::ReadResult read = FileIo::ReadBounded(path, MaxFileBytes);
+    if (read.status == FileIo::ReadStatus::Missing) return {{}, "Couldn't open file " + path};
+    if (!read.Ok()) return {{}, read.error};
     FetchResult result;
-    result.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) return {{}, "Read error in " + path};
+    result.data.assign(read.content.begin(), read.content.end());
     return result;
 }
 

@@ -18,13 +18,19 @@
 #include "Vesk/VeskConsole/Http/HttpRequestParser.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpRequest.hpp"
 #include "Vesk/VeskConsole/WebSockets/NetStream.hpp"
+#include "thread_signal_stack.h"
 
 namespace Vesk::VeskConsole {
 
 namespace Detail {
 
 NetContext::NetContext() : guard(boost::asio::make_work_guard(io)), work(8) {
-    for (int i = 0; i < 4; ++i) ioThreads.emplace_back([this] { io.run(); });
+    for (int i = 0; i < 4; ++i) {
+        ioThreads.emplace_back([this] {
+            const ThreadSignalStack::Scope signalStack;
+            io.run();
+        });
+    }
 }
 
 NetContext::~NetContext() {

@@ -1,5 +1,6 @@
 #include "Engine/AudioClip.hpp"
 
+#include "Engine/Debug.hpp"
 #include "Runtime/Exceptions.hpp"
 #include "Runtime/SaveFile.hpp"
 
@@ -8,9 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -109,14 +110,9 @@ float DecodeSample(const uint8_t* p, const WavFormat& format) {
     return static_cast<float>(static_cast<int32_t>(word)) / 2147483648.0f;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    errno = 0;
-    std::optional<std::string> bytes = Runtime::TryReadFile(path.string());
-    if (!bytes) {
-        throw Runtime::Exception(fmt::format("Cannot open audio file '{}': {}", path.string(), std::strerror(errno)));
-    }
-    return std::move(*bytes);
-}
+// Far above any sound of the game (over five minutes of 48 kHz 16-bit stereo); a larger
+// file is refused before it is read.
+constexpr std::uint64_t kMaxClipFileBytes = 64u << 20;
 
 // The decoder reads the clip from memory through these callbacks.
 struct MemoryStream {
@@ -213,6 +209,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::span<const uint8_t> byt
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             samples = chunk + 8;
             sampleBytes = available;
+            if (available < size) {
+                Debug::LogWarning(fmt::format("Audio clip '{}': the data chunk is truncated ({} of {} bytes); "
+                                              "it plays as far as it goes.",
+                                              name, available, size));
+            }
         }
         // Chunks are padded to an even size.
         at = bodyAt + size + (size & 1u);
@@ -313,7 +314,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::span<const uint8_t> byt
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
-    const std::string file = ReadWholeFile(path);
+    const std::string file = Runtime::ReadFileWithin(path.string(), kMaxClipFileBytes);
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "thread_signal_stack.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,8 +62,13 @@ SdlAudioDevice::SdlAudioDevice(std::string driver) : driver_(std::move(driver)) 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, const int length) {
-    // SDL's audio thread. The renderer neither allocates nor locks.
+    // SDL's audio thread. The renderer neither allocates nor locks; the thread's signal
+    // stack, mapped by Open, is installed at the first callback.
     auto* const self = static_cast<SdlAudioDevice*>(userdata);
+    if (!self->signalStackInstalled_) {
+        self->signalStackInstalled_ = true;
+        self->signalStack_->Install();
+    }
     const int frames = length / static_cast<int>(sizeof(float) * AudioRenderer::kChannels);
     self->renderer_->Render(reinterpret_cast<float*>(stream), frames);
 }
@@ -91,6 +98,8 @@ bool SdlAudioDevice::Open(AudioRenderer& renderer) {
     wanted.samples = kBufferFrames;
     wanted.callback = &SdlAudioDevice::Callback;
     wanted.userdata = this;
+    signalStack_ = std::make_unique<ThreadSignalStack::Stack>();
+    signalStackInstalled_ = false;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts from our format, so the mix always runs at the
     // renderer's rate and the audio clock stays in output samples.
@@ -116,6 +125,7 @@ void SdlAudioDevice::Close() {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
+    signalStack_.reset();
     if (ownsSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;

@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include <FileIo/FileIo.hpp>
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/ReaderLimits.hpp>
 #include <Runtime/SaveFile.hpp>
@@ -77,35 +77,47 @@ std::string ContentProblem(const nlohmann::ordered_json& parsed) {
     return {};
 }
 
+// Far above any settings file; a larger one is corrupt and is moved aside unread.
+constexpr std::uint64_t kMaxFileBytes = 1u << 20;
+
 nlohmann::ordered_json ReadFile(const fs::path& path, bool& unreadable) {
     unreadable = false;
     Runtime::RemoveStaleTemporary(path.string());
-    errno = 0;
-    const std::optional<std::string> text = Runtime::TryReadFile(path.string());
-    if (!text) {
-        const int reason = errno;
-        if (reason != ENOENT) {
-            unreadable = true;
-            Debug::LogError(fmt::format("Stored settings at {} cannot be opened ({}); the file is left as it is and "
-                                        "the settings are kept in memory only.",
-                                        path.string(), std::strerror(reason)));
-        }
+    const FileIo::ReadResult read = FileIo::ReadBounded(path.string(), kMaxFileBytes);
+    if (read.status == FileIo::ReadStatus::Missing) {
         return nlohmann::ordered_json::object();
     }
+    if (read.status == FileIo::ReadStatus::Unreadable) {
+        unreadable = true;
+        Debug::LogError(fmt::format("Stored settings cannot be opened ({}); the file is left as it is and "
+                                    "the settings are kept in memory only.",
+                                    read.error));
+        return nlohmann::ordered_json::object();
+    }
+    if (read.status == FileIo::ReadStatus::TooLarge) {
+        MoveAside(path, read.error);
+        return nlohmann::ordered_json::object();
+    }
+    const std::string& text = read.content;
     // Stored settings are flat: anything nested is corrupt, refused before parsing so a
     // deep file costs neither time nor memory.
-    if (Runtime::JsonNestsDeeperThan(*text, 1)) {
+    if (Runtime::JsonNestsDeeperThan(text, 1)) {
         MoveAside(path, "nested lists or objects; only numbers and text are stored");
         return nlohmann::ordered_json::object();
     }
     try {
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text);
+        // A NUL byte is refused here: the parser would take the text before it as whole.
+        Runtime::CheckJsonText(text, 1, "the text");
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text.begin(), text.end());
         if (const std::string problem = ContentProblem(parsed); !problem.empty()) {
             MoveAside(path, problem);
             return nlohmann::ordered_json::object();
         }
         return parsed;
     } catch (const nlohmann::json::exception& e) {
+        MoveAside(path, e.what());
+        return nlohmann::ordered_json::object();
+    } catch (const Runtime::FormatException& e) {
         MoveAside(path, e.what());
         return nlohmann::ordered_json::object();
     }

@@ -1,12 +1,13 @@
 #include "Engine/Resources.hpp"
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
 #include "Engine/Application.hpp"
 #include "Engine/Debug.hpp"
 #include "Engine/Templates.hpp"
-#include "Runtime/SaveFile.hpp"
+#include "FileIo/FileIo.hpp"
 #include "World.hpp"
 
 namespace Engine {
@@ -34,12 +35,20 @@ Store& TheStore() {
     return *store;
 }
 
+// Far above any text asset of the game; a larger file is refused before it is read.
+constexpr std::uint64_t kMaxTextAssetBytes = 16u << 20;
+
+// None when nothing is there; what is there but cannot be read is said in the log.
 std::shared_ptr<TextAsset> ReadTextAsset(const std::filesystem::path& path) {
-    std::optional<std::string> text = Runtime::TryReadFile(path.string());
-    if (!text) {
+    FileIo::ReadResult read = FileIo::ReadBounded(path.string(), kMaxTextAssetBytes);
+    if (read.status == FileIo::ReadStatus::Missing) {
         return nullptr;
     }
-    return std::make_shared<TextAsset>(path.stem().string(), std::move(*text));
+    if (!read.Ok()) {
+        Debug::LogWarning(read.error);
+        return nullptr;
+    }
+    return std::make_shared<TextAsset>(path.stem().string(), std::move(read.content));
 }
 
 void InstallBuiltInLoaders() {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
+#include "FileIo/FileIo.hpp"
 #include "PngDecode.hpp"
 #include "Runtime/Exceptions.hpp"
-#include "Runtime/SaveFile.hpp"
 
 namespace Engine {
 
@@ -30,13 +30,13 @@ Texture2D::Texture2D(int width, int height) : width_(width), height_(height), id
 }
 
 Texture2DPtr Texture2D::LoadPng(const std::string& path) {
-    errno = 0;
-    const std::optional<std::string> content = Runtime::TryReadFile(path);
-    if (!content) {
-        const int error = errno != 0 ? errno : EIO;
-        throw Runtime::Exception("Could not read the image '" + path + "': " + std::strerror(error) + ".");
+    // Far above any picture of the game; a larger file is refused before it is read.
+    constexpr std::uint64_t kMaxImageFileBytes = 32u << 20;
+    const FileIo::ReadResult read = FileIo::ReadBounded(path, kMaxImageFileBytes);
+    if (!read.Ok()) {
+        throw Runtime::Exception("Could not read the image: " + read.error + ".");
     }
-    return DecodePng(std::vector<std::uint8_t>(content->begin(), content->end()), path);
+    return DecodePng(std::vector<std::uint8_t>(read.content.begin(), read.content.end()), path);
 }
 
 Texture2DPtr Texture2D::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& source) {

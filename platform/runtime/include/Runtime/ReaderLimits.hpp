@@ -25,8 +25,11 @@ inline constexpr int kMaxJsonDepth = 64;
 // strings do not count). Stops scanning as soon as the answer is yes.
 bool JsonNestsDeeperThan(std::string_view text, int maxDepth);
 
-// Throws FormatException "<what> nests arrays and objects deeper than <maxDepth> levels".
-void CheckJsonDepth(std::string_view text, int maxDepth, std::string_view what);
+// Checks JSON text before it reaches a parser, in one pass: it must not nest deeper than
+// maxDepth, and must hold no NUL byte (a parser that stops at the first NUL would take a
+// NUL-padded, half-written file as whole). Throws FormatException "<what> nests arrays and
+// objects deeper than <maxDepth> levels" or "<what> holds a NUL byte at offset <n>".
+void CheckJsonText(std::string_view text, int maxDepth, std::string_view what);
 
 // Whether text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool IsValidUtf8(std::string_view text);

@@ -1,15 +1,15 @@
 #pragma once
 // Whole-file reads, and files that must never be left half-written (saves, stored settings).
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Runtime {
 
-// The whole content of the regular file at path, or none when it cannot be opened, is not
-// a regular file (a folder, a pipe, a device) or fails while being read; errno then holds
-// the reason (EISDIR for a folder, EINVAL for other kinds of file). Never blocks on a pipe.
-std::optional<std::string> TryReadFile(const std::string& path);
+// The whole regular file at path, at most cap bytes (FileIo::ReadBounded). Throws
+// FormatException with the reader's error, which names the file and the reason (missing,
+// not a regular file, too large, no permission), otherwise. Never blocks on a pipe.
+std::string ReadFileWithin(const std::string& path, std::uint64_t cap);
 
 // Replaces the file at path with content atomically: written to "<file>.tmp" in the same
 // folder, flushed to disk, renamed over the old one, and the folder flushed so the rename

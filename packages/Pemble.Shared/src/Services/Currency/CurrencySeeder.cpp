@@ -1,7 +1,10 @@
 #include "Pemble/Shared/Services/Currency/CurrencySeeder.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
+#include "Engine/Debug.hpp"
 #include "Pemble/Shared/Services/SaveData/SaveDataFields.hpp"
 #include "Runtime/Exceptions.hpp"
 
@@ -9,10 +12,12 @@ namespace Vesk::Pemble::Shared {
 
 CurrencySeeder::CurrencySeeder(std::shared_ptr<ICurrencySeedConfigProvider> configProvider,
                                std::shared_ptr<::Pemble::Shared::ILocalPersister> localPersister,
-                               std::shared_ptr<InventoryUpdater> inventoryUpdater)
+                               std::shared_ptr<InventoryUpdater> inventoryUpdater,
+                               std::shared_ptr<InventoryProvider> inventoryProvider)
     : configProvider_(std::move(configProvider)),
       localPersister_(std::move(localPersister)),
-      inventoryUpdater_(std::move(inventoryUpdater)) {
+      inventoryUpdater_(std::move(inventoryUpdater)),
+      inventoryProvider_(std::move(inventoryProvider)) {
     if (!configProvider_) {
         throw ::Runtime::ArgumentNullException("Value cannot be null.", "configProvider");
     }
@@ -22,6 +27,9 @@ CurrencySeeder::CurrencySeeder(std::shared_ptr<ICurrencySeedConfigProvider> conf
     if (!inventoryUpdater_) {
         throw ::Runtime::ArgumentNullException("Value cannot be null.", "inventoryUpdater");
     }
+    if (!inventoryProvider_) {
+        throw ::Runtime::ArgumentNullException("Value cannot be null.", "inventoryProvider");
+    }
     data_ = ::Pemble::Shared::SaveData::LoadOrDefault(*localPersister_, *this, "CurrencySeeder").value_or(SeedData());
 }
 
@@ -30,7 +38,13 @@ void CurrencySeeder::SeedIfPossible() {
         if (IsSeeded(seed.ItemType())) {
             continue;
         }
-        inventoryUpdater_->ApplyDelta(::Pemble::Shared::InventoryItem(seed.ItemType(), seed.Amount()), nullptr);
+        if (inventoryProvider_->GetItem(seed.ItemType())) {
+            Engine::Debug::LogWarning("CurrencySeeder: no record of the first-run grant of item type " +
+                                      std::to_string(static_cast<std::int32_t>(seed.ItemType())) +
+                                      ", but the inventory already holds it; recorded as granted, nothing added.");
+        } else {
+            inventoryUpdater_->ApplyDelta(::Pemble::Shared::InventoryItem(seed.ItemType(), seed.Amount()), nullptr);
+        }
         data_.seededCurrencies.push_back(seed.ItemType());
         localPersister_->Save(*this, false);
     }

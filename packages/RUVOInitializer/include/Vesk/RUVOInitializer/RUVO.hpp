@@ -219,7 +219,6 @@ public:
 private:
     void InstallAssertHandler();
     void RegisterNotAvailable(ModuleType type, bool moduleSupportsLazy);
-    void RegisterStandIn(ModuleType type, Factory factory);
     // Dequeues and creates the next queued type; false with error set on failure.
     bool InstantiateNext(std::string& error);
 

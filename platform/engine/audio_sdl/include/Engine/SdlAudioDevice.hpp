@@ -6,7 +6,12 @@
 #include "Engine/AudioDevice.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace ThreadSignalStack {
+class Stack;
+}
 
 namespace Engine {
 
@@ -50,6 +55,11 @@ private:
     int obtainedChannels_ = 0;
     int obtainedFrames_ = 0;
     bool ownsSubsystem_ = false;
+    // The audio thread's alternate signal stack (for a crash report on a stack overflow):
+    // mapped by Open, installed by the first callback, unmapped by Close once SDL has ended
+    // the thread.
+    std::unique_ptr<ThreadSignalStack::Stack> signalStack_;
+    bool signalStackInstalled_ = false;  // the audio thread's only
 };
 
 }  // namespace Engine

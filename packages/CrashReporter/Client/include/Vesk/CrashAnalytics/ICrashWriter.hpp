@@ -11,7 +11,9 @@ namespace Vesk::CrashAnalytics {
 extern "C" {
 // Returns a new custom error id (UTF-8), valid until the next call on the same thread.
 using LogErrorIdFn = const char* (*)();
-// Called on the crashing thread when the writer has caught a native crash.
+// The client's native-crash hook. The native writer never calls it (nor the error-id hook)
+// from its signal handler, where allocating or locking could hang the crashed process; a
+// native crash's report carries the writer's own error id instead.
 using NativeCrashHook = void (*)(const char* customErrorId);
 // The writer's own log lines: size bytes at msg, not zero-terminated.
 using NativeLogCallback = void (*)(const char* msg, std::int32_t size);

@@ -42,18 +42,23 @@ public:
         }
     }
 
-    // None when no file exists or it is empty. Throws CorruptSaveDataException when the
-    // file cannot be parsed into T or nests deeper than Runtime::kMaxJsonDepth.
+    // None when no file exists, or when one exists that cannot be opened (the persister
+    // then keeps that data in memory). Throws CorruptSaveDataException when the file is
+    // empty (a save was written there), cannot be parsed into T, holds a NUL byte or
+    // nests deeper than Runtime::kMaxJsonDepth.
     template <typename T>
     std::optional<T> Load(const ISaveAble<T>& saveable) {
         const std::string fileName = saveable.GetSaveDataFilename();
         const std::optional<std::string> text = ReadText(fileName);
-        if (!text || text->empty()) {
+        if (!text) {
             return std::nullopt;
+        }
+        if (text->empty()) {
+            MoveAsideUnreadable(fileName, "the file is empty");
         }
         try {
             // Refused before parsing: converting a deep document would recurse as deep.
-            Runtime::CheckJsonDepth(*text, Runtime::kMaxJsonDepth, "the save");
+            Runtime::CheckJsonText(*text, Runtime::kMaxJsonDepth, "the save");
             const nlohmann::json read = nlohmann::json::parse(*text);
             T value = read.get<T>();
             // A number its member cannot hold (1e300 for an integer) must not load as

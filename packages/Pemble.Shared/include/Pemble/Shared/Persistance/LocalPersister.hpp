@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Pemble/Shared/Persistance/ApplicationPathsProvider.hpp"
@@ -8,11 +10,16 @@
 namespace Pemble::Shared {
 
 // Files are named "_" + base name + ".json" in the game folder; each holds the JSON text
-// on one line followed by a line end.
+// on one line followed by a line end. A save that exists but cannot be opened (a folder, a
+// pipe, a device, no permission) is left as it is: Load answers none, logged once, and
+// every later save of that file is refused with a log line, so nothing that may still be
+// readable is written over. Main thread only.
 class LocalPersister final : public ILocalPersister {
 public:
     static constexpr const char* FILE_NAME_SEPARATOR = "_";
     static constexpr const char* FILE_SUFFIX = ".json";
+    // Far above any real save; a larger file is damaged and is kept aside unread.
+    static constexpr std::uint64_t kMaxSaveFileBytes = 4u << 20;
 
     explicit LocalPersister(std::shared_ptr<const ApplicationPathsProvider> applicationPathsProvider);
 
@@ -28,6 +35,7 @@ protected:
 
 private:
     std::shared_ptr<const ApplicationPathsProvider> applicationPathsProvider_;
+    std::set<std::string> unopenable_;  // paths found unopenable on load
 };
 
 }  // namespace Pemble::Shared

@@ -16,6 +16,12 @@ public:
 
     // Number of event types that have at least one handler.
     std::size_t SubscribedTypeCount() const noexcept { return delegates_.size(); }
+    // Number of handlers subscribed to events of type E.
+    template <typename E>
+    std::size_t HandlerCount() const {
+        const auto found = delegates_.find(std::type_index(typeid(E)));
+        return found == delegates_.end() ? 0 : found->second->size();
+    }
 
 protected:
     void SubscribeErased(std::type_index type, ErasedEventHandler handler) override;

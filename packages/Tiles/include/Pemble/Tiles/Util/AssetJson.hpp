@@ -16,9 +16,20 @@ namespace Pemble::Tiles::AssetJson {
 inline constexpr std::size_t MaxBytes = 256 * 1024;
 inline constexpr int MaxDepth = 8;
 
-// The parsed object of a file (or of a text, for tests and the fuzzer).
-nlohmann::json ReadFile(const std::string& path, std::string_view assetName);
+// The parsed object of a text. NUL bytes and nesting deeper than MaxDepth are refused
+// before parsing.
 nlohmann::json Parse(std::string_view text, std::string_view assetName);
+// The text of the regular file at path, at most MaxBytes; FormatException naming the asset,
+// the file and the reason otherwise (missing, not a regular file, too large, no permission).
+std::string ReadFileText(const std::string& path, std::string_view assetName);
+// How errors about an asset read from a file name it: "<assetName> (<path>)".
+std::string FileAssetName(std::string_view assetName, const std::string& path);
+
+// T::FromJson over the file's text, errors naming the file.
+template <typename T>
+T FromFile(const std::string& path, const std::string_view assetName) {
+    return T::FromJson(ReadFileText(path, assetName), FileAssetName(assetName, path));
+}
 
 [[noreturn]] void Fail(std::string_view asset, std::string_view field, std::string_view problem);
 

@@ -1,8 +1,9 @@
 #pragma once
 // The starting balance, granted once: each configured type not yet in "_seed_data.json"
 // is added to the inventory, recorded and saved before the next one is looked at. A type
-// already recorded is skipped whatever its configured amount. Deleting the seed file
-// (but not the inventory) grants again.
+// already recorded is skipped whatever its configured amount. So is a type the inventory
+// already holds: a seed file lost or damaged (kept aside) must not pay the first run
+// again; the type is recorded as granted instead, with a warning.
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "Pemble/Shared/Services/Currency/ICurrencySeedConfigProvider.hpp"
 #include "Pemble/Shared/Services/Currency/ICurrencySeeder.hpp"
 #include "Pemble/Shared/Services/Currency/SeedData.hpp"
+#include "Pemble/Shared/Services/Inventory/IInventoryProvider.hpp"
 #include "Pemble/Shared/Services/Inventory/IInventoryUpdater.hpp"
 
 namespace Vesk::Pemble::Shared {
@@ -17,10 +19,12 @@ namespace Vesk::Pemble::Shared {
 class CurrencySeeder final : public ICurrencySeeder, public ::Pemble::Shared::ISaveAble<SeedData> {
 public:
     using InventoryUpdater = ::Pemble::Shared::IInventoryUpdater<Constants::QuorrelItemType>;
+    using InventoryProvider = ::Pemble::Shared::IInventoryProvider<Constants::QuorrelItemType>;
 
     CurrencySeeder(std::shared_ptr<ICurrencySeedConfigProvider> configProvider,
                    std::shared_ptr<::Pemble::Shared::ILocalPersister> localPersister,
-                   std::shared_ptr<InventoryUpdater> inventoryUpdater);
+                   std::shared_ptr<InventoryUpdater> inventoryUpdater,
+                   std::shared_ptr<InventoryProvider> inventoryProvider);
 
     void SeedIfPossible() override;
 
@@ -34,6 +38,7 @@ private:
     SeedData data_;
     std::shared_ptr<::Pemble::Shared::ILocalPersister> localPersister_;
     std::shared_ptr<InventoryUpdater> inventoryUpdater_;
+    std::shared_ptr<InventoryProvider> inventoryProvider_;
 };
 
 }  // namespace Vesk::Pemble::Shared

@@ -81,9 +81,9 @@ inline const nlohmann::json& ArrayMemberOrEmpty(const nlohmann::json& record, st
 }
 
 // The persister's Load for a store that answers an unreadable file with its defaults:
-// the persister has already moved the file aside and logged it; the store says what it
-// does instead. Other failures (a file that cannot be opened) reach the caller, so a
-// later save cannot replace data that may still be readable.
+// the persister has already moved the file aside (or, when it cannot, keeps it from being
+// saved over) and logged it; the store says what it does instead. A file that cannot be
+// opened loads as none, and the persister refuses to save over it.
 template <typename T>
 std::optional<T> LoadOrDefault(ILocalPersister& persister, const ISaveAble<T>& saveable, std::string_view owner) {
     try {
