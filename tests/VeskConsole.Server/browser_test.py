@@ -86,11 +86,15 @@ def main():
         return 77
 
     profile = tempfile.mkdtemp(prefix="vesk-browser-")
-    demo = subprocess.Popen([demo_binary, "--port", str(free_port())], stdout=subprocess.PIPE, text=True)
+    demo = subprocess.Popen([demo_binary, "--port", str(free_port())], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
     driver = None
     try:
         address = None
         for line in demo.stdout:
+            if "runs in development builds only" in line:
+                print("a build without VESK_CONSOLE_SERVER: the demo's server does not start: skipped")
+                return 77
             if line.startswith("Console page: "):
                 address = line.split(": ", 1)[1].strip()
                 break
