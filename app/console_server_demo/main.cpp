@@ -2,16 +2,21 @@
 //   console_server_demo [--port N] [--files DIR] [--frames N]
 // Prints the page's address (with this start's token) and the WebSocket port, then runs
 // frames at about 60 a second until interrupted, or for N frames. A few sample commands
-// are registered: "Add 2 3" answers 5 in the page's log.
+// are registered: "Add 2 3" answers 5 in the page's log, "Status" shows the values of the
+// widget panel's button, toggle, slider, dropdown and text input.
 #include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "Engine/Debug.hpp"
 #include "Engine/EngineLoop.hpp"
+#include "Runtime/Exceptions.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDCommand.hpp"
@@ -33,13 +38,34 @@ class DemoTools {
 public:
     bool godMode = false;
     int presses = 0;
-    int Add(int a, int b) { return a + b; }
+    float speed = 1.0f;
+    std::string mode = "Easy";
+    std::string playerName = "Ann";
+
+    // A sum that does not fit an int is an error, not a wrapped number.
+    int Add(int a, int b) {
+        int sum = 0;
+        if (__builtin_add_overflow(a, b, &sum))
+            throw Runtime::OverflowException(fmt::format("Add: {} + {} does not fit a 32-bit integer", a, b));
+        return sum;
+    }
     void Press() { ++presses; }
+    std::vector<std::string> Modes() { return {"Easy", "Normal", "Hard"}; }
+    // Every widget's value as the server holds it.
+    std::string Status() {
+        return fmt::format("status presses={} godMode={} speed={} mode={} name={}", presses, godMode, speed, mode,
+                           playerName);
+    }
 
     static void DescribeConsole(TypeBuilder<DemoTools>& type) {
         type.Method("Add", &DemoTools::Add).Parameters({"a", "b"}).Default(1, 1).With(CMDCommand("Adds two numbers"));
         type.Method("Press", &DemoTools::Press).With(CMDCommand("Counts a press")).With(CMDButton("Press me", 0));
+        type.Method("Status", &DemoTools::Status).With(CMDCommand("Shows every widget's value"));
+        type.Method("Modes", &DemoTools::Modes);
         type.Field("godMode", &DemoTools::godMode).With(CMDToggle("God mode", 1));
+        type.Field("speed", &DemoTools::speed).With(CMDSlider(0.0f, 4.0f, "Speed", 2));
+        type.Field("mode", &DemoTools::mode).With(CMDDropdown("Mode", std::string("Modes"), 3));
+        type.Field("playerName", &DemoTools::playerName).With(CMDInputField("Name", 4));
     }
 };
 

@@ -1,7 +1,8 @@
 // Headless demo of the flow state machine: the sample flow of assets/flows (menu -> level
 // -> result -> menu -> quit) started by a loader component with logging on, driven frame
 // by frame until it finishes; the recorded session is then written as a compressed file
-// under the persistent-data folder and read back.
+// under the persistent-data folder and read back: the newest session that reads, a damaged
+// one being reported and skipped.
 //
 //   flow_demo [--text]      (--text: the session as JSON text instead)
 #include <Engine/Application.hpp>
@@ -14,8 +15,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,20 +29,36 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxFrames = 600;
 
-// The newest session file in the folder; empty when there is none.
-fs::path NewestSession(const fs::path& folder) {
-    fs::path newest;
-    fs::file_time_type newestTime{};
+// The session files of the folder, newest first.
+std::vector<fs::path> SessionsNewestFirst(const fs::path& folder) {
+    std::vector<std::pair<fs::file_time_type, fs::path>> found;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string extension = entry.path().extension().string();
-        if ((extension == ".stageflow" || extension == ".stageflowbin") &&
-            (newest.empty() || entry.last_write_time() > newestTime)) {
-            newest = entry.path();
-            newestTime = entry.last_write_time();
+        if (extension == ".stageflow" || extension == ".stageflowbin") {
+            found.emplace_back(entry.last_write_time(error), entry.path());
         }
     }
-    return newest;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<fs::path> sessions;
+    for (auto& [time, path] : found) {
+        sessions.push_back(std::move(path));
+    }
+    return sessions;
+}
+
+// The newest session that reads back; a damaged one is reported and the next one tried.
+fs::path ReadNewestSession(const fs::path& folder, OptionalTree& tree, OptionalLog& log) {
+    for (const fs::path& session : SessionsNewestFirst(folder)) {
+        try {
+            if (DebuggerController::LoadLog(session.string(), tree, log) && tree && log) {
+                return session;
+            }
+        } catch (const std::exception& error) {
+            Engine::Debug::LogError(fmt::format("flow_demo: skipped a damaged session: {}", error.what()));
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -84,10 +104,10 @@ int main(int argc, char** argv) {
     Engine::Object::DestroyImmediate(&flow);
 
     const fs::path logs = fs::path(Engine::Application::persistentDataPath()) / "Logs";
-    const fs::path session = NewestSession(logs);
     OptionalTree tree;
     OptionalLog log;
-    if (session.empty() || !DebuggerController::LoadLog(session.string(), tree, log) || !tree || !log) {
+    const fs::path session = ReadNewestSession(logs, tree, log);
+    if (session.empty()) {
         Engine::Debug::LogError("flow_demo: no recorded session could be read back from " + logs.string());
         return 1;
     }

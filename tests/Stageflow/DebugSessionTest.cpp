@@ -9,6 +9,8 @@
 #include <bzlib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 
@@ -148,6 +150,96 @@ TEST_F(DebugSessionTest, TheBinaryReaderRefusesTruncatedAndOversizedFiles) {
     EXPECT_THROW(DebuggerController::LoadLog(file.string(), tree, log), Runtime::FormatException);
 }
 
+namespace {
+
+std::vector<std::uint8_t> WithLength(std::vector<std::uint8_t> bytes, const std::int64_t delta) {
+    const std::uint32_t n = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    const auto changed = static_cast<std::uint32_t>(static_cast<std::int64_t>(n) + delta);
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(changed >> (8 * i));
+    return bytes;
+}
+
+// The largest single allocation made on this thread while a probe is open.
+thread_local bool probing = false;
+thread_local std::size_t largestAllocation = 0;
+
+// operator new at the end of this file counts for it.
+class AllocationProbe {
+public:
+    AllocationProbe() {
+        largestAllocation = 0;
+        probing = true;
+    }
+    ~AllocationProbe() { probing = false; }
+    std::size_t Largest() const { return largestAllocation; }
+};
+
+}  // namespace
+
+
+// The last bytes of the file are the bzip2 end-of-stream marker and the stream's CRC: a
+// file missing any of them is refused, as is a length field one byte off either way and
+// anything after the stream.
+TEST_F(DebugSessionTest, TheBinaryReaderRequiresTheWholeStreamOfExactlyNBytesAndNothingAfter) {
+    Recorded().SaveLog("Logs/d.stageflowbin");
+    const std::vector<std::uint8_t> whole = Bytes(folder / "Logs" / "d.stageflowbin");
+    ASSERT_NO_THROW(BinaryStorageManager::ReadFileBytes(whole, "d"));
+    for (std::size_t cut = 1; cut <= 12; ++cut) {
+        const std::vector<std::uint8_t> shorter(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+        EXPECT_THROW(BinaryStorageManager::ReadFileBytes(shorter, "d"), Runtime::FormatException) << "cut " << cut;
+    }
+    EXPECT_THROW(BinaryStorageManager::ReadFileBytes(WithLength(whole, +1), "d"), Runtime::FormatException);
+    EXPECT_THROW(BinaryStorageManager::ReadFileBytes(WithLength(whole, -1), "d"), Runtime::FormatException);
+    std::vector<std::uint8_t> trailing = whole;
+    trailing.push_back(0);
+    EXPECT_THROW(BinaryStorageManager::ReadFileBytes(trailing, "d"), Runtime::FormatException);
+}
+
+TEST_F(DebugSessionTest, ALengthFieldClaimingTheCapIsRefusedWithoutAllocatingIt) {
+    Recorded().SaveLog("Logs/e.stageflowbin");
+    std::vector<std::uint8_t> claim = Bytes(folder / "Logs" / "e.stageflowbin");
+    const auto cap = static_cast<std::uint32_t>(BinaryStorageManager::kMaxSessionBytes);
+    for (int i = 0; i < 4; ++i) claim[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(cap >> (8 * i));
+    const AllocationProbe probe;
+    EXPECT_THROW(BinaryStorageManager::ReadFileBytes(claim, "e"), Runtime::FormatException);
+    EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
+}
+
+// A damaged text session: the reader names the file in a FormatException, whatever the fault.
+class JsonSessionDamageTest : public DebugSessionTest,
+                              public ::testing::WithParamInterface<std::pair<const char*, std::string (*)(std::string)>> {};
+
+TEST_P(JsonSessionDamageTest, IsAFormatExceptionNamingTheFile) {
+    Recorded().SaveLog("Logs/f.stageflow");
+    const fs::path file = folder / "Logs" / "f.stageflow";
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << GetParam().second(text);
+    OptionalTree tree;
+    OptionalLog log;
+    try {
+        DebuggerController::LoadLog(file.string(), tree, log);
+        FAIL() << "accepted";
+    } catch (const Runtime::FormatException& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, JsonSessionDamageTest,
+    ::testing::Values(
+        std::pair<const char*, std::string (*)(std::string)>{"Empty", [](std::string) { return std::string(); }},
+        std::pair<const char*, std::string (*)(std::string)>{
+            "Truncated", [](std::string text) { return text.substr(0, text.size() / 2); }},
+        std::pair<const char*, std::string (*)(std::string)>{
+            "BadUtf8",
+            [](std::string text) { return text.replace(text.find("Child"), 5, "\xC3\x28x\xFFy"); }},
+        std::pair<const char*, std::string (*)(std::string)>{
+            "UnknownDirective",
+            [](std::string text) { return text.replace(text.find("SignalIn"), 8, "Bogus"); }}),
+    [](const auto& info) { return std::string(info.param.first); });
+
 TEST_F(DebugSessionTest, SavingWithoutAFolderPartIsAnInvalidOperationAndOtherEndingsSaveNothing) {
     DebuggerController& recorder = Recorded();
     EXPECT_THROW(recorder.SaveLog("a.stageflow"), Runtime::InvalidOperationException);
@@ -185,3 +277,26 @@ TEST_F(DebugSessionTest, KeepingTwoOfThreeDeletesTheOldestWithItsMetaFile) {
 }
 
 }  // namespace
+
+// Records allocation sizes for AllocationProbe. Every unaligned form is replaced, so each
+// allocation meets its own kind of release (the aligned forms stay the library's, as a pair).
+namespace {
+void* Allocate(const std::size_t size) noexcept {
+    if (probing && size > largestAllocation) largestAllocation = size;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* AllocateOrThrow(const std::size_t size) {
+    if (void* memory = Allocate(size)) return memory;
+    throw std::bad_alloc();
+}
+}  // namespace
+void* operator new(const std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](const std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(const std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](const std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }

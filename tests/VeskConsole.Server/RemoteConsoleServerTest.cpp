@@ -9,8 +9,12 @@
 #include <Engine/Time.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
+#include <regex>
 
 #include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
@@ -93,7 +97,7 @@ protected:
         std::ofstream(root_ / "files2" / "secret.txt") << "secret";
         std::ofstream(root_ / "outside.txt") << "outside";
         hub_ = StaticBehaviourUtil::StaticBehaviour::GetInstance();
-        ServerOptions options;
+        ServerOptions options = Options();
         options.fileRoot = (root_ / "files").string();
         server_ = std::make_unique<Server>(0, 0, hub_, true, options);
         extension_ = std::make_unique<RemoteConsoleExtension>(*server_, hub_);
@@ -110,6 +114,8 @@ protected:
         Engine::Reset();
         fs::remove_all(root_);
     }
+
+    virtual ServerOptions Options() const { return {}; }
 
     std::string WithToken(const std::string& target) const {
         return target + (target.find('?') == std::string::npos ? "?" : "&") + "token=" + server_->Token();
@@ -149,8 +155,47 @@ TEST_F(RemoteConsoleServerTest, TheRootServesThePageNamingTheWebSocketPortInUse)
     const std::string answer = Get(WithToken("/"));
     EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Type: text/html\r\n"));
-    EXPECT_EQ(Body(answer), HttpFiles::index_html + std::to_string(server_->WebSocketPort()) + HttpFiles::index_html2);
+    EXPECT_THAT(Body(answer), HasSubstr("var socketPort = " + std::to_string(server_->WebSocketPort()) + ";"));
     EXPECT_NE(server_->WebSocketPort(), 0u);
+}
+
+// The browser's first fetch of the style sheet already carries the token.
+TEST_F(RemoteConsoleServerTest, ThePageAsksForTheStyleSheetWithItsToken) {
+    const std::string page = Body(Get(WithToken("/")));
+    EXPECT_THAT(page, HasSubstr("<link rel=\"stylesheet\" href=\"console.css?token=" + server_->Token() + "\""));
+    EXPECT_THAT(page, Not(HasSubstr(HttpFiles::TokenMark)));
+}
+
+// Every page function the widget markup calls is one the page defines.
+TEST_F(RemoteConsoleServerTest, ThePageDefinesEveryHookTheWidgetMarkupCalls) {
+    struct AllKinds {
+        bool flag = false;
+        float level = 1;
+        std::string mode = "a";
+        std::string name = "n";
+        void Press() {}
+        std::vector<std::string> Modes() { return {"a", "b"}; }
+        static void DescribeConsole(TypeBuilder<AllKinds>& type) {
+            type.Method("Modes", &AllKinds::Modes);
+            type.Method("Press", &AllKinds::Press).With(CMDButton("Press", 0));
+            type.Field("flag", &AllKinds::flag).With(CMDToggle("Flag", 1));
+            type.Field("level", &AllKinds::level).With(CMDSlider(0.0f, 4.0f, "Level", 2));
+            type.Field("mode", &AllKinds::mode).With(CMDDropdown("Mode", std::string("Modes"), 3));
+            type.Field("name", &AllKinds::name).With(CMDInputField("Name", 4));
+        }
+    };
+    CMDWidget::SetViewsEnabled(true);
+    AllKinds kinds;
+    CMD::Instance().AddCommandsFromObject(&kinds);
+    const std::string markup = CMD::Instance().Widgets()->BuildHTMLView();
+    CMDWidget::SetViewsEnabled(false);
+    const std::string page = HttpFiles::index_html2;
+    const std::regex call(R"(on(click|change|input)=["'](\w+)\()");
+    std::set<std::string> hooks;
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), call); it != std::sregex_iterator(); ++it)
+        hooks.insert((*it)[2].str());
+    EXPECT_EQ(hooks.size(), 5u) << markup;
+    for (const std::string& hook : hooks) EXPECT_THAT(page, HasSubstr("window." + hook + " = function")) << hook;
 }
 
 TEST_F(RemoteConsoleServerTest, ThePageLoadsNoScriptFromOutside) {
@@ -199,8 +244,28 @@ TEST_F(RemoteConsoleServerTest, ADownloadAnswersTheFileAsAnAttachmentWithItsLeng
     EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Length: 9\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Type: application/octet-stream\r\n"));
-    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=run.log\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=\"run.log\"\r\n"));
     EXPECT_EQ(Body(answer), "hello log");
+}
+
+// A file's name enters the attachment header quoted, or the download is refused when no
+// header can carry it; the list links to it percent-encoded.
+TEST_F(RemoteConsoleServerTest, AttachmentNamesAreQuotedOrRefusedAndListLinksPercentEncoded) {
+    std::ofstream(root_ / "files" / "say \"hi\" #1?.txt") << "hi";
+    std::ofstream(root_ / "files" / "ctrl\x01.txt") << "x";
+    const std::string quoted = Get(WithToken("/download/say%20%22hi%22%20%231%3F.txt"));
+    EXPECT_THAT(quoted, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(quoted, HasSubstr("Content-disposition: attachment; filename=\"say \\\"hi\\\" #1?.txt\"\r\n"));
+    EXPECT_THAT(Get(WithToken("/download/ctrl%01.txt")), StartsWith("HTTP/1.1 400 Bad Request\r\n"));
+    const std::string list = Get(WithToken("/utils/listFiles"));
+    EXPECT_THAT(list, HasSubstr("/download/say%20%22hi%22%20%231%3F.txt?token="));
+}
+
+// "%00" decodes to a NUL, which would cut the name short at the file system.
+TEST_F(RemoteConsoleServerTest, APathDecodingToANulIsRefusedWith400) {
+    const std::string answer = Get(WithToken("/download/logs/run.log%00.png"));
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 400 Bad Request\r\n"));
+    EXPECT_THAT(answer, Not(HasSubstr("hello log")));
 }
 
 class DownloadOutsideTest : public RemoteConsoleServerTest, public ::testing::WithParamInterface<std::string> {};
@@ -221,15 +286,56 @@ INSTANTIATE_TEST_SUITE_P(Paths, DownloadOutsideTest,
                                            "/download/ROOT/outside.txt", "/download//etc/hostname",
                                            "/download/missing.txt", "/download/logs"));
 
-TEST_F(RemoteConsoleServerTest, TheFileListEscapesNamesAndTheHostHeader) {
+TEST_F(RemoteConsoleServerTest, TheFileListEscapesNamesAndLinksThroughTheServedHost) {
     std::ofstream(root_ / "files" / "<b>x.txt") << "x";
+    const std::string host = "localhost:" + std::to_string(server_->Port());
     const std::string answer =
-        Exchange("GET " + WithToken("/utils/listFiles") + " HTTP/1.1\r\nHost: <script>evil</script>\r\n\r\n");
-    EXPECT_THAT(answer, HasSubstr("/download/logs/run.log?token="));
+        Exchange("GET " + WithToken("/utils/listFiles") + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    EXPECT_THAT(answer, HasSubstr("http://" + host + "/download/logs/run.log?token="));
     EXPECT_THAT(answer, HasSubstr("&lt;b&gt;x.txt"));
-    EXPECT_THAT(answer, HasSubstr("http://&lt;script&gt;evil&lt;/script&gt;/download"));
-    EXPECT_THAT(answer, Not(HasSubstr("<script>")));
+    EXPECT_THAT(answer, Not(HasSubstr("<b>x")));
     EXPECT_THAT(answer, Not(HasSubstr("secret")));
+}
+
+// Only the names this server answers to pass: a rebound DNS name, another port or no Host
+// at all is misdirected, whatever the token.
+class HostHeaderTest : public RemoteConsoleServerTest,
+                       public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(HostHeaderTest, IsCheckedAgainstTheServedNames) {
+    std::string host = GetParam().first;
+    const auto portAt = host.find("{port}");
+    if (portAt != std::string::npos) host.replace(portAt, 6, std::to_string(server_->Port()));
+    const std::string header = host.empty() ? "" : "Host: " + host + "\r\n";
+    const std::string answer = Exchange("GET " + WithToken("/console.css") + " HTTP/1.1\r\n" + header + "\r\n");
+    EXPECT_THAT(answer, StartsWith(GetParam().second ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 421 Misdirected Request\r\n"))
+        << host;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostHeaderTest,
+                         ::testing::Values(std::pair<const char*, bool>{"127.0.0.1:{port}", true},
+                                           std::pair<const char*, bool>{"LocalHost:{port}", true},
+                                           std::pair<const char*, bool>{"127.0.0.1", true},
+                                           std::pair<const char*, bool>{"evil.example:{port}", false},
+                                           std::pair<const char*, bool>{"127.0.0.1:1", false},
+                                           std::pair<const char*, bool>{"127.0.0.1.evil.example", false},
+                                           std::pair<const char*, bool>{"", false}));
+
+TEST_F(RemoteConsoleServerTest, AnUpgradesOriginIsTheServedPageNotTheRequestsHost) {
+    const std::string pagePort = std::to_string(server_->Port());
+    const std::string socketPort = std::to_string(server_->WebSocketPort());
+    const auto upgrade = [&](const std::string& host, const std::string& origin) {
+        LoopbackClient client(server_->WebSocketPort());
+        std::string request = LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + origin + "\r\n");
+        request.replace(request.find("Host: 127.0.0.1"), 15, "Host: " + host);
+        client.Send(request);
+        return client.ReadHead();
+    };
+    // A rebound name carries its own name in both Host and Origin.
+    EXPECT_THAT(upgrade("evil.example:" + socketPort, "http://evil.example:" + pagePort), StartsWith("HTTP/1.1 421 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://evil.example:" + pagePort), StartsWith("HTTP/1.1 403 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://127.0.0.1:" + socketPort), StartsWith("HTTP/1.1 403 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://localhost:" + pagePort), StartsWith("HTTP/1.1 101 "));
 }
 
 TEST_F(RemoteConsoleServerTest, AnUpgradeWithoutTheTokenOrFromAForeignOriginIsRefused) {
@@ -273,6 +379,47 @@ TEST_F(RemoteConsoleServerTest, ALogLineWithMarkupReachesThePageAsTextWithItsCol
     EXPECT_THAT(line->Text(), Not(HasSubstr("<script>")));
 }
 
+// A page opening over a long log gets it as slices of whole lines, none over SliceBytes,
+// in order and complete; a line logged afterwards follows as a message of its own.
+TEST_F(RemoteConsoleServerTest, ALongLogReachesANewPageInBoundedSlicesOfWholeLines) {
+    LogManager& logs = CMD::Instance().Logs();
+    std::string expected;
+    for (int i = 0; i < 4000; ++i) {
+        const auto entry = logs.CreateEntry(Engine::LogType::Log, "line " + std::to_string(i) + std::string(60, '-'), false);
+        expected += RemoteConsoleExtension::LogEntryHtml(*entry);
+    }
+    LoopbackClient client(server_->WebSocketPort());
+    client.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+    ASSERT_THAT(client.ReadHead(), StartsWith("HTTP/1.1 101 "));
+    VeskTest::Inbox<std::string> messages;
+    std::thread reader([&] {
+        std::size_t bytes = 0;
+        while (bytes <= expected.size()) {  // the log so far, then one more line
+            const std::optional<Frame> frame = client.ReadFrame();
+            if (!frame) return;
+            bytes += frame->payload.size();
+            messages.Push(frame->Text());
+        }
+    });
+    std::string joined;
+    for (int frame = 0; frame < 5000 && joined.size() < expected.size(); ++frame) {
+        Engine::StepFrames(1, Dt);
+        joined.clear();
+        for (const std::string& message : messages.Items()) joined += message;
+    }
+    logs.CreateEntry(Engine::LogType::Log, "after", false);
+    reader.join();
+    const std::vector<std::string> got = messages.Items();
+    ASSERT_GE(got.size(), 3u);
+    for (std::size_t i = 0; i + 1 < got.size(); ++i) {
+        EXPECT_LE(got[i].size(), RemoteConsoleExtension::OutputSocketHandler::SliceBytes) << "slice " << i;
+        EXPECT_THAT(got[i], EndsWith("<br>")) << "slice " << i;
+    }
+    EXPECT_EQ(joined.substr(0, expected.size()), expected);
+    EXPECT_THAT(got.back(), HasSubstr("after"));
+    EXPECT_THAT(got.back(), Not(HasSubstr("line ")));
+}
+
 TEST_F(RemoteConsoleServerTest, APauseOnANonMobilePlatformLeavesTheServerRunning) {
     ASSERT_FALSE(Engine::Application::isMobilePlatform());
     Engine::Application::NotifyPauseChanged(true);
@@ -288,6 +435,89 @@ TEST_F(RemoteConsoleServerTest, TheTokenChangesWithEveryStart) {
     ASSERT_TRUE(server_->StartServer());
     EXPECT_EQ(server_->Token().size(), 32u);
     EXPECT_NE(server_->Token(), first);
+}
+
+// Clients that open a connection and send part of a request hold no thread: with 200 of
+// them on each port, a page request and a socket upgrade are still answered at once.
+TEST_F(RemoteConsoleServerTest, TwoHundredSlowClientsOnEachPortLeaveOtherRequestsAnswered) {
+    std::vector<std::unique_ptr<LoopbackClient>> slow;
+    for (int i = 0; i < 200; ++i) {
+        for (const std::uint32_t port : {server_->Port(), server_->WebSocketPort()}) {
+            slow.push_back(std::make_unique<LoopbackClient>(port));
+            slow.back()->Send("GET /index.html?tok");
+        }
+    }
+    LoopbackClient page(server_->Port());
+    page.Send("GET " + WithToken("/index.html") + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    LoopbackClient socket(server_->WebSocketPort());
+    socket.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    bool pageEnded = false;
+    while (std::chrono::steady_clock::now() < limit &&
+           !(pageEnded && socket.Received().find("\r\n\r\n") != std::string::npos)) {
+        Engine::StepFrames(1, Dt);
+        if (!pageEnded) pageEnded = page.Poll(5);
+        socket.Poll(5);
+    }
+    EXPECT_THAT(page.Received(), StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(socket.Received(), StartsWith("HTTP/1.1 101 "));
+}
+
+// The fixture's server with one option changed.
+template <auto Option, auto Value>
+class ServerWithOption : public RemoteConsoleServerTest {
+protected:
+    ServerOptions Options() const override {
+        ServerOptions options;
+        options.*Option = Value;
+        return options;
+    }
+};
+
+using ShortDeadlineTest = ServerWithOption<&ServerOptions::requestDeadlineMs, 300>;
+
+// The deadline covers the whole request: bytes that keep trickling in do not extend it.
+TEST_F(ShortDeadlineTest, ARequestTricklingInIsAnswered408AtItsDeadline) {
+    LoopbackClient client(server_->Port());
+    client.Send("GET " + WithToken("/index.html") + " HTTP/1.1\r\n");
+    bool ended = false;
+    for (int step = 0; step < 200 && !ended; ++step) {  // about four seconds of trickle
+        if (client.Received().empty()) {
+            try {
+                client.Send("X-Slow: 1\r\n");
+            } catch (const std::exception&) {
+                // the server has closed
+            }
+        }
+        ended = client.Poll(20);
+        Engine::StepFrames(1, Dt);
+    }
+    EXPECT_THAT(client.Received(), StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
+}
+
+using SmallCapTest = ServerWithOption<&ServerOptions::maxConnections, std::size_t{3}>;
+
+TEST_F(SmallCapTest, AConnectionOverTheCapIsAnswered503AndThePlaceReturnsWhenOneCloses) {
+    std::vector<std::unique_ptr<LoopbackClient>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<LoopbackClient>(server_->Port()));
+        held.back()->Send("GET /");
+    }
+    LoopbackClient over(server_->Port());
+    EXPECT_EQ(over.ReadToEnd(), "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
+    {
+        // The socket port counts its own connections.
+        LoopbackClient socket(server_->WebSocketPort());
+        socket.Send(LoopbackClient::Upgrade(WithToken("/console/out"), "Origin: " + Origin() + "\r\n"));
+        EXPECT_THAT(socket.ReadHead(), StartsWith("HTTP/1.1 101 "));
+    }
+    held.pop_back();
+    std::string answer;
+    for (int attempt = 0; attempt < 500; ++attempt) {  // until the server has seen the close
+        answer = Get(WithToken("/console.css"));
+        if (answer.rfind("HTTP/1.1 503 ", 0) != 0) break;
+    }
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
 }
 
 // Holds ports the way another program would.
@@ -343,7 +573,7 @@ TEST_F(ServerPortTest, ATakenPortMovesToTheNextAndThePageNamesIt) {
     EXPECT_EQ(server.Port(), httpPort + 1);
     EXPECT_EQ(server.WebSocketPort(), socketPort + 1);
     LoopbackClient client(server.Port());
-    client.Send("GET /?token=" + server.Token() + " HTTP/1.1\r\n\r\n");
+    client.Send("GET /?token=" + server.Token() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     for (int frame = 0; frame < 500 && !client.Poll(10); ++frame) Engine::StepFrames(1, Dt);
     EXPECT_THAT(client.Received(), HasSubstr("var socketPort = " + std::to_string(socketPort + 1) + ";"));
 }
@@ -459,7 +689,7 @@ protected:
 TEST_F(WebFolderTest, AFetchedFileIsAnAttachmentAndAMissingOrClimbingPathIs404) {
     const std::string answer = Get(WithToken("/download/logs/run.log"));
     ASSERT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
-    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=run.log\r\n"));
+    EXPECT_THAT(answer, HasSubstr("Content-disposition: attachment; filename=\"run.log\"\r\n"));
     EXPECT_THAT(answer, HasSubstr("Content-Type: application/octet-stream\r\n"));
     EXPECT_EQ(Body(answer), "hello log");
     EXPECT_THAT(Get(WithToken("/download/logs/gone.log")), StartsWith("HTTP/1.1 404 Not Found\r\n"));

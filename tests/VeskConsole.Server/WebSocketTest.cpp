@@ -125,6 +125,39 @@ TEST_F(WebSocketTest, ReservedBitsAreAProtocolError) {
     EXPECT_EQ(close->payload.at(1), 0xEA);
 }
 
+// Frames a client may not send: each is answered by a close frame with 1002 and nothing
+// else (no pong, no message).
+struct ProtocolErrorCase {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> frames;
+};
+
+class ProtocolErrorTest : public WebSocketTest, public ::testing::WithParamInterface<ProtocolErrorCase> {};
+
+TEST_P(ProtocolErrorTest, IsAnsweredByClose1002) {
+    auto [client, ws] = Connect();
+    for (const auto& frame : GetParam().frames) client->Send(frame);
+    const std::optional<Frame> answer = client->ReadFrame();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->opcode, 8);
+    ASSERT_GE(answer->payload.size(), 2u);
+    EXPECT_EQ(answer->payload[0], 0x03);
+    EXPECT_EQ(answer->payload[1], 0xEA);
+    EXPECT_TRUE(messages_.Items().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ProtocolErrorTest,
+    ::testing::Values(
+        ProtocolErrorCase{"PingOver125Bytes", {LoopbackClient::ClientFrame(9, std::string(200, 'p'))}},
+        ProtocolErrorCase{"FragmentedPing", {LoopbackClient::ClientFrame(9, "ab", false)}},
+        ProtocolErrorCase{"ReservedDataOpCode", {LoopbackClient::ClientFrame(3, "abc")}},
+        ProtocolErrorCase{"ReservedControlOpCode", {LoopbackClient::ClientFrame(11, "abc")}},
+        ProtocolErrorCase{"ContinuationWithoutStart", {LoopbackClient::ClientFrame(0, "abc")}},
+        ProtocolErrorCase{"NewMessageInsideAFragmentedOne",
+                          {LoopbackClient::ClientFrame(1, "ab", false), LoopbackClient::ClientFrame(1, "cd")}}),
+    [](const ::testing::TestParamInfo<ProtocolErrorCase>& info) { return std::string(info.param.name); });
+
 TEST_F(WebSocketTest, APingIsAnsweredByAPongWithTheSamePayload) {
     auto [client, ws] = Connect();
     client->Send(LoopbackClient::ClientFrame(9, "\x01\x02\x03\x04"));
@@ -233,6 +266,8 @@ TEST_F(WebSocketTest, AnUnansweredCloseEndsTheConnectionAfterTheCloseTimeout) {
     now_ += WebSocket::CloseTimeout + 1;
     server_->Tick();
     EXPECT_EQ(ws->Connection(), WebSocket::State::Closed);
+    // The read the close ends may report it first, on an I/O thread: wait for the report.
+    ASSERT_EQ(closed_.WaitFor(1).size(), 1u);
     EXPECT_EQ(server_->SocketCount(), 0u);
 }
 

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <optional>
 
 #include <string>
 #include <vector>
 
 #include "Engine/PlayerPrefs.hpp"
+#include "Runtime/Exceptions.hpp"
 #include "Vesk/VeskConsole/Console/CommandHistory.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp"
 #include "Vesk/VeskConsole/Console/Helpers/CMDStrings.hpp"
@@ -76,10 +79,11 @@ TEST(CastParameters, UnparsableWordNamesTheTypeAndValue) {
     EXPECT_THAT(error, EndsWith("\r\nCan't parse 'abc' into type <color=#aaaaff>Int32</color>"));
 }
 
+// A case whose expected text is absent is refused.
 struct ConverterCase {
     std::type_index type;
     std::string text;
-    std::string expected;
+    std::optional<std::string> expected;
 };
 
 class Converters : public ::testing::TestWithParam<ConverterCase> {};
@@ -87,7 +91,11 @@ class Converters : public ::testing::TestWithParam<ConverterCase> {};
 TEST_P(Converters, ReadTextAsTheirType) {
     const auto converter = CMDHelper::InternalGetConverter(GetParam().type);
     ASSERT_TRUE(converter.has_value());
-    EXPECT_EQ(ValueTypes::ToText((*converter)(GetParam().text)), GetParam().expected);
+    if (!GetParam().expected) {
+        EXPECT_THROW((*converter)(GetParam().text), std::exception) << GetParam().text;
+        return;
+    }
+    EXPECT_EQ(ValueTypes::ToText((*converter)(GetParam().text)), *GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +103,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConverterCase{typeid(int), "-12", "-12"}, ConverterCase{typeid(int), "0x1F", "31"},
                       ConverterCase{typeid(int), "#10", "16"}, ConverterCase{typeid(bool), "TRUE", "True"},
                       ConverterCase{typeid(float), "2.5", "2.5"}, ConverterCase{typeid(std::string), " a b", " a b"},
-                      ConverterCase{typeid(std::uint8_t), "255", "255"}));
+                      ConverterCase{typeid(std::uint8_t), "255", "255"},
+                      ConverterCase{typeid(float), "1.5x", std::nullopt},
+                      ConverterCase{typeid(double), "2.5 3", std::nullopt}));
+
+// Numbers from the page arrive as doubles; the wide integer types' bounds are exactly 2^63
+// and 2^64, which double(max) rounds up to.
+struct RangeCase {
+    std::type_index type;
+    double value;
+    bool fits;
+};
+
+class IntegerRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(IntegerRange, AcceptsExactlyTheValuesTheTypeHolds) {
+    const auto convert = [&] { return CMDHelper::ConvertValueToType(GetParam().type, GetParam().value); };
+    if (GetParam().fits)
+        EXPECT_NO_THROW(convert()) << GetParam().value;
+    else
+        EXPECT_THROW(convert(), Runtime::OverflowException) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, IntegerRange,
+    ::testing::Values(RangeCase{typeid(std::int64_t), std::ldexp(1.0, 63), false},
+                      RangeCase{typeid(std::int64_t), std::nextafter(std::ldexp(1.0, 63), 0.0), true},
+                      RangeCase{typeid(std::int64_t), -std::ldexp(1.0, 63), true},
+                      RangeCase{typeid(std::int64_t), std::nextafter(-std::ldexp(1.0, 63), -1e300), false},
+                      RangeCase{typeid(std::uint64_t), std::ldexp(1.0, 64), false},
+                      RangeCase{typeid(std::uint64_t), std::nextafter(std::ldexp(1.0, 64), 0.0), true},
+                      RangeCase{typeid(std::uint64_t), -1.0, false},
+                      RangeCase{typeid(std::int32_t), 2147483648.0, false},
+                      RangeCase{typeid(std::int32_t), -2147483648.0, true}));
 
 TEST(Converters, OutOfRangeAndGarbageFail) {
     EXPECT_ANY_THROW((*CMDHelper::InternalGetConverter(typeid(std::uint8_t)))("256"));

@@ -91,8 +91,11 @@ I IntegerFrom(const std::any& value) {
         return ParseInteger<I>(*text);
     }
     const double number = std::nearbyint(ValueTypes::ToDouble(value));
-    if (!(number >= static_cast<double>(std::numeric_limits<I>::min()) &&
-          number <= static_cast<double>(std::numeric_limits<I>::max()))) {
+    // The bounds are exact powers of two: double(max) rounds up to 2^digits for the wide
+    // types, so "<= max" would let 2^63 and 2^64 through to an overflowing cast.
+    const double limit = std::ldexp(1.0, std::numeric_limits<I>::digits);
+    const double lowest = std::numeric_limits<I>::is_signed ? -limit : 0.0;
+    if (!(number >= lowest && number < limit)) {
         throw Runtime::OverflowException("Value was either too large or too small.");
     }
     return static_cast<I>(number);

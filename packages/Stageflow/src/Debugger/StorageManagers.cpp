@@ -8,6 +8,7 @@
 #include <bzlib.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -175,10 +176,16 @@ bool JsonStorageManager::LoadLog(const std::string& path, OptionalTree& elements
         return false;
     }
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, static_cast<std::uintmax_t>(BinaryStorageManager::kMaxSessionBytes));
-    const SessionData session =
-        Json::JsonSerializer::Deserialize<SessionData>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    elements = session.m_tree;
-    log = session.m_log;
+    SessionData session;
+    try {
+        session = Json::JsonSerializer::Deserialize<SessionData>(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& error) {
+        // Parse, encoding and member errors alike: the caller learns which file and why.
+        Refuse(path, fmt::format("holds no valid session ({})", error.what()));
+    }
+    elements = std::move(session.m_tree);
+    log = std::move(session.m_log);
     return true;
 }
 
@@ -292,6 +299,72 @@ void BinaryStorageManager::SaveLog(const std::vector<HierarchyElement>& elements
     }
 }
 
+namespace {
+
+// The first output step; the buffer then doubles up to N as the stream yields bytes.
+constexpr std::size_t kFirstOutputBytes = 64 * 1024;
+
+// Ends a decompressor on every path out.
+struct DecompressorScope {
+    bz_stream& stream;
+    ~DecompressorScope() { BZ2_bzDecompressEnd(&stream); }
+};
+
+// The whole bzip2 stream of `compressed`, which must yield exactly `expected` bytes, end
+// with its end-of-stream marker (which carries the stream's CRC) and be the last thing in
+// the file. The output grows with what the stream really yields, so a length field that
+// claims more than the file holds costs only what the file decompresses to, and is refused
+// as soon as the stream ends.
+std::vector<std::uint8_t> DecompressExactly(const std::span<const std::uint8_t> compressed, const std::size_t expected,
+                                            const std::string_view fileName) {
+    bz_stream stream{};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
+        Refuse(fileName, "could not be decompressed");
+    }
+    const DecompressorScope scope{stream};
+    stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(compressed.data()));
+    stream.avail_in = static_cast<unsigned int>(compressed.size());
+    std::vector<std::uint8_t> out(std::min(expected, kFirstOutputBytes));
+    std::size_t produced = 0;
+    char beyond = 0;  // once N bytes are out, a byte landing here means the stream holds more
+    for (;;) {
+        if (produced == out.size() && out.size() < expected) {
+            out.resize(std::min(expected, out.size() * 2));
+        }
+        const bool full = produced == out.size();
+        stream.next_out = full ? &beyond : reinterpret_cast<char*>(out.data() + produced);
+        stream.avail_out = full ? 1u : static_cast<unsigned int>(out.size() - produced);
+        const unsigned int outBefore = stream.avail_out;
+        const unsigned int inBefore = stream.avail_in;
+        const int result = BZ2_bzDecompress(&stream);
+        const std::size_t got = outBefore - stream.avail_out;
+        if (full && got > 0) {
+            Refuse(fileName, fmt::format("holds more than the {} bytes its length field gives", expected));
+        }
+        produced += got;
+        if (result == BZ_STREAM_END) {
+            break;
+        }
+        if (result != BZ_OK) {
+            Refuse(fileName, fmt::format("holds a damaged bzip2 stream (error {})", result));
+        }
+        if (got == 0 && stream.avail_in == inBefore) {
+            // No progress: the input ended inside the stream.
+            Refuse(fileName, fmt::format("is truncated: its bzip2 stream has no end ({} of {} bytes)", produced,
+                                         expected));
+        }
+    }
+    if (produced < expected) {
+        Refuse(fileName, fmt::format("is truncated: {} of {} bytes", produced, expected));
+    }
+    if (stream.avail_in != 0) {
+        Refuse(fileName, fmt::format("holds {} bytes after its bzip2 stream", stream.avail_in));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<SessionData> BinaryStorageManager::ReadFileBytes(const std::span<const std::uint8_t> file,
                                                                const std::string_view fileName) {
     if (file.size() < 4) {
@@ -304,35 +377,7 @@ std::optional<SessionData> BinaryStorageManager::ReadFileBytes(const std::span<c
     if (n < 0 || n > kMaxSessionBytes) {
         Refuse(fileName, fmt::format("gives a length of {} bytes, outside 0 to {}", n, kMaxSessionBytes));
     }
-    std::vector<std::uint8_t> payload(static_cast<std::size_t>(n));
-
-    bz_stream stream{};
-    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
-        Refuse(fileName, "could not be decompressed");
-    }
-    stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(file.data() + 4));
-    stream.avail_in = static_cast<unsigned int>(file.size() - 4);
-    stream.next_out = reinterpret_cast<char*>(payload.data());
-    stream.avail_out = static_cast<unsigned int>(payload.size());
-    // The decompressor may hand back fewer bytes than asked: read until all N are there
-    // or the stream ends.
-    int result = BZ_OK;
-    while (stream.avail_out > 0 && result == BZ_OK) {
-        const unsigned int before = stream.avail_out;
-        const unsigned int inBefore = stream.avail_in;
-        result = BZ2_bzDecompress(&stream);
-        if (result == BZ_OK && stream.avail_out == before && stream.avail_in == inBefore) {
-            break;  // no progress: the input ended inside the stream
-        }
-    }
-    const std::size_t produced = payload.size() - stream.avail_out;
-    BZ2_bzDecompressEnd(&stream);
-    if (result != BZ_OK && result != BZ_STREAM_END) {
-        Refuse(fileName, fmt::format("holds a damaged bzip2 stream (error {})", result));
-    }
-    if (produced < payload.size()) {
-        Refuse(fileName, fmt::format("is truncated: {} of {} bytes", produced, payload.size()));
-    }
+    const std::vector<std::uint8_t> payload = DecompressExactly(file.subspan(4), static_cast<std::size_t>(n), fileName);
     return Decode(payload, fileName);
 }
 

@@ -47,7 +47,7 @@ const std::string HttpFiles::index_html = R"HTML(<!DOCTYPE html>
 <html>
 <head>
 <meta http-equiv="Content-Type" content="text/html;charset=utf-8">
-<link rel="stylesheet" href="console.css" id="consoleCss">
+<link rel="stylesheet" href="console.css?token={{token}}" id="consoleCss">
 <link rel="icon" href="favicon.ico">
 <link rel="shortcut icon" href="favicon.icon">
 <title>Vesk Console</title>
@@ -73,8 +73,7 @@ const std::string HttpFiles::index_html2 = R"HTML(;
   var buttons = document.getElementById("commandButtons");
   var input = document.getElementById("input");
 
-  // The style sheet and every request carry this page's token.
-  document.getElementById("consoleCss").href = "console.css?token=" + encodeURIComponent(token);
+  // Every request carries this page's token (the style sheet's address has it already).
   function withToken(url) {
     return url + (url.indexOf("?") < 0 ? "?" : "&") + "token=" + encodeURIComponent(token);
   }
@@ -157,14 +156,14 @@ const std::string HttpFiles::index_html2 = R"HTML(;
   function remote(id, value) {
     request("console/executeRemoteRequest?index=" + encodeURIComponent(id) + "&value=" + encodeURIComponent(value));
   }
-  window.toggleChanged = function (id, element) { remote(id, element.checked ? "true" : "false"); };
+  window.checkBoxClicked = function (id, element) { remote(id, element.checked ? "true" : "false"); };
   window.dropdownChanged = function (id, element) { remote(id, element.options[element.selectedIndex].value); };
   window.sliderChanged = function (id, element, labelId) {
     var label = document.getElementById(labelId);
     if (label) label.textContent = element.value;
     remote(id, element.value);
   };
-  window.inputChanged = function (id, element) { remote(id, element.value); };
+  window.inputFieldChanged = function (id, element) { remote(id, element.value); };
 
   document.getElementById("clearWebConsole").onclick = function () { output.innerHTML = ""; };
   document.getElementById("showFiles").onclick = function () {

@@ -76,7 +76,9 @@ Engine::Routine NestedRoutine(std::shared_ptr<RequestContext> context, ConsoleRo
 
 RemoteConsoleExtension::RemoteConsoleExtension(Server& server,
                                                std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> staticBehaviour)
-    : server_(server), staticBehaviour_(std::move(staticBehaviour)) {
+    : server_(server),
+      staticBehaviour_(std::move(staticBehaviour)),
+      logMarkup_(std::make_shared<LogMarkup>(CMD::Instance().Logs())) {
     auto route = [this](const std::string& pattern, ServerRoute::Callback callback) {
         server_.RegisterRoute(std::make_shared<ServerRoute>(pattern, std::move(callback), "(GET|HEAD)", true));
     };
@@ -101,8 +103,8 @@ RemoteConsoleExtension::RemoteConsoleExtension(Server& server,
         ResponseExtension::WriteString(context.Response(), HttpFiles::console_css, "text/css");
     });
     server_.RegisterWebSocketRoute(
-        std::make_shared<WebSocketRoute>("^/console/out$", [](const std::shared_ptr<WebSocket>& ws) {
-            return std::make_shared<OutputSocketHandler>(ws, CMD::Instance().Logs());
+        std::make_shared<WebSocketRoute>("^/console/out$", [markup = logMarkup_](const std::shared_ptr<WebSocket>& ws) {
+            return std::make_shared<OutputSocketHandler>(ws, markup);
         }));
     server_.RegisterWebSocketRoute(
         std::make_shared<WebSocketRoute>("^/console/buttons", [](const std::shared_ptr<WebSocket>& ws) {
@@ -184,9 +186,11 @@ void RemoteConsoleExtension::ExecuteRemoteRequest(RequestContext& context) {
 }
 
 void RemoteConsoleExtension::ServeMainPage(RequestContext& context) {
+    std::string head = HttpFiles::index_html;
+    const std::string mark = HttpFiles::TokenMark;
+    head.replace(head.find(mark), mark.size(), server_.Token());  // 32 hex digits: safe in an attribute
     ResponseExtension::WriteString(
-        context.Response(), HttpFiles::index_html + std::to_string(server_.WebSocketPort()) + HttpFiles::index_html2,
-        "text/html");
+        context.Response(), head + std::to_string(server_.WebSocketPort()) + HttpFiles::index_html2, "text/html");
 }
 
 void RemoteConsoleExtension::StartNestedRoutine(RequestContext& context, ConsoleRoutine routine) {
@@ -195,28 +199,37 @@ void RemoteConsoleExtension::StartNestedRoutine(RequestContext& context, Console
 }
 
 RemoteConsoleExtension::OutputSocketHandler::OutputSocketHandler(std::shared_ptr<WebSocket> socket,
-                                                                 LogManager& logManager)
-    : WebSocketHandler(std::move(socket)), logManager_(logManager) {
-    logManager_.LogEntryCreatedEvent.Add(
-        Runtime::Delegate<void(const std::shared_ptr<LogEntry>&)>::Bind<&OutputSocketHandler::OnLogEntryCreated>(this));
-    std::string all;
-    for (const auto& entry : logManager_.Entries()) all += LogEntryHtml(*entry);
-    websocket()->SendAsync(all);
+                                                                 std::shared_ptr<LogMarkup> markup)
+    : WebSocketHandler(std::move(socket)), markup_(std::move(markup)) {
+    markup_->AddListener(*this);
 }
 
-void RemoteConsoleExtension::OutputSocketHandler::OnLogEntryCreated(const std::shared_ptr<LogEntry>& entry) {
-    const std::lock_guard lock(mutex_);
-    if (!disposed_) websocket()->SendAsync(LogEntryHtml(*entry));
+void RemoteConsoleExtension::OutputSocketHandler::OnServerTick() {
+    if (disposed_ || caughtUp_ || websocket()->QueuedFrames() > 0) return;
+    // The first slice goes even when the log is empty: the page learns it is connected.
+    const LogMarkup::Slice slice = markup_->From(next_, SliceBytes);
+    websocket()->SendAsync(slice.text);
+    next_ = slice.next;
+    caughtUp_ = next_ == markup_->Count();
+}
+
+void RemoteConsoleExtension::OutputSocketHandler::OnEntryAdded(std::size_t index) {
+    // While the log so far is still going out, the slices carry the new entry too.
+    if (disposed_ || !caughtUp_ || index != next_) return;
+    websocket()->SendAsync(markup_->Entry(index));
+    ++next_;
+}
+
+void RemoteConsoleExtension::OutputSocketHandler::OnCleared() {
+    // The page keeps what it has; what follows is the new log.
+    next_ = 0;
+    caughtUp_ = true;
 }
 
 void RemoteConsoleExtension::OutputSocketHandler::Dispose() {
-    {
-        const std::lock_guard lock(mutex_);
-        if (disposed_) return;
-        disposed_ = true;
-    }
-    logManager_.LogEntryCreatedEvent.Remove(
-        Runtime::Delegate<void(const std::shared_ptr<LogEntry>&)>::Bind<&OutputSocketHandler::OnLogEntryCreated>(this));
+    if (disposed_) return;
+    disposed_ = true;
+    markup_->RemoveListener(*this);
 }
 
 RemoteConsoleExtension::CommandButtonsSocketHandler::CommandButtonsSocketHandler(std::shared_ptr<WebSocket> socket)

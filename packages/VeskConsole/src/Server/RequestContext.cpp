@@ -1,5 +1,6 @@
 #include "Vesk/VeskConsole/Server/RequestContext.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -82,6 +83,34 @@ std::string RequestContext::UrlDecode(const std::string& text) {
     return out;
 }
 
+std::string RequestContext::UrlEncodePath(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
+void ResponseExtension::SetAttachment(HttpResponse& response, const std::string& fileName) {
+    std::string quoted = "\"";
+    for (const char c : fileName) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) throw HttpResponseException(ResponseCode::BadRequest);
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    response.SetHeader("Content-disposition", "attachment; filename=" + quoted + "\"");
+}
+
 void ResponseExtension::WriteString(HttpResponse& response, const std::string& input, const std::string& type) {
     if (response.Code == 0) response.Response(200, "OK");
     if (input.empty()) return;
@@ -105,13 +134,11 @@ void ResponseExtension::WriteFile(HttpResponse& response, const std::string& pat
     if (!std::filesystem::is_regular_file(path, error)) throw HttpResponseException(ResponseCode::NotFound);
     std::ifstream file(path, std::ios::binary);
     if (!file) throw HttpResponseException(ResponseCode::NotFound);
+    if (download) SetAttachment(response, std::filesystem::path(path).filename().string());
     const auto length = std::filesystem::file_size(path);
     response.Response(200, "OK");
     response.SetHeader("Content-Length", std::to_string(length));
     response.SetHeader("Content-Type", type);
-    if (download)
-        response.SetHeader("Content-disposition",
-                           "attachment; filename=" + std::filesystem::path(path).filename().string());
     std::vector<char> chunk(65536);
     std::uintmax_t left = length;
     response.WriteBody(nullptr, 0);

@@ -7,7 +7,12 @@
 #include <Engine/Application.hpp>
 #include <Engine/Debug.hpp>
 #include <FileIo/FileIo.hpp>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -15,6 +20,7 @@
 #include <random>
 #include <utility>
 
+#include "Vesk/VeskConsole/Server/BuildGate.hpp"
 #include "Vesk/VeskConsole/Server/HttpFiles.hpp"
 #include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpUtils.hpp"
@@ -64,6 +70,35 @@ std::string HostName(const std::string& authority) {
     return authority.substr(0, authority.find(':'));
 }
 
+// What a request's Host may name: loopback by its two names, and the address the console
+// was opened to on the network (every local IPv4 address for a wildcard bind).
+std::vector<std::string> ServedHostNames(const std::string& bindAddress) {
+    std::vector<std::string> names{"127.0.0.1", "localhost"};
+    if (bindAddress == "0.0.0.0") {
+        ifaddrs* interfaces = nullptr;
+        if (::getifaddrs(&interfaces) == 0) {
+            for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
+                if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET) continue;
+                char text[INET_ADDRSTRLEN] = {};
+                const auto* address = reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+                if (::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr) names.emplace_back(text);
+            }
+            ::freeifaddrs(interfaces);
+        }
+    } else {
+        names.push_back(bindAddress);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
 }  // namespace
 
 Server::Server(std::uint32_t port, std::uint32_t websocketPort,
@@ -74,7 +109,8 @@ Server::Server(std::uint32_t port, std::uint32_t websocketPort,
       autoIncrementPort_(autoIncrementPort),
       port_(port),
       websocketPort_(websocketPort),
-      staticBehaviour_(std::move(staticBehaviour)) {
+      staticBehaviour_(std::move(staticBehaviour)),
+      servedHostNames_(ServedHostNames(options_.bindAddress)) {
     tickListener_ = StaticBehaviourUtil::Listener::Bind<&Server::TickWebSocketServer>(this);
     pauseListener_ = StaticBehaviourUtil::BoolListener::Bind<&Server::OnApplicationPauseSignal>(this);
     RegisterFileHandlers();
@@ -87,11 +123,11 @@ Server::~Server() {
 }
 
 bool Server::StartServer() {
-#ifdef NDEBUG
-    // The console runs commands remotely: it is a development tool only.
-    Engine::Debug::LogWarning("[VeskConsole] The console server runs in development builds only.");
-    return false;
-#else
+    if (!Detail::ConsoleServerBuildEnabled()) {
+        // The console runs commands remotely: it is a development tool only.
+        Engine::Debug::LogWarning("[VeskConsole] The console server runs in development builds only.");
+        return false;
+    }
     try {
         internalStartServer();
     } catch (const std::exception&) {
@@ -103,7 +139,6 @@ bool Server::StartServer() {
         subscribed_ = true;
     }
     return true;
-#endif
 }
 
 void Server::StopServer() {
@@ -154,7 +189,8 @@ std::string Server::HtmlEscape(const std::string& text) { return CMDHelper::Html
 void Server::StartHttpListener() {
     const std::uint32_t first = port_;
     for (std::uint32_t attempt = 0;; ++attempt) {
-        auto listener = std::make_unique<TcpListener>(httpDispatcher_, 3000);
+        auto listener =
+            std::make_unique<TcpListener>(httpDispatcher_, options_.requestDeadlineMs, options_.maxConnections);
         try {
             listener->Start(options_.bindAddress, port_);
             port_ = listener->Port();  // the port given by the system when asked for 0
@@ -210,7 +246,10 @@ void Server::internalStartServer() {
     httpDispatcher_->OnWebRequest.push_back([this, guard = guard_](const std::shared_ptr<HttpRequest>& request) {
         guard->Run([&] { ListenerCallback(request); });
     });
-    webSocketServer_ = std::make_unique<WebSocketServer>();
+    WebSocketServer::Settings socketSettings;
+    socketSettings.Timeout = options_.requestDeadlineMs;
+    socketSettings.MaxConnections = options_.maxConnections;
+    webSocketServer_ = std::make_unique<WebSocketServer>(socketSettings);
     // The token exists before either listener accepts anything.
     token_ = NewToken();
     StartHttpListener();
@@ -324,7 +363,28 @@ bool Server::TokenMatches(const std::string& given) const {
     return difference == 0;
 }
 
+bool Server::NamesThisServer(const std::string& host, std::uint32_t port) const {
+    const std::string name = HostName(host);
+    const std::string rest = host.substr(name.size());
+    if (!rest.empty() && rest != ":" + std::to_string(port)) return false;
+    return std::any_of(servedHostNames_.begin(), servedHostNames_.end(),
+                       [&name](const std::string& served) { return EqualsIgnoreCase(served, name); });
+}
+
+bool Server::IsOwnPageOrigin(const std::string& origin) const {
+    const std::string prefix = "http://";
+    if (origin.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string authority = origin.substr(prefix.size());
+    // The page's own origin always names its port.
+    return authority.find(':') != std::string::npos && NamesThisServer(authority, port_);
+}
+
 void Server::ListenerCallback(const std::shared_ptr<HttpRequest>& request) {
+    // A page of another site that a rebound name points here names that site, not us.
+    if (!NamesThisServer(request->Header("Host"), port_)) {
+        request->Response().Reject(static_cast<std::int32_t>(ResponseCode::MisdirectedRequest));
+        return;
+    }
     const auto context = std::make_shared<RequestContext>(request);
     const std::optional<std::string> token = context->Query("token");
     if (!token) {
@@ -333,6 +393,11 @@ void Server::ListenerCallback(const std::shared_ptr<HttpRequest>& request) {
     }
     if (!TokenMatches(*token)) {
         context->Response().Reject(static_cast<std::int32_t>(ResponseCode::Forbidden));
+        return;
+    }
+    // A NUL would cut the name short where the path meets the file system.
+    if (context->path.find('\0') != std::string::npos) {
+        context->Response().Reject(static_cast<std::int32_t>(ResponseCode::BadRequest));
         return;
     }
     HandleRequest(context);
@@ -364,6 +429,9 @@ void Server::HandleRequest(const std::shared_ptr<RequestContext>& context) {
             }
         }
         if (!handled) context->Response().Response(404, "Not Found");
+    } catch (const HttpResponseException& error) {
+        // A route that refuses the request with a status of its own.
+        if (!context->Response().HeadersWritten()) context->Response().Response(error.Code());
     } catch (const std::exception& error) {
         Engine::Debug::LogException(error);
         // A failure is never reported as success: while nothing is written yet the
@@ -394,16 +462,20 @@ Engine::Routine Server::HandleRequests() {
 
 void Server::WebSocketAccept(const std::shared_ptr<WebSocket>& socket) {
     const HttpRequest& request = *socket->Request();
-    // The upgrade carries the token like every request, and only this server's own page
-    // may open it: the browser's Origin must be http://<the host asked for>:<page port>.
+    // The upgrade must name this server, carry the token like every request, and come from
+    // this server's own page: an Origin of a served name with the page's port, whatever
+    // Host the request gives.
+    if (!NamesThisServer(request.Header("Host"), websocketPort_)) {
+        socket->Reject(static_cast<std::int32_t>(ResponseCode::MisdirectedRequest));
+        return;
+    }
     const auto context = std::make_shared<RequestContext>(socket->Request());
     const std::optional<std::string> token = context->Query("token");
     if (!token) {
         socket->Reject(static_cast<std::int32_t>(ResponseCode::Unauthorized));
         return;
     }
-    const std::string expectedOrigin = "http://" + HostName(request.Header("Host")) + ":" + std::to_string(port_);
-    if (!TokenMatches(*token) || request.Header("Origin") != expectedOrigin) {
+    if (!TokenMatches(*token) || !IsOwnPageOrigin(request.Header("Origin"))) {
         socket->Reject(static_cast<std::int32_t>(ResponseCode::Forbidden));
         return;
     }
@@ -542,9 +614,7 @@ void Server::WWWFileHandler(RequestContext& context, bool download) {
     }
     const FetchResult fetched = options_.webFetcher ? options_.webFetcher(*url) : FetchFileUrl(*url);
     if (!fetched.error) {
-        if (download)
-            context.Response().SetHeader("Content-disposition",
-                                         "attachment; filename=" + fs::path(*url).filename().string());
+        if (download) ResponseExtension::SetAttachment(context.Response(), fs::path(*url).filename().string());
         ResponseExtension::WriteBytes(context.Response(), fetched.data, "application/octet-stream");
         return;
     }
@@ -590,7 +660,8 @@ void Server::ListFiles(RequestContext& context) {
             std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
             stamp = text;
         }
-        page += "<tr><td><a href=\"http://" + host + "/download" + HtmlEscape(relative) + "?token=" + token_ + "\">" +
+        page += "<tr><td><a href=\"http://" + host + "/download" + HtmlEscape(RequestContext::UrlEncodePath(relative)) +
+                "?token=" + token_ + "\">" +
                 HtmlEscape(relative) + "</a><br></td><td style=\"text-align:right\">" +
                 std::to_string(fs::file_size(file, error)) + "</td><td style=\"text-align:right\">" + stamp +
                 "</td></tr>\n";

@@ -16,9 +16,11 @@ std::string HttpUtils::CodeToString(std::int32_t code) {
         case ResponseCode::LengthRequired: return "Length Required";
         case ResponseCode::EntityTooLarge: return "Entity Too Large";
         case ResponseCode::ImATeaPot: return "I'm a teapot";
+        case ResponseCode::MisdirectedRequest: return "Misdirected Request";
         case ResponseCode::UpgradeRequired: return "Upgrade Required";
         case ResponseCode::InternalServerError: return "Internal Server Error";
         case ResponseCode::Unimplemented: return "Unimplemented";
+        case ResponseCode::ServiceUnavailable: return "Service Unavailable";
     }
     return "Unknown Error";
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The process's I/O threads (asynchronous socket completions) and work threads (each
-// connection's blocking HTTP exchange).
+// The process's I/O threads (asynchronous socket completions and request deadlines) and
+// work threads (dispatching complete requests and writing their answers).
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>

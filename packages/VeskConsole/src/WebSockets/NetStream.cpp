@@ -16,26 +16,8 @@ NetStream::NetStream(std::unique_ptr<Detail::NetStreamImpl> impl) : impl_(std::m
 
 NetStream::~NetStream() { Close(); }
 
-// The blocking paths poll the descriptor themselves: a time-out must work whether or not
-// Asio has switched the socket to non-blocking mode for its asynchronous operations.
-std::size_t NetStream::ReadSome(std::uint8_t* buffer, std::size_t capacity, int timeoutMs) {
-    const int fd = impl_->socket.native_handle();
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, timeoutMs);
-        if (ready == 0) return 0;
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            throw IoError(std::strerror(errno));
-        }
-        const ssize_t got = ::recv(fd, buffer, capacity, 0);
-        if (got > 0) return static_cast<std::size_t>(got);
-        if (got == 0) return 0;
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-        throw IoError(std::strerror(errno));
-    }
-}
-
+// Writes poll the descriptor themselves: a time-out must work whether or not Asio has
+// switched the socket to non-blocking mode for its asynchronous operations.
 void NetStream::WriteAll(const std::uint8_t* data, std::size_t size) {
     const int fd = impl_->socket.native_handle();
     while (size > 0) {
@@ -82,13 +64,27 @@ void NetStream::AsyncWrite(std::shared_ptr<const std::vector<std::uint8_t>> data
                                  const boost::system::error_code& error, std::size_t) { handler(!error); });
 }
 
+void NetStream::HoldWhileOpen(std::shared_ptr<void> slot) {
+    std::unique_lock lock(mutex_);
+    if (!closed_) {
+        slot_ = std::move(slot);
+        return;
+    }
+    lock.unlock();
+    slot.reset();  // already closed: the place goes back at once
+}
+
 void NetStream::Close() {
-    const std::lock_guard lock(mutex_);
-    if (closed_) return;
-    closed_ = true;
-    boost::system::error_code ignored;
-    impl_->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-    impl_->socket.close(ignored);
+    std::shared_ptr<void> slot;
+    {
+        const std::lock_guard lock(mutex_);
+        if (closed_) return;
+        closed_ = true;
+        boost::system::error_code ignored;
+        impl_->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+        impl_->socket.close(ignored);
+        slot.swap(slot_);
+    }
 }
 
 bool NetStream::IsClosed() const {

@@ -1,16 +1,21 @@
 #include "Vesk/VeskConsole/WebSockets/TcpListener.hpp"
 
+#include <array>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/system/system_error.hpp>
+#include <chrono>
+#include <deque>
 #include <thread>
 #include <vector>
 
 #include "NetContext.hpp"
 #include "NetStreamImpl.hpp"
+#include "Vesk/VeskConsole/Http/HttpRequestParser.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpRequest.hpp"
 #include "Vesk/VeskConsole/WebSockets/NetStream.hpp"
 #include "thread_signal_stack.h"
@@ -47,12 +52,143 @@ struct TcpListenerImpl {
     boost::asio::ip::tcp::acceptor acceptor;
 };
 
+// What a listener shares with its connections, which may outlive it.
+struct ListenerState {
+    std::shared_ptr<Dispatcher> dispatcher;
+    int deadlineMs = 3000;
+    std::size_t maxConnections = TcpListener::DefaultMaxConnections;
+    std::atomic<std::size_t> open{0};
+
+    // The listener's share of the work threads: at most WorkShare tasks run at once, the
+    // rest wait here in order.
+    std::mutex workMutex;
+    std::deque<std::function<void()>> waiting;
+    int running = 0;
+};
+
+void RunShared(const std::shared_ptr<ListenerState>& state, std::function<void()> task);
+
+void Submit(const std::shared_ptr<ListenerState>& state, std::function<void()> task) {
+    {
+        const std::lock_guard lock(state->workMutex);
+        if (state->running >= TcpListener::WorkShare) {
+            state->waiting.push_back(std::move(task));
+            return;
+        }
+        ++state->running;
+    }
+    RunShared(state, std::move(task));
+}
+
+// Runs the task on a work thread, then the next waiting one on the same thread's turn.
+void RunShared(const std::shared_ptr<ListenerState>& state, std::function<void()> task) {
+    boost::asio::post(NetContext::Instance().work, [state, task = std::move(task)]() mutable {
+        try {
+            task();
+        } catch (...) {
+            // A task answers its own failures; nothing may end a work thread.
+        }
+        std::function<void()> next;
+        {
+            const std::lock_guard lock(state->workMutex);
+            if (state->waiting.empty()) {
+                --state->running;
+                return;
+            }
+            next = std::move(state->waiting.front());
+            state->waiting.pop_front();
+        }
+        RunShared(state, std::move(next));
+    });
+}
+
+// Gives a connection's place back when its stream closes.
+struct ConnectionSlot {
+    explicit ConnectionSlot(std::shared_ptr<ListenerState> s) : state(std::move(s)) {}
+    ~ConnectionSlot() { state->open.fetch_sub(1); }
+    std::shared_ptr<ListenerState> state;
+};
+
+// One accepted connection while its request arrives. The read chain and the deadline
+// meet under mutex_; whichever ends the exchange first hands it to a work thread.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(std::shared_ptr<NetStream> stream, std::shared_ptr<ListenerState> state,
+                   boost::asio::io_context& io)
+        : stream_(std::move(stream)),
+          state_(std::move(state)),
+          parser_(HttpRequest::LimitPostSize.load()),
+          deadline_(io) {}
+
+    void Start() {
+        deadline_.expires_after(std::chrono::milliseconds(state_->deadlineMs));
+        deadline_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+            if (!error) self->OnDeadline();
+        });
+        Read();
+    }
+
+private:
+    void Read() {
+        stream_->AsyncReadSome(buffer_.data(), buffer_.size(),
+                               [self = shared_from_this()](bool ok, std::size_t bytes) { self->OnRead(ok, bytes); });
+    }
+
+    void OnRead(bool ok, std::size_t bytes) {
+        std::unique_lock lock(mutex_);
+        if (finished_) return;
+        if (!ok || bytes == 0)
+            parser_.EndOfStream();
+        else
+            parser_.Feed(buffer_.data(), bytes);  // bytes after the request are not read
+        if (parser_.State() == HttpRequestParser::Status::NeedMore) {
+            lock.unlock();
+            Read();
+            return;
+        }
+        finished_ = true;
+        deadline_.cancel();
+        if (parser_.State() == HttpRequestParser::Status::Complete) {
+            Submit(state_, [stream = stream_, state = state_, request = parser_.TakeRequest()]() mutable {
+                std::make_shared<HttpRequest>()->Serve(std::move(request), stream, state->dispatcher);
+            });
+        } else {
+            Refuse(parser_.ErrorCode());
+        }
+    }
+
+    void OnDeadline() {
+        const std::lock_guard lock(mutex_);
+        if (finished_) return;
+        finished_ = true;
+        Refuse(408);
+    }
+
+    void Refuse(std::int32_t code) {
+        Submit(state_, [stream = stream_, code] { HttpRequest::Refuse(stream, code); });
+    }
+
+    std::shared_ptr<NetStream> stream_;
+    std::shared_ptr<ListenerState> state_;
+    std::mutex mutex_;
+    HttpRequestParser parser_;
+    boost::asio::steady_timer deadline_;
+    bool finished_ = false;
+    std::array<std::uint8_t, 4096> buffer_{};
+};
+
 }  // namespace Detail
 
-TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int readTimeoutMs)
-    : dispatcher_(std::move(dispatcher)), readTimeoutMs_(readTimeoutMs) {}
+TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs, std::size_t maxConnections)
+    : state_(std::make_shared<Detail::ListenerState>()) {
+    state_->dispatcher = std::move(dispatcher);
+    state_->deadlineMs = requestDeadlineMs;
+    state_->maxConnections = maxConnections;
+}
 
 TcpListener::~TcpListener() { Stop(); }
+
+std::size_t TcpListener::OpenConnections() const noexcept { return state_->open.load(); }
 
 void TcpListener::Start(const std::string& address, std::uint32_t port) {
     Detail::NetContext& context = Detail::NetContext::Instance();
@@ -80,10 +216,19 @@ void TcpListener::BeginAccept() {
         const std::lock_guard lock(mutex_);
         if (!listening_) return;
         auto stream = std::make_shared<NetStream>(std::make_unique<Detail::NetStreamImpl>(std::move(socket)));
-        boost::asio::post(context.work, [stream, dispatcher = dispatcher_, timeout = readTimeoutMs_] {
-            const auto request = std::make_shared<HttpRequest>();
-            request->Process(stream, dispatcher, timeout);
-        });
+        if (state_->open.fetch_add(1) >= state_->maxConnections) {
+            state_->open.fetch_sub(1);
+            // Over the cap: a short answer now, on this thread, and the connection ends.
+            try {
+                stream->WriteAll("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
+            } catch (const IoError&) {
+                // The peer is gone already.
+            }
+            stream->Close();
+        } else {
+            stream->HoldWhileOpen(std::make_shared<Detail::ConnectionSlot>(state_));
+            std::make_shared<Detail::HttpConnection>(stream, state_, context.io)->Start();
+        }
         BeginAccept();
     });
 }

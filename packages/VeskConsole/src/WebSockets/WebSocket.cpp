@@ -1,6 +1,7 @@
 #include "Vesk/VeskConsole/WebSockets/WebSocket.hpp"
 
 #include <boost/uuid/detail/sha1.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -178,6 +179,10 @@ void WebSocket::OnCompleteFrame() {
         OnControlFrame();
         return;
     }
+    // A continuation needs a started message, and a new message needs the last one ended.
+    const bool continuation = frame.OpCode == WebSocketOpCode::Continue;
+    if (continuation != inMessage_) throw WebSocketException(WebSocketStatus::ProtocolError);
+    inMessage_ = !frame.IsFinal;
     const std::vector<std::uint8_t> empty;
     const std::vector<std::uint8_t>& payload = frame.Payload ? *frame.Payload : empty;
     bool hasReceiver = false;
@@ -193,7 +198,9 @@ void WebSocket::OnCompleteFrame() {
             return;
         }
         if (fragmentPayloads_.empty()) {
-            HandOver(payload, frame.OpCode == WebSocketOpCode::Text);
+            const bool isText = continuation ? fragmentIsText_ : frame.OpCode == WebSocketOpCode::Text;
+            fragmentIsText_ = true;
+            HandOver(payload, isText);
             return;
         }
         fragmentPayloads_.push_back(payload);
@@ -213,8 +220,8 @@ void WebSocket::OnCompleteFrame() {
         HandOver(message, isText);
         return;
     }
+    if (!continuation) fragmentIsText_ = frame.OpCode == WebSocketOpCode::Text;
     if (!frame.Payload) return;
-    if (fragmentPayloads_.empty()) fragmentIsText_ = frame.OpCode == WebSocketOpCode::Text;
     fragmentTotalBytes_ += static_cast<std::uint32_t>(payload.size());
     if (fragmentTotalBytes_ > MaxMessage) {
         fragmentPayloads_.clear();
@@ -252,7 +259,7 @@ void WebSocket::OnControlFrame() {
     }
 }
 
-std::vector<std::vector<std::uint8_t>> WebSocket::EncodeFrames(const std::vector<std::uint8_t>& bytes,
+std::vector<std::vector<std::uint8_t>> WebSocket::EncodeFrames(std::span<const std::uint8_t> bytes,
                                                                WebSocketOpCode opcode) {
     std::vector<std::vector<std::uint8_t>> frames;
     std::size_t offset = 0;
@@ -281,11 +288,20 @@ std::vector<std::vector<std::uint8_t>> WebSocket::EncodeFrames(const std::vector
     return frames;
 }
 
-void WebSocket::SendAsync(const std::string& text) {
-    SendAsync(std::vector<std::uint8_t>(text.begin(), text.end()), WebSocketOpCode::Text);
+std::size_t WebSocket::QueuedFrames() const {
+    const std::lock_guard lock(sendMutex_);
+    return sendQueue_.size();
 }
 
-void WebSocket::SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode) {
+// The text's bytes are framed where they lie: a large message is copied once, into its
+// frames.
+void WebSocket::SendAsync(std::string_view text) {
+    Send(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), WebSocketOpCode::Text);
+}
+
+void WebSocket::SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode) { Send(bytes, opcode); }
+
+void WebSocket::Send(std::span<const std::uint8_t> bytes, WebSocketOpCode opcode) {
     const State state = Connection();
     if (!(state == State::Open || (state == State::Closing && opcode == WebSocketOpCode::Close))) return;
     for (std::vector<std::uint8_t>& frame : EncodeFrames(bytes, opcode)) {
@@ -325,8 +341,10 @@ void WebSocket::Close(WebSocketStatus status) {
     if (!state_.compare_exchange_strong(expected, State::Closing)) return;
     const auto code = static_cast<std::uint16_t>(status);
     const std::string reason = WebSocketUtils::CodeToString(status);
-    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
-    payload.insert(payload.end(), reason.begin(), reason.end());
+    std::vector<std::uint8_t> payload(2 + reason.size());
+    payload[0] = static_cast<std::uint8_t>(code >> 8);
+    payload[1] = static_cast<std::uint8_t>(code);
+    std::copy(reason.begin(), reason.end(), payload.begin() + 2);
     closeStarted_ = Now();
     SendAsync(payload, WebSocketOpCode::Close);
 }

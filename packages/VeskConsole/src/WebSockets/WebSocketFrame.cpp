@@ -4,6 +4,18 @@
 
 namespace Vesk::VeskConsole {
 
+bool WebSocketFrame::IsKnownOpCode(std::uint8_t code) noexcept {
+    switch (static_cast<WebSocketOpCode>(code)) {
+        case WebSocketOpCode::Continue:
+        case WebSocketOpCode::Text:
+        case WebSocketOpCode::Binary:
+        case WebSocketOpCode::Close:
+        case WebSocketOpCode::Ping:
+        case WebSocketOpCode::Pong: return true;
+    }
+    return false;
+}
+
 std::uint32_t WebSocketFrame::Read(const std::uint8_t* data, std::uint32_t size) {
     switch (state_) {
         case Reading::Header: return ReadHeader(data, size);
@@ -33,6 +45,10 @@ std::uint32_t WebSocketFrame::ReadHeader(const std::uint8_t* data, std::uint32_t
     IsFinal = (data[0] & 0x80) != 0;
     OpCode = static_cast<WebSocketOpCode>(data[0] & 0x0F);
     if ((data[0] & 0x70) != 0) throw WebSocketException(WebSocketStatus::ProtocolError);
+    if (!IsKnownOpCode(data[0] & 0x0F)) throw WebSocketException(WebSocketStatus::ProtocolError);
+    // Control frames carry at most 125 bytes and are never fragmented (RFC 6455, 5.5).
+    if ((data[0] & 0x08) != 0 && (length > MaxControlPayload || !IsFinal))
+        throw WebSocketException(WebSocketStatus::ProtocolError);
     if (IsMasked)
         for (int i = 0; i < 4; ++i) mask_[static_cast<std::size_t>(i)] = data[headerSize - 4 + static_cast<std::uint32_t>(i)];
 

@@ -7,9 +7,11 @@
 // ".stageflowbin": N (signed 32-bit little-endian), then one bzip2 stream (900 k blocks)
 // of exactly N bytes: the encoded SessionData followed by zero bytes up to N.
 //
-// The binary reader caps N at kMaxSessionBytes, reads until N bytes arrive or the stream
-// ends, and refuses a truncated, oversized or malformed file with a FormatException
-// naming the file; it never reads outside its buffer.
+// The binary reader caps N at kMaxSessionBytes and requires the bzip2 stream to yield
+// exactly N bytes, reach its end-of-stream marker and end the file; its buffer grows with
+// what the stream yields, not with what N claims. Both readers refuse a truncated,
+// oversized or malformed file with a FormatException naming the file; neither reads
+// outside its buffer.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

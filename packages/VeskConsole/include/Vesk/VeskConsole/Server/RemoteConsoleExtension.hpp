@@ -10,6 +10,7 @@
 
 #include "Vesk/StaticBehaviourUtil/IStaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
+#include "Vesk/VeskConsole/Server/LogMarkup.hpp"
 #include "Vesk/VeskConsole/Server/Server.hpp"
 
 namespace Vesk::VeskConsole {
@@ -28,16 +29,25 @@ public:
     static std::string LogEntryHtml(const LogEntry& entry);
     static std::string ColorTagsToHtml(const std::string& escaped);
 
-    // Streams the console log: everything held when opened, then each new line.
-    class OutputSocketHandler : public WebSocketHandler {
+    // Streams the console log: what it holds when opened, as slices of whole entries of at
+    // most SliceBytes, one a frame and each once the socket has written the last (so a
+    // page opening over a long log costs every frame little, and a slow page holds no
+    // more than a slice); then each new entry as it comes. Main thread only.
+    class OutputSocketHandler : public WebSocketHandler, private LogMarkup::Listener {
     public:
-        OutputSocketHandler(std::shared_ptr<WebSocket> socket, LogManager& logManager);
+        static constexpr std::size_t SliceBytes = 32 * 1024;
+
+        OutputSocketHandler(std::shared_ptr<WebSocket> socket, std::shared_ptr<LogMarkup> markup);
+        void OnServerTick() override;
         void Dispose() override;
 
     private:
-        void OnLogEntryCreated(const std::shared_ptr<LogEntry>& entry);
-        LogManager& logManager_;
-        std::mutex mutex_;
+        void OnEntryAdded(std::size_t index) override;
+        void OnCleared() override;
+
+        std::shared_ptr<LogMarkup> markup_;
+        std::size_t next_ = 0;   // the first entry not sent yet
+        bool caughtUp_ = false;  // what the log held is out: new entries go as they come
         bool disposed_ = false;
     };
 
@@ -67,6 +77,8 @@ private:
 
     Server& server_;
     std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> staticBehaviour_;
+    // Shared with the log sockets' handlers, which the server may dispose after this goes.
+    std::shared_ptr<LogMarkup> logMarkup_;
 };
 
 }  // namespace Vesk::VeskConsole

@@ -38,6 +38,8 @@ public:
     void Dispose();
 
     static std::string UrlDecode(const std::string& text);
+    // Percent-encodes every byte of a path but letters, digits, "-._~" and "/".
+    static std::string UrlEncodePath(const std::string& path);
 
 private:
     std::shared_ptr<HttpRequest> request_;
@@ -49,8 +51,13 @@ struct ResponseExtension {
     // An empty input writes nothing at all (no type, no length, no body).
     static void WriteString(HttpResponse& response, const std::string& input, const std::string& type);
     static void WriteBytes(HttpResponse& response, const std::vector<std::uint8_t>& bytes, const std::string& type);
-    // Streams the file in chunks of 65,536 bytes; `download` adds the attachment header.
+    // Streams the file in chunks of 65,536 bytes; `download` adds the attachment header
+    // (a name it cannot carry: HttpResponseException 400, before anything is written).
     static void WriteFile(HttpResponse& response, const std::string& path, const std::string& type, bool download);
+    // Sets "Content-disposition: attachment; filename="name"", the name quoted with its
+    // quotes and backslashes escaped; throws HttpResponseException(400) for a name holding
+    // a control character, which no header can carry.
+    static void SetAttachment(HttpResponse& response, const std::string& fileName);
 };
 
 }  // namespace Vesk::VeskConsole

@@ -2,17 +2,25 @@
 // The remote console server: an HTTP listener for the page, its style sheet and the
 // command and file routes, and the console's WebSocket listener for the live streams.
 //
-// HTTP requests are read on pool threads; routes marked for the main thread are queued
-// and served by a routine on the main thread every frame. Sockets are accepted on pool
-// threads and ticked every frame.
+// HTTP requests are read asynchronously and dispatched on pool threads once complete;
+// routes marked for the main thread are queued and served by a routine on the main thread
+// every frame. Sockets are accepted on pool threads and ticked every frame.
 //
 // Safe to run on a development machine:
-//   - it starts only in development builds and binds 127.0.0.1 unless told otherwise;
+//   - it starts only in builds configured with VESK_CONSOLE_SERVER (BuildGate.hpp) and
+//     binds 127.0.0.1 unless told otherwise;
 //   - every start makes a random token that each HTTP request ("token" query parameter)
 //     and each WebSocket upgrade must carry: none answers 401, a wrong one 403;
-//   - an upgrade's Origin must be this server's own page;
+//   - the Host of every request must name this server (127.0.0.1, localhost, or the
+//     address it was opened to), else 421, so a rebound DNS name reaches nothing;
+//   - an upgrade's Origin must be this server's own page: a served name with the page's
+//     port, never derived from the request's Host;
+//   - no connection holds a thread while its request arrives; each request has one
+//     deadline, and open connections are capped (503 beyond; see TcpListener);
 //   - files are listed and served only from an allow-listed folder, and a path is
-//     normalised and checked component by component (".." and absolute paths: 404);
+//     normalised and checked component by component (".." and absolute paths: 404); a
+//     path that decodes to a NUL is 400; an attachment's name is quoted (a name with a
+//     control character: 400);
 //   - failures answer a fixed reason phrase, the details go to the log;
 //   - the climb to the next free port stops after MaxPortAttempts ports.
 #include <cstdint>
@@ -31,11 +39,11 @@
 #include "Vesk/VeskConsole/Server/RequestContext.hpp"
 #include "Vesk/VeskConsole/Server/ServerRoute.hpp"
 #include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
+#include "Vesk/VeskConsole/WebSockets/TcpListener.hpp"
 #include "Vesk/VeskConsole/WebSockets/WebSocketRoute.hpp"
 
 namespace Vesk::VeskConsole {
 
-class TcpListener;
 class WebSocketServer;
 
 // What a fetch of a URL answered: the bytes, or an error text.
@@ -55,6 +63,10 @@ struct ServerOptions {
     // The fetcher of a web-only folder's files; absent: "file://" URLs are read from disk,
     // a missing file answering "Couldn't open file ...", and other schemes fail.
     std::function<FetchResult(const std::string& url)> webFetcher;
+    // The whole time a connection has to send its request (line, headers and body).
+    int requestDeadlineMs = 3000;
+    // Open connections of each port at most; one more is answered 503.
+    std::size_t maxConnections = TcpListener::DefaultMaxConnections;
 };
 
 class Server {
@@ -119,6 +131,10 @@ private:
     void WWWFileHandler(RequestContext& context, bool download);
     void ListFiles(RequestContext& context);
     bool TokenMatches(const std::string& given) const;
+    // A Host header (or an origin's authority) names a served host, on `port` when it
+    // gives one.
+    bool NamesThisServer(const std::string& host, std::uint32_t port) const;
+    bool IsOwnPageOrigin(const std::string& origin) const;
 
     std::mutex routesMutex_;
     std::vector<std::shared_ptr<ServerRoute>> routes_;
@@ -146,6 +162,7 @@ private:
     std::uint32_t port_;
     std::uint32_t websocketPort_;
     std::shared_ptr<StaticBehaviourUtil::IStaticBehaviour> staticBehaviour_;
+    const std::vector<std::string> servedHostNames_;
     bool serverStarted_ = false;
     bool subscribed_ = false;
     std::string token_;

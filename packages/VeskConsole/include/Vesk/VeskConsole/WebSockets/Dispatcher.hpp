@@ -1,6 +1,9 @@
 #pragma once
 // Where the HTTP layer hands its requests: plain requests, WebSocket upgrade requests,
 // and the open and close of sockets. Handlers are set up before the listener starts.
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,22 +15,61 @@ class HttpRequest;
 class WebSocket;
 
 // Lets callbacks that pool threads may still run outlive their owner safely: a callback
-// runs only while the guard is alive, and Kill waits for a running one to finish.
+// runs only while the guard is alive, and Kill waits for running ones to finish. Callbacks
+// of one guard run side by side (one port's slow exchange never waits for another's); a
+// callback may run another of the same guard, and a Kill from inside one waits only for
+// the others.
 class CallbackGuard {
 public:
     template <typename F>
     void Run(F&& callback) {
-        const std::lock_guard lock(mutex_);
-        if (alive_) callback();
+        {
+            const std::lock_guard lock(mutex_);
+            if (!alive_) return;
+            ++running_;
+        }
+        const Running running(*this);
+        callback();
     }
     void Kill() {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         alive_ = false;
+        const std::size_t own = OwnRuns();
+        finished_.wait(lock, [&] { return running_ == own; });
     }
 
 private:
-    std::recursive_mutex mutex_;
+    // Marks the calling thread inside one of this guard's callbacks until it returns.
+    class Running {
+    public:
+        explicit Running(CallbackGuard& guard) : guard_(guard) { Stack().push_back(&guard); }
+        ~Running() {
+            Stack().pop_back();
+            {
+                const std::lock_guard lock(guard_.mutex_);
+                --guard_.running_;
+            }
+            guard_.finished_.notify_all();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        CallbackGuard& guard_;
+    };
+    static std::vector<const CallbackGuard*>& Stack() {
+        thread_local std::vector<const CallbackGuard*> stack;
+        return stack;
+    }
+    std::size_t OwnRuns() const {
+        const auto& stack = Stack();
+        return static_cast<std::size_t>(std::count(stack.begin(), stack.end(), this));
+    }
+
+    std::mutex mutex_;
+    std::condition_variable finished_;
     bool alive_ = true;
+    std::size_t running_ = 0;
 };
 
 class Dispatcher {

@@ -1,11 +1,10 @@
 #pragma once
-// One HTTP/1.1 request read from an accepted connection: request line, headers and an
-// optional body, then handed to the dispatcher as a plain request or a WebSocket upgrade.
+// One HTTP/1.1 request of a connection, once HttpRequestParser has read it whole: handed
+// to the dispatcher as a plain request or a WebSocket upgrade, on a listener work thread.
 //
-// The request line and all headers must fit in HeaderBufferSize bytes together; each read
-// waits at most the listener's time-out. Failures answer with the status of the table:
-// 400 malformed, 405 other methods, 408 connection ended, 411 POST without length,
-// 413 too large, 426 wrong WebSocket version, 501 encoded body, 404 no handler.
+// Dispatch answers 405 for other methods (and for HEAD where the dispatcher does not take
+// it), 426 for a wrong WebSocket version and 404 with no handler; a refused request (see
+// HttpRequestParser for its statuses) is answered by Refuse.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Vesk/VeskConsole/Http/HttpRequestParser.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpResponse.hpp"
 
 namespace Vesk::VeskConsole {
@@ -24,7 +24,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 public:
     // Largest accepted body; 0 or less means no limit.
     static std::atomic<std::int32_t> LimitPostSize;
-    static constexpr std::int32_t HeaderBufferSize = 8192;
+    static constexpr std::int32_t HeaderBufferSize = static_cast<std::int32_t>(HttpRequestParser::HeaderBufferSize);
 
     HttpRequest();
 
@@ -41,14 +41,12 @@ public:
     const std::shared_ptr<Dispatcher>& Dispatch() const noexcept { return dispatcher_; }
     const std::shared_ptr<NetStream>& GetStream() const noexcept { return stream_; }
 
-    // Reads and dispatches the request on the calling thread.
-    void Process(std::shared_ptr<NetStream> stream, std::shared_ptr<Dispatcher> dispatcher, int readTimeoutMs);
+    // Dispatches a parsed request on the calling thread.
+    void Serve(ParsedRequest parsed, std::shared_ptr<NetStream> stream, std::shared_ptr<Dispatcher> dispatcher);
+    // Answers `code` with no body and closes the connection.
+    static void Refuse(const std::shared_ptr<NetStream>& stream, std::int32_t code);
 
 private:
-    std::string ReadLine();
-    void ReadRequest();
-    void ReadHeaders();
-    void ReadBody();
     bool IsUpgradeRequest();
     void DispatchWebSocket();
     void DispatchRequest();
@@ -59,10 +57,6 @@ private:
     std::shared_ptr<NetStream> stream_;
     std::shared_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<HttpResponse> response_;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t bufferPos_ = 0;
-    std::size_t bufferedBytes_ = 0;
-    int readTimeoutMs_ = 3000;
 };
 
 }  // namespace Vesk::VeskConsole

@@ -19,9 +19,11 @@ enum class ResponseCode : std::int32_t {
     LengthRequired = 411,
     EntityTooLarge = 413,
     ImATeaPot = 418,
+    MisdirectedRequest = 421,
     UpgradeRequired = 426,
     InternalServerError = 500,
     Unimplemented = 501,
+    ServiceUnavailable = 503,
 };
 
 struct HttpUtils {

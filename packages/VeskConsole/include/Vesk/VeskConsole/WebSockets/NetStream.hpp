@@ -1,7 +1,8 @@
 #pragma once
-// One accepted TCP connection, shared by the HTTP layer (blocking reads with a time-out,
-// on the connection's pool thread) and the WebSocket layer (asynchronous reads and writes
-// that complete on the listener's I/O threads). Boost.Asio stays behind this header.
+// One accepted TCP connection, shared by the HTTP layer (asynchronous reads of the
+// request, blocking writes of the answer on a work thread) and the WebSocket layer
+// (asynchronous reads and writes that complete on the I/O threads). Boost.Asio stays
+// behind this header.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,9 +27,6 @@ public:
     NetStream(const NetStream&) = delete;
     NetStream& operator=(const NetStream&) = delete;
 
-    // Blocks up to timeoutMs for data: the bytes read, 0 at the end of the stream or on a
-    // time-out; throws IoError on a socket error.
-    std::size_t ReadSome(std::uint8_t* buffer, std::size_t capacity, int timeoutMs);
     // Writes everything or throws IoError.
     void WriteAll(const std::uint8_t* data, std::size_t size);
     void WriteAll(const std::string& text);
@@ -38,6 +36,8 @@ public:
     // Keeps `data` alive itself.
     void AsyncWrite(std::shared_ptr<const std::vector<std::uint8_t>> data, WriteHandler handler);
 
+    // Keeps `slot` until the stream closes (a listener's count of open connections).
+    void HoldWhileOpen(std::shared_ptr<void> slot);
     // Idempotent; pending asynchronous operations end with ok = false.
     void Close();
     bool IsClosed() const;
@@ -48,6 +48,7 @@ private:
     std::unique_ptr<Detail::NetStreamImpl> impl_;
     mutable std::mutex mutex_;
     bool closed_ = false;
+    std::shared_ptr<void> slot_;
 };
 
 // A socket failure in the middle of an HTTP exchange.

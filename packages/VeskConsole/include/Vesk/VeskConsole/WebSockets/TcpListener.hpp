@@ -1,8 +1,16 @@
 #pragma once
-// A TCP listener on a small thread pool: each accepted connection's HTTP request is read
-// and dispatched on a work thread (blocking, with the read time-out); asynchronous socket
-// operations complete on the listener's I/O threads. Used by both console ports.
+// A TCP listener of the console (both ports use one). No connection holds a thread while
+// its request arrives: each one's bytes are read asynchronously on the process's I/O
+// threads into an HttpRequestParser, under one deadline for the whole request. Only a
+// complete (or refused) request goes to a work thread, where the dispatcher answers it;
+// a listener never holds more than WorkShare of the work threads, so one port's
+// exchanges cannot keep the other's waiting.
+//
+// At most maxConnections connections (upgraded WebSockets included) are open at once;
+// one more is answered 503 and closed. A request not complete by the deadline is
+// answered 408.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,25 +24,32 @@ class NetStream;
 
 namespace Detail {
 struct TcpListenerImpl;
-}
+struct ListenerState;
+}  // namespace Detail
 
 class TcpListener {
 public:
-    TcpListener(std::shared_ptr<Dispatcher> dispatcher, int readTimeoutMs);
+    static constexpr std::size_t DefaultMaxConnections = 256;
+    // Work threads one listener may hold at once (of the process's eight).
+    static constexpr int WorkShare = 4;
+
+    TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs,
+                std::size_t maxConnections = DefaultMaxConnections);
     ~TcpListener();
 
     // Binds and starts accepting; throws boost::system::system_error on failure.
     void Start(const std::string& address, std::uint32_t port);
-    // Stops accepting and joins the threads; connections being served finish first.
+    // Stops accepting; connections already accepted finish on their own.
     void Stop();
     bool IsListening() const noexcept { return listening_.load(); }
     std::uint32_t Port() const noexcept { return port_; }
+    // Connections open now (for tests and diagnostics).
+    std::size_t OpenConnections() const noexcept;
 
 private:
     void BeginAccept();  // with mutex_ held
 
-    std::shared_ptr<Dispatcher> dispatcher_;
-    int readTimeoutMs_;
+    std::shared_ptr<Detail::ListenerState> state_;
     std::unique_ptr<Detail::TcpListenerImpl> impl_;
     std::mutex mutex_;  // guards impl_ and the accept chain against Stop
     std::atomic<bool> listening_{false};

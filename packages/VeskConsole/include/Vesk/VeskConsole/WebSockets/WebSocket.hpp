@@ -10,7 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Vesk/VeskConsole/WebSockets/WebSocketFrame.hpp"
@@ -55,7 +57,9 @@ public:
     void Accept();
     void Reject(std::int32_t code);
     void Close(WebSocketStatus status);
-    void SendAsync(const std::string& text);
+    // Encoded frames not yet written (the head being written included).
+    std::size_t QueuedFrames() const;
+    void SendAsync(std::string_view text);
     void SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCode opcode);
     void Tick();
     void Ping();
@@ -63,7 +67,7 @@ public:
 
     // The frames SendAsync writes for a message: at most MaxFrameSize payload bytes
     // each, unmasked.
-    static std::vector<std::vector<std::uint8_t>> EncodeFrames(const std::vector<std::uint8_t>& bytes,
+    static std::vector<std::vector<std::uint8_t>> EncodeFrames(std::span<const std::uint8_t> bytes,
                                                                WebSocketOpCode opcode);
 
     static void SetClock(Clock clock);
@@ -77,6 +81,7 @@ private:
     void OnControlFrame();
     void OnSent(bool ok);
     void ShouldCloseSocket();
+    void Send(std::span<const std::uint8_t> bytes, WebSocketOpCode opcode);
     void HandOver(const std::vector<std::uint8_t>& message, bool isText);
 
     std::shared_ptr<HttpRequest> request_;
@@ -94,8 +99,9 @@ private:
     std::vector<std::vector<std::uint8_t>> fragmentPayloads_;
     std::uint32_t fragmentTotalBytes_ = 0;
     bool fragmentIsText_ = true;
+    bool inMessage_ = false;  // a non-final data frame came and its final one has not
 
-    std::mutex sendMutex_;
+    mutable std::mutex sendMutex_;
     std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> sendQueue_;
 
     std::mutex closeMutex_;

@@ -12,6 +12,7 @@ namespace Vesk::VeskConsole {
 class WebSocketFrame {
 public:
     static constexpr std::uint32_t MaxFrameHeaderSize = 16;
+    static constexpr std::uint64_t MaxControlPayload = 125;
     enum class Reading { Header = 0, Payload = 1, Complete = 2 };
 
     std::optional<std::vector<std::uint8_t>> Payload;  // absent for an empty frame
@@ -20,11 +21,13 @@ public:
     WebSocketOpCode OpCode = WebSocketOpCode::Continue;
 
     // Consumes from data[0, size): the bytes taken (0 while a header is incomplete).
-    // Throws WebSocketException for reserved bits and over-long payloads.
+    // Throws WebSocketException (ProtocolError) for reserved bits, a reserved op code and a
+    // control frame over 125 bytes or fragmented; (PayloadTooLarge) over MaxPayload.
     std::uint32_t Read(const std::uint8_t* data, std::uint32_t size);
     bool IsComplete() const noexcept { return state_ == Reading::Complete; }
 
 private:
+    static bool IsKnownOpCode(std::uint8_t code) noexcept;
     std::uint32_t ReadHeader(const std::uint8_t* data, std::uint32_t size);
     std::uint32_t ReadPayload(const std::uint8_t* data, std::uint32_t size);
 

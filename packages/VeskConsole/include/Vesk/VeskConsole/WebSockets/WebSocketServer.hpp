@@ -1,6 +1,6 @@
 #pragma once
-// The console's WebSocket listener: accepts connections, reads each one's HTTP request on a
-// pool thread (HttpRequest), keeps the open sockets and ticks them from the main thread.
+// The console's WebSocket listener: accepts connections, reads each one's HTTP request
+// (TcpListener), keeps the open sockets and ticks them from the main thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -22,8 +22,10 @@ public:
         // Loopback by default: a listener reachable from the network must be asked for.
         std::string Address = "127.0.0.1";
         std::uint32_t Port = 8342;
-        // Longest wait of each read while a connection's HTTP request is read.
+        // The whole time a connection has to send its HTTP request.
         std::int32_t Timeout = 3000;
+        // Open connections at most; one more is answered 503.
+        std::size_t MaxConnections = TcpListener::DefaultMaxConnections;
         std::int32_t PostLimit = 1'048'576;
     };
 
