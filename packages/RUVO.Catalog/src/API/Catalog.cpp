@@ -172,7 +172,7 @@ Catalog::Catalog(Dependency logger, Dependency fileSystem, Dependency jsonRpc, D
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace Vesk::RUVO::ModuleApiBase::Native {
 
@@ -15,6 +16,8 @@ namespace {
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<NativeLibrary>> loaded;
+    // Never destroyed: at exit a kept library must not close under its own threads.
+    std::vector<std::shared_ptr<NativeLibrary>>* kept = new std::vector<std::shared_ptr<NativeLibrary>>();
 };
 
 Cache& LibraryCache() {
@@ -66,6 +69,15 @@ std::shared_ptr<NativeLibrary> NativeLibrary::Load(const std::string_view librar
     std::shared_ptr<NativeLibrary> library(new NativeLibrary(path, handle));
     cache.loaded[path] = library;
     return library;
+}
+
+void NativeLibrary::KeepUntilExit(std::shared_ptr<NativeLibrary> library) {
+    if (!library) {
+        return;
+    }
+    auto& cache = LibraryCache();
+    const std::lock_guard lock(cache.mutex);
+    cache.kept->push_back(std::move(library));
 }
 
 NativeLibrary::~NativeLibrary() {

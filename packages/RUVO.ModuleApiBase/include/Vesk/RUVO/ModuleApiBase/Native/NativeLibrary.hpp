@@ -5,7 +5,7 @@
 // The path: $VESK_RUVO_LIBRARY_DIR/<name>.so when that variable is set; otherwise the
 // first of <exe dir>, <exe dir>/lib, <exe dir>/../lib and <exe dir>/../../lib that holds
 // the file. Loads of one name share one handle; the library is closed when the last
-// module holding it goes.
+// module holding it goes, unless one of its instances was never freed (KeepUntilExit).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +32,8 @@ public:
     static std::shared_ptr<NativeLibrary> Load(std::string_view libraryName);
     // Where Load looks for the library.
     static std::string ResolvePath(std::string_view libraryName);
+    // Keeps the library loaded until the process ends: a live instance still runs its code.
+    static void KeepUntilExit(std::shared_ptr<NativeLibrary> library);
 
     ~NativeLibrary();
     NativeLibrary(const NativeLibrary&) = delete;
