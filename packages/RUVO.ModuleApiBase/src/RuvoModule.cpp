@@ -8,7 +8,7 @@ namespace Vesk::RUVO::ModuleApiBase {
 
 RuvoModule::~RuvoModule() {
     if (!disposed_.load() && nativeInstancePtr_.load() != 0) {
-        Native::NativeLibrary::KeepUntilExit(std::move(library_));
+        Native::NativeLibrary::KeepUntilExit(std::move(library_), nativeInstancePtr_.load());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace Vesk::RUVO::ModuleApiBase::Native {
@@ -17,7 +18,8 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<NativeLibrary>> loaded;
     // Never destroyed: at exit a kept library must not close under its own threads.
-    std::vector<std::shared_ptr<NativeLibrary>>* kept = new std::vector<std::shared_ptr<NativeLibrary>>();
+    using Kept = std::vector<std::pair<std::shared_ptr<NativeLibrary>, std::intptr_t>>;
+    Kept* kept = new Kept();
 };
 
 Cache& LibraryCache() {
@@ -71,13 +73,10 @@ std::shared_ptr<NativeLibrary> NativeLibrary::Load(const std::string_view librar
     return library;
 }
 
-void NativeLibrary::KeepUntilExit(std::shared_ptr<NativeLibrary> library) {
-    if (!library) {
-        return;
-    }
+void NativeLibrary::KeepUntilExit(std::shared_ptr<NativeLibrary> library, const std::intptr_t instance) {
     auto& cache = LibraryCache();
     const std::lock_guard lock(cache.mutex);
-    cache.kept->push_back(std::move(library));
+    cache.kept->emplace_back(std::move(library), instance);
 }
 
 NativeLibrary::~NativeLibrary() {
