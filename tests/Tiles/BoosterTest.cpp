@@ -57,6 +57,24 @@ TEST_F(BoosterTest, AColourBombTakesTheNonGoalKindWithMostTargetablePieces) {
     EXPECT_FALSE(bomb);
 }
 
+// The bomb's routine runs on after the bomb has left the game system's lists; a game
+// system gone meanwhile is gone for the routine too (run under ASan: no freed memory).
+TEST_F(BoosterTest, AColourBombWhoseGameSystemGoesMidRoutineFinishesWithoutIt) {
+    LoadEmpty({{A, 6}});
+    Row({{B, 3}});
+    Engine::Ref<ColorbombBoosterView> bomb = &Place<ColorbombBoosterView>(Tag::ColorBomb, {3.0f, 0.55f, 3.0f});
+    bomb->OnCollect();
+    Frames(100);  // past the take (1.5 s), before the end (2 s)
+    ASSERT_TRUE(bomb);
+    EXPECT_EQ(bomb->GetGameSystem(), game_.get());
+    game_.reset();
+    EXPECT_EQ(bomb->GetGameSystem(), nullptr);
+    const std::size_t sounds = audio_.triggered.size();
+    Frames(60);
+    EXPECT_FALSE(bomb);
+    EXPECT_EQ(audio_.triggered.size(), sounds);  // no voice-over from the gone game system
+}
+
 TEST_F(BoosterTest, WhenEveryKindIsAGoalAColourBombPicksOneAtRandom) {
     LoadEmpty({{A, 2}, {B, 4}});
     Row({{A, 2}, {B, 4}});
