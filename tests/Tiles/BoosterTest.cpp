@@ -61,10 +61,13 @@ TEST_F(BoosterTest, AColourBombTakesTheNonGoalKindWithMostTargetablePieces) {
 // system gone meanwhile is gone for the routine too (run under ASan: no freed memory).
 TEST_F(BoosterTest, AColourBombWhoseGameSystemGoesMidRoutineFinishesWithoutIt) {
     LoadEmpty({{A, 6}});
-    Row({{B, 3}});
+    Row({{B, 3}, {C, 2}});  // B goes; C stays, so the level does not end
     Engine::Ref<ColorbombBoosterView> bomb = &Place<ColorbombBoosterView>(Tag::ColorBomb, {3.0f, 0.55f, 3.0f});
     bomb->OnCollect();
-    Frames(100);  // past the take (1.5 s), before the end (2 s)
+    for (int frame = 0; frame < 200 && PiecesOf(B) > 0; ++frame) {
+        Frames(1);  // until the take; the routine then waits out the effect
+    }
+    ASSERT_EQ(PiecesOf(B), 0);
     ASSERT_TRUE(bomb);
     EXPECT_EQ(bomb->GetGameSystem(), game_.get());
     game_.reset();
