@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace StandinCore {
@@ -28,15 +29,16 @@ public:
         entries_[handle] = Entry{subscriber, {}, false};
     }
 
-    // Removes the subscriber, after any call to it on another thread has returned.
-    void Remove(const int64_t handle) {
+    // Removes the subscriber, after any call to it on another thread has returned; false
+    // when there was none under the handle.
+    bool Remove(const int64_t handle) {
         std::unique_lock lock(mutex_);
         const auto self = std::this_thread::get_id();
         const auto found = entries_.find(handle);
         if (found == entries_.end()) {
-            return;
+            return false;
         }
-        found->second.removed = true;  // no call starts from here on
+        const bool live = !std::exchange(found->second.removed, true);  // no call starts from here on
         idle_.wait(lock, [&] {
             const auto entry = entries_.find(handle);
             return entry == entries_.end() ||
@@ -44,6 +46,7 @@ public:
                                [&](const std::thread::id caller) { return caller == self; });
         });
         entries_.erase(handle);
+        return live;
     }
 
     // Removes every subscriber for which `match` holds, as Remove does.
