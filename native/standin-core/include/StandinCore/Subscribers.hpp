@@ -58,17 +58,21 @@ public:
     }
 
     // Calls `call` with each subscriber present when the notification starts, in handle
-    // order; one removed meanwhile is skipped. An exception from `call` passes through.
+    // order; one removed meanwhile is skipped. Answers how many were called. An exception
+    // from `call` passes through.
     template <typename Call>
-    void Notify(Call&& call) {
+    std::size_t Notify(Call&& call) {
+        std::size_t called = 0;
         for (const int64_t handle : Handles([](const Subscriber&) { return true; })) {
             Subscriber subscriber;
             if (!Enter(handle, subscriber)) {
                 continue;
             }
             const Leaving leaving{*this, handle};
+            ++called;
             call(subscriber);
         }
+        return called;
     }
 
     std::size_t Count() const {
