@@ -400,8 +400,9 @@ void Catalog::RuvoCatalogApiRegisterDataProviderDeallocatorCallback(void* const 
         if (!callback) {
             return;
         }
-        // At once, on this thread: the library frees the answer when this returns.
-        callback(std::vector<std::any>{std::any(response)});
+        // At once, on this thread: the library frees the answer when this returns. Through
+        // the handler, so that unregistering waits for a release in progress.
+        handler->Invoke([&] { callback(std::vector<std::any>{std::any(response)}); });
     } catch (...) {
         NativeAllocationsManager::OnCallbackException(std::current_exception(),
                                                       "Catalog.RuvoCatalogApiRegisterDataProviderDeallocatorCallback");
