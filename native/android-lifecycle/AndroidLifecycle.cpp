@@ -8,6 +8,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_android_lifecycle.h"
 
 namespace {
@@ -28,7 +29,8 @@ struct Raised {
 
 struct AndroidLifecycleImpl {
     std::mutex mutex;
-    std::array<std::map<int32_t, Subscriber>, EventCount> subscribers;
+    // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
+    std::array<StandinCore::SubscriberList<Subscriber>, EventCount> subscribers;
     std::vector<Raised> cached;
     int32_t nextId = 1;
     int32_t lastThread = -1;
@@ -40,17 +42,18 @@ int32_t Subscribe(AndroidLifecycleState state, int event, void (*callback)(), in
     if (callback == nullptr) {
         return -1;
     }
-    const std::lock_guard lock(self.mutex);
-    self.lastThread = thread;
-    const int32_t id = self.nextId++;
-    self.subscribers[static_cast<std::size_t>(event)].emplace(id, Subscriber{callback, userData});
+    int32_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        self.lastThread = thread;
+        id = self.nextId++;
+    }
+    self.subscribers[static_cast<std::size_t>(event)].Add(id, Subscriber{callback, userData});
     return id;
 }
 
 void Unsubscribe(AndroidLifecycleState state, int event, int32_t id) {
-    auto& self = StandinCore::SelfOf<AndroidLifecycleImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    self.subscribers[static_cast<std::size_t>(event)].erase(id);
+    StandinCore::SelfOf<AndroidLifecycleImpl>(state).subscribers[static_cast<std::size_t>(event)].Remove(id);
 }
 
 int32_t SubscribeOnActivityResult(AndroidLifecycleState state, Marshaling_C_API_AndroidLifecycleOnActivityResultCallback callback, int32_t thread, void* userData) {
@@ -130,17 +133,8 @@ constexpr Deliverer Deliverers[EventCount] = {&DeliverActivityResult, &DeliverNe
 
 // Delivers to the event's subscribers; false (nothing delivered) when there are none.
 bool Deliver(AndroidLifecycleImpl& self, const Raised& raised) {
-    std::vector<Subscriber> snapshot;
-    {
-        const std::lock_guard lock(self.mutex);
-        for (const auto& entry : self.subscribers[static_cast<std::size_t>(raised.event)]) {
-            snapshot.push_back(entry.second);
-        }
-    }
-    for (const Subscriber& subscriber : snapshot) {
-        Deliverers[raised.event](subscriber, raised);
-    }
-    return !snapshot.empty();
+    return self.subscribers[static_cast<std::size_t>(raised.event)].Notify(
+               [&](const Subscriber& subscriber) { Deliverers[raised.event](subscriber, raised); }) > 0;
 }
 
 void FlushCachedEvents(AndroidLifecycleState state) {

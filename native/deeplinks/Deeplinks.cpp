@@ -16,6 +16,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_deeplinks.h"
 
 namespace {
@@ -60,7 +61,8 @@ struct Run {
 struct DeeplinksImpl {
     std::mutex mutex;
     std::map<int64_t, Handler> handlers;
-    std::map<int64_t, Listener> listeners;
+    // Called outside `mutex`; an unsubscribe returns once no call to that listener runs.
+    StandinCore::SubscriberList<Listener> listeners;
     std::deque<std::unique_ptr<Run>> runs;
     bool enabled = false;
     int64_t nextHandle = 1;
@@ -68,15 +70,6 @@ struct DeeplinksImpl {
 };
 
 DeeplinksImpl& Self(const DeeplinksState& state) { return StandinCore::SelfOf<DeeplinksImpl>(state); }
-
-std::vector<Listener> Listeners(DeeplinksImpl& self) {
-    const std::lock_guard lock(self.mutex);
-    std::vector<Listener> list;
-    for (const auto& [handle, listener] : self.listeners) {
-        list.push_back(listener);
-    }
-    return list;
-}
 
 std::string Decode(const std::string& text) {
     std::string out;
@@ -157,9 +150,9 @@ std::unique_ptr<Run> Parse(const std::string& link) {
 }
 
 void Finish(DeeplinksImpl& self, const std::string& link, const int32_t outcome) {
-    for (const Listener& listener : Listeners(self)) {
+    self.listeners.Notify([&](const Listener& listener) {
         listener.finished(listener.userData, link.c_str(), outcome);
-    }
+    });
     std::unique_ptr<Run> done;
     {
         const std::lock_guard lock(self.mutex);
@@ -182,9 +175,9 @@ void Continue(DeeplinksImpl& self) {
             run = self.runs.front().get();
         }
         if (run->next == 0 && !run->answered) {
-            for (const Listener& listener : Listeners(self)) {
+            self.listeners.Notify([&](const Listener& listener) {
                 listener.started(listener.userData, run->link.c_str());
-            }
+            });
         }
         if (run->next >= run->steps.size()) {
             Finish(self, run->link, ResolutionSuccess);
@@ -192,9 +185,9 @@ void Continue(DeeplinksImpl& self) {
         }
         const std::string& step = run->steps[run->next];
         const Marshaling_C_API_DeeplinksExecutionStepInfo info{step.c_str()};
-        for (const Listener& listener : Listeners(self)) {
+        self.listeners.Notify([&](const Listener& listener) {
             listener.executing(listener.userData, info);
-        }
+        });
         Handler handler{};
         bool found = false;
         int64_t invocation = 0;
@@ -215,9 +208,9 @@ void Continue(DeeplinksImpl& self) {
             }
         }
         if (!found) {
-            for (const Listener& listener : Listeners(self)) {
+            self.listeners.Notify([&](const Listener& listener) {
                 listener.completed(listener.userData, info, Marshaling_C_API_DeeplinksExecutionStepResult{StepError, -1});
-            }
+            });
             Finish(self, run->link, ResolutionValidationError);
             continue;
         }
@@ -231,9 +224,9 @@ void Continue(DeeplinksImpl& self) {
             run->waitingFor = 0;
         }
         const Marshaling_C_API_DeeplinksExecutionStepResult result{run->outcome, run->errorCode};
-        for (const Listener& listener : Listeners(self)) {
+        self.listeners.Notify([&](const Listener& listener) {
             listener.completed(listener.userData, info, result);
-        }
+        });
         ++run->next;
         if (run->outcome != StepSuccess) {
             Finish(self, run->link, ResolutionError);
@@ -284,9 +277,9 @@ void HandlerInvocationResult(DeeplinksState state, const int64_t invocation, int
     }
     const Marshaling_C_API_DeeplinksExecutionStepInfo info{run->steps[run->next].c_str()};
     const Marshaling_C_API_DeeplinksExecutionStepResult result{outcome, errorCode};
-    for (const Listener& listener : Listeners(self)) {
+    self.listeners.Notify([&](const Listener& listener) {
         listener.completed(listener.userData, info, result);
-    }
+    });
     ++run->next;
     if (outcome != StepSuccess) {
         Finish(self, run->link, ResolutionError);
@@ -299,16 +292,17 @@ int64_t SubscribeListener(DeeplinksState state, Marshaling_C_API_DeeplinksDeepli
                           Marshaling_C_API_DeeplinksStepCompletedCallback completed,
                           Marshaling_C_API_DeeplinksDeeplinkResolutionFinishedCallback finished, void* const userData) {
     DeeplinksImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    const int64_t handle = self.nextHandle++;
-    self.listeners.emplace(handle, Listener{started, executing, completed, finished, userData});
+    int64_t handle = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        handle = self.nextHandle++;
+    }
+    self.listeners.Add(handle, Listener{started, executing, completed, finished, userData});
     return handle;
 }
 
 void UnsubscribeListener(DeeplinksState state, const int64_t handle) {
-    DeeplinksImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    self.listeners.erase(handle);
+    Self(state).listeners.Remove(handle);
 }
 
 const Marshaling_C_API_DeeplinksExecutionDataConfigurationParam* FindConfiguration(

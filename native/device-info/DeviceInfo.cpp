@@ -19,6 +19,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_device_info.h"
 
 namespace {
@@ -37,7 +38,8 @@ struct DeviceInfoImpl {
     std::atomic<std::int32_t> frees{0};
     std::mutex mutex;
     Marshaling_C_API_DeviceInfoDisplayInfo display{1280, 720, 96, 96};
-    std::map<std::int64_t, Subscriber> subscribers;
+    // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
+    StandinCore::SubscriberList<Subscriber> subscribers;
     std::int64_t nextSubscriber = 1;
 };
 
@@ -290,16 +292,17 @@ int64_t Subscribe(DeviceInfoState state, Marshaling_C_API_DeviceInfoOnDisplayCha
     if (callback == nullptr) {
         return RUVO_REQUEST_ID_INVALID;
     }
-    const std::lock_guard lock(self.mutex);
-    const std::int64_t id = self.nextSubscriber++;
-    self.subscribers.emplace(id, Subscriber{callback, userData});
+    std::int64_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        id = self.nextSubscriber++;
+    }
+    self.subscribers.Add(id, Subscriber{callback, userData});
     return id;
 }
 
 void Unsubscribe(DeviceInfoState state, int64_t id) {
-    auto& self = StandinCore::SelfOf<DeviceInfoImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    self.subscribers.erase(id);
+    StandinCore::SelfOf<DeviceInfoImpl>(state).subscribers.Remove(id);
 }
 
 }  // namespace
@@ -341,17 +344,11 @@ RUVO_STANDIN_EXPORT void ruvo_device_info_free(DeviceInfoModule* const instance)
 RUVO_STANDIN_EXPORT void ruvo_device_info_standin_set_display(const DeviceInfoModule* const instance,
                                                               const Marshaling_C_API_DeviceInfoDisplayInfo display) {
     auto& self = StandinCore::SelfOf<DeviceInfoImpl>(instance->state);
-    std::vector<Subscriber> snapshot;
     {
         const std::lock_guard lock(self.mutex);
         self.display = display;
-        for (const auto& [id, subscriber] : self.subscribers) {
-            snapshot.push_back(subscriber);
-        }
     }
-    for (const Subscriber& subscriber : snapshot) {
-        subscriber.callback(display, subscriber.userData);
-    }
+    self.subscribers.Notify([&](const Subscriber& subscriber) { subscriber.callback(display, subscriber.userData); });
 }
 
 RUVO_STANDIN_EXPORT int32_t ruvo_device_info_standin_creates(const DeviceInfoModule* const instance) {

@@ -8,6 +8,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_direct_message.h"
 
 namespace {
@@ -22,7 +23,8 @@ struct DirectMessageImpl {
     std::array<void*, 7> dependencies{};
     std::mutex mutex;
     bool enabled = true;
-    std::map<std::int64_t, Subscriber> subscribers;
+    // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
+    StandinCore::SubscriberList<Subscriber> subscribers;
     std::int64_t next = 1;
 };
 
@@ -44,16 +46,17 @@ int64_t Subscribe(DirectMessageState state, int64_t type, Marshaling_C_API_Direc
     if (callback == nullptr) {
         return RUVO_REQUEST_ID_INVALID;
     }
-    const std::lock_guard lock(self.mutex);
-    const std::int64_t id = self.next++;
-    self.subscribers.emplace(id, Subscriber{type, callback, userData});
+    std::int64_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        id = self.next++;
+    }
+    self.subscribers.Add(id, Subscriber{type, callback, userData});
     return id;
 }
 
 uint8_t Unsubscribe(DirectMessageState state, int64_t listenerId) {
-    auto& self = StandinCore::SelfOf<DirectMessageImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    return self.subscribers.erase(listenerId) != 0 ? 1 : 0;
+    return StandinCore::SelfOf<DirectMessageImpl>(state).subscribers.Remove(listenerId) ? 1 : 0;
 }
 
 }  // namespace
@@ -99,21 +102,19 @@ RUVO_STANDIN_EXPORT void* ruvo_direct_message_standin_dependency(const DirectMes
 RUVO_STANDIN_EXPORT int32_t ruvo_direct_message_standin_deliver(const DirectMessageModule* const instance,
                                                                 const Marshaling_C_API_DirectMessageMessage* const message) {
     auto& self = StandinCore::SelfOf<DirectMessageImpl>(instance->state);
-    std::vector<Subscriber> matching;
     {
         const std::lock_guard lock(self.mutex);
         if (!self.enabled) {
             return 0;
         }
-        for (const auto& [id, subscriber] : self.subscribers) {
-            // A message of no content reaches every subscriber (as a null message).
-            if (message == nullptr || subscriber.type == message->type) {
-                matching.push_back(subscriber);
-            }
+    }
+    int32_t reached = 0;
+    self.subscribers.Notify([&](const Subscriber& subscriber) {
+        // A message of no content reaches every subscriber (as a null message).
+        if (message == nullptr || subscriber.type == message->type) {
+            ++reached;
+            subscriber.callback(message, subscriber.userData);
         }
-    }
-    for (const Subscriber& subscriber : matching) {
-        subscriber.callback(message, subscriber.userData);
-    }
-    return static_cast<int32_t>(matching.size());
+    });
+    return reached;
 }

@@ -18,6 +18,7 @@
 
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Folders.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_downloader.h"
 #include "ruvo_http.h"
 #include "ruvo_root_dir_provider.h"
@@ -52,7 +53,8 @@ struct DownloaderImpl {
     std::condition_variable idle;
     std::deque<Download*> waiting;
     std::map<std::int64_t, Download*> running;
-    std::map<std::int64_t, Listener> listeners;
+    // Called outside `mutex`; an unsubscribe returns once no call to that listener runs.
+    StandinCore::SubscriberList<Listener> listeners;
     std::int64_t nextId = 1;
     std::int64_t nextListener = 1;
     std::int64_t expirySeconds = 0;
@@ -118,17 +120,13 @@ void DownloaderImpl::End(Download* const download, int32_t result) {
     if (download->callback != nullptr) {
         download->callback(download->id, result, result == RUVO_RESULT_OK ? path.c_str() : nullptr, download->userData);
     }
-    std::vector<Listener> snapshot;
     {
         const std::lock_guard lock(mutex);
         running.erase(download->id);
-        for (const auto& [id, listener] : listeners) {
-            snapshot.push_back(listener);
-        }
     }
-    for (const Listener& listener : snapshot) {
+    listeners.Notify([&](const Listener& listener) {
         listener.callback(download->id, result, download->url.c_str(), listener.userData);
-    }
+    });
     delete download;
     StartWaiting();
     // The last touch of this object: once the lock is released, free may go on.
@@ -278,15 +276,17 @@ int64_t Subscribe(DownloaderState state, DownloaderListenerCallback callback, vo
     if (callback == nullptr) {
         return RUVO_DOWNLOADER_LISTENER_ID_INVALID;
     }
-    const std::lock_guard lock(self.mutex);
-    const std::int64_t id = self.nextListener++;
-    self.listeners.emplace(id, Listener{callback, userData});
+    std::int64_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        id = self.nextListener++;
+    }
+    self.listeners.Add(id, Listener{callback, userData});
     return id;
 }
 
 uint8_t Unsubscribe(DownloaderState state, int64_t listenerId) {
-    const std::lock_guard lock(Self(state).mutex);
-    return Self(state).listeners.erase(listenerId) != 0 ? 1 : 0;
+    return Self(state).listeners.Remove(listenerId) ? 1 : 0;
 }
 
 }  // namespace
@@ -320,13 +320,13 @@ RUVO_STANDIN_EXPORT void ruvo_downloader_free(DownloaderModule* const instance) 
     }
     auto* const self = static_cast<DownloaderImpl*>(instance->state.impl);
     std::vector<std::int64_t> open;
+    self->listeners.RemoveIf([](const Listener&) { return true; });  // outside the lock: it may wait
     {
         const std::lock_guard lock(self->mutex);
         for (Download* download : self->waiting) {
             delete download;
         }
         self->waiting.clear();
-        self->listeners.clear();
         for (const auto& [id, download] : self->running) {
             download->callback = nullptr;  // the caller hears nothing after free
             open.push_back(download->httpId);

@@ -34,6 +34,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_http.h"
 #include "ruvo_task_queue.h"
 #include "thread_signal_stack.h"
@@ -159,23 +160,16 @@ struct HttpImpl {
     std::atomic<std::int64_t> nextId{1};
     RuvoHttpStandinLimits limits = DefaultLimits;  // under mutex
 
-    std::mutex listenersMutex;
-    std::map<std::int64_t, Listener> listeners;
-    std::int64_t nextListener = 1;
+    // Called outside any lock; an unsubscribe returns once no call to that listener runs.
+    StandinCore::SubscriberList<Listener> listeners;
+    std::atomic<std::int64_t> nextListener{1};
 
     std::thread thread;
 
     void Notify(std::int64_t requestId, int32_t event, int32_t status, const std::string& url) {
-        std::vector<Listener> snapshot;
-        {
-            const std::lock_guard lock(listenersMutex);
-            for (const auto& [id, listener] : listeners) {
-                snapshot.push_back(listener);
-            }
-        }
-        for (const Listener& listener : snapshot) {
+        listeners.Notify([&](const Listener& listener) {
             listener.callback(requestId, listener.userData, event, status, url.c_str());
-        }
+        });
     }
 
     RuvoHttpStandinLimits Limits() {
@@ -479,16 +473,14 @@ int64_t Subscribe(HttpState state, Marshaling_C_API_HttpListenerCallback callbac
     if (callback == nullptr) {
         return RUVO_LISTENER_ID_INVALID;
     }
-    const std::lock_guard lock(self.listenersMutex);
     const std::int64_t id = self.nextListener++;
-    self.listeners.emplace(id, Listener{callback, userData});
+    self.listeners.Add(id, Listener{callback, userData});
     return id;
 }
 
 int32_t Unsubscribe(HttpState state, int64_t id) {
     auto& self = StandinCore::SelfOf<HttpImpl>(state);
-    const std::lock_guard lock(self.listenersMutex);
-    return self.listeners.erase(id) != 0 ? 1 : 0;
+    return self.listeners.Remove(id) ? 1 : 0;
 }
 
 std::once_flag curlGlobal;

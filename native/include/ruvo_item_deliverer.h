@@ -261,6 +261,9 @@ void ruvo_item_deliverer_standin_send_change_balance(ItemDelivererModule* instan
                                                      const Marshaling_C_API_ItemDelivererItemPackage* package);
 void ruvo_item_deliverer_standin_send_is_client_receiver(ItemDelivererModule* instance, const char* delivererId,
                                                          const Marshaling_C_API_ItemDelivererItemIdPackage* package);
+/* Removes the notification observers added with `userData`. Returns once no call to them
+   runs or can start (at once when called from inside one of them). */
+void ruvo_item_deliverer_remove_notification_observers(ItemDelivererModule* instance, void* userData);
 
 #ifdef __cplusplus
 }

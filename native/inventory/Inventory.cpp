@@ -23,6 +23,7 @@
 #include "AccountStandin/Store.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Export.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_inventory.h"
 
 namespace {
@@ -44,9 +45,10 @@ struct InventoryImpl {
     int64_t nextTransaction = 1;
     int64_t nextSubscription = 1;
     int32_t openResults = 0;
-    std::map<int64_t, Subscriber<Marshaling_C_API_InventoryItemUpdateCallback>> itemSubscribers;
-    std::map<int64_t, Subscriber<Marshaling_C_API_InventoryServerSyncCompletedCallback>> syncSubscribers;
-    std::map<int64_t, Subscriber<Marshaling_C_API_InventoryRejectedTransactionCallback>> rejectSubscribers;
+    // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
+    StandinCore::SubscriberList<Subscriber<Marshaling_C_API_InventoryItemUpdateCallback>> itemSubscribers;
+    StandinCore::SubscriberList<Subscriber<Marshaling_C_API_InventoryServerSyncCompletedCallback>> syncSubscribers;
+    StandinCore::SubscriberList<Subscriber<Marshaling_C_API_InventoryRejectedTransactionCallback>> rejectSubscribers;
     std::vector<unsigned char> lastChanges;
     int32_t lastChangesCount = 0;
     bool lastHadTracking = false;
@@ -154,7 +156,6 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
                                                          const std::string& reference) {
     Marshaling_C_API_InventoryCommitTransactionResult result{};
     std::vector<std::pair<int64_t, uint32_t>> updated;
-    std::vector<Subscriber<Marshaling_C_API_InventoryItemUpdateCallback>> subscribers;
     {
         const std::lock_guard lock(self.mutex);
         if (const auto first = self.applied.find(reference); !reference.empty() && first != self.applied.end()) {
@@ -203,9 +204,6 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
         } else if (!self.Save()) {  // keeps the transaction counter
             self.applied.erase(reference);
         }
-        for (const auto& [handle, subscriber] : self.itemSubscribers) {
-            subscribers.push_back(subscriber);
-        }
     }
     if (!updated.empty()) {
         std::vector<Marshaling_C_API_InventoryBalanceUpdate> balances(updated.size());
@@ -218,9 +216,9 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
             all[i].itemUpdates = &updates[i];
             all[i].itemUpdatesCount = 1;
         }
-        for (const auto& subscriber : subscribers) {
+        self.itemSubscribers.Notify([&](const auto& subscriber) {
             subscriber.callback(all.data(), static_cast<int32_t>(all.size()), subscriber.userData);
-        }
+        });
     }
     return result;
 }
@@ -265,18 +263,20 @@ void FreeResult(const InventoryState state, const Marshaling_C_API_InventoryComm
     --self.openResults;
 }
 
-template <typename Map, typename Callback>
-int64_t Subscribe(InventoryImpl& self, Map& map, const Callback callback, void* const userData) {
-    const std::lock_guard lock(self.mutex);
-    const int64_t handle = self.nextSubscription++;
-    map[handle] = {callback, userData};
+template <typename List, typename Callback>
+int64_t Subscribe(InventoryImpl& self, List& list, const Callback callback, void* const userData) {
+    int64_t handle = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        handle = self.nextSubscription++;
+    }
+    list.Add(handle, {callback, userData});
     return handle;
 }
 
-template <typename Map>
-void Unsubscribe(InventoryImpl& self, Map& map, const int64_t handle) {
-    const std::lock_guard lock(self.mutex);
-    map.erase(handle);
+template <typename List>
+void Unsubscribe(List& list, const int64_t handle) {
+    list.Remove(handle);
 }
 
 int64_t SubscribeItem(const InventoryState state, const Marshaling_C_API_InventoryItemUpdateCallback callback,
@@ -284,37 +284,25 @@ int64_t SubscribeItem(const InventoryState state, const Marshaling_C_API_Invento
     return Subscribe(Self(state), Self(state).itemSubscribers, callback, userData);
 }
 void UnsubscribeItem(const InventoryState state, const int64_t handle) {
-    Unsubscribe(Self(state), Self(state).itemSubscribers, handle);
+    Unsubscribe(Self(state).itemSubscribers, handle);
 }
 int64_t SubscribeSync(const InventoryState state, const Marshaling_C_API_InventoryServerSyncCompletedCallback callback,
                       void* const userData) {
     return Subscribe(Self(state), Self(state).syncSubscribers, callback, userData);
 }
 void UnsubscribeSync(const InventoryState state, const int64_t handle) {
-    Unsubscribe(Self(state), Self(state).syncSubscribers, handle);
+    Unsubscribe(Self(state).syncSubscribers, handle);
 }
 int64_t SubscribeReject(const InventoryState state, const Marshaling_C_API_InventoryRejectedTransactionCallback callback,
                         void* const userData) {
     return Subscribe(Self(state), Self(state).rejectSubscribers, callback, userData);
 }
 void UnsubscribeReject(const InventoryState state, const int64_t handle) {
-    Unsubscribe(Self(state), Self(state).rejectSubscribers, handle);
-}
-
-template <typename Map>
-auto Copy(InventoryImpl& self, const Map& map) {
-    const std::lock_guard lock(self.mutex);
-    std::vector<typename Map::mapped_type> copy;
-    for (const auto& [handle, subscriber] : map) {
-        copy.push_back(subscriber);
-    }
-    return copy;
+    Unsubscribe(Self(state).rejectSubscribers, handle);
 }
 
 void SendSync(InventoryImpl& self, const int32_t result) {
-    for (const auto& subscriber : Copy(self, self.syncSubscribers)) {
-        subscriber.callback(result, subscriber.userData);
-    }
+    self.syncSubscribers.Notify([&](const auto& subscriber) { subscriber.callback(result, subscriber.userData); });
 }
 
 uint8_t SyncServer(const InventoryState state) {
@@ -386,17 +374,14 @@ RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_item_updates(
     InventoryModule* const instance, const Marshaling_C_API_InventoryItemUpdates* const allItemUpdates,
     const int32_t allItemUpdatesCount) {
     InventoryImpl& self = Self(instance->state);
-    for (const auto& subscriber : Copy(self, self.itemSubscribers)) {
-        subscriber.callback(allItemUpdates, allItemUpdatesCount, subscriber.userData);
-    }
+    self.itemSubscribers.Notify(
+        [&](const auto& subscriber) { subscriber.callback(allItemUpdates, allItemUpdatesCount, subscriber.userData); });
 }
 
 RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_rejection(
     InventoryModule* const instance, const Marshaling_C_API_InventoryRejectedTransactionNotification* const notification) {
     InventoryImpl& self = Self(instance->state);
-    for (const auto& subscriber : Copy(self, self.rejectSubscribers)) {
-        subscriber.callback(notification, subscriber.userData);
-    }
+    self.rejectSubscribers.Notify([&](const auto& subscriber) { subscriber.callback(notification, subscriber.userData); });
 }
 
 RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_sync_result(InventoryModule* const instance, const int32_t result) {

@@ -39,6 +39,7 @@
 #include "AccountStandin/Store.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Export.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_item_deliverer.h"
 
 namespace {
@@ -254,7 +255,9 @@ struct ItemDelivererImpl {
     std::vector<Delivery> deliveries;
     Json::Array keptDeliveries;  // entries the reader could not take, written back as read
     int64_t nextDelivery = 1;
-    std::vector<Observer> observers;
+    // Called outside `mutex`; removing one returns once no call to it runs.
+    StandinCore::SubscriberList<Observer> observers;
+    int64_t nextObserver = 1;
     std::optional<Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>> receiver;
     std::optional<Listener<Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr>> configProvider;
     std::list<std::string> resultTexts;  // deliver's ids until free_deliver_result
@@ -372,21 +375,16 @@ void Tell(ItemDelivererImpl& self, const std::vector<Notice>& notices) {
     if (notices.empty()) {
         return;
     }
-    std::vector<Observer> observers;
-    {
-        const std::lock_guard lock(self.mutex);
-        observers = self.observers;
-    }
     std::vector<Marshaling_C_API_ItemDelivererDeliveryInfo> info;
     for (const Notice& notice : notices) {
         info.push_back({PointerOf(notice.delivererId), notice.notifyCount});
     }
     const Marshaling_C_API_ItemDelivererDeliveryInfoList list{info.data(), static_cast<int32_t>(info.size())};
-    for (const Observer& observer : observers) {
+    self.observers.Notify([&](const Observer& observer) {
         if (observer.notify != nullptr) {
             observer.notify(list, observer.userData);
         }
-    }
+    });
 }
 
 bool ValidItems(const Marshaling_C_API_ItemDelivererItemPackage& package) {
@@ -499,16 +497,11 @@ void SyncClientDeliveries(const ItemDelivererState state) {
 }
 
 void TellSyncFailed(ItemDelivererImpl& self) {
-    std::vector<Observer> observers;
-    {
-        const std::lock_guard lock(self.mutex);
-        observers = self.observers;
-    }
-    for (const Observer& observer : observers) {
+    self.observers.Notify([](const Observer& observer) {
         if (observer.syncFailed != nullptr) {
             observer.syncFailed(observer.userData);
         }
-    }
+    });
 }
 
 void SyncServerDeliveries(const ItemDelivererState state) { TellSyncFailed(Self(state)); }
@@ -647,8 +640,12 @@ void AddNotificationObservers(const ItemDelivererState state, const Marshaling_C
                               const Marshaling_C_API_ItemDelivererNotificationSyncFailedPtr notifySyncFailedPtr,
                               void* const userData) {
     ItemDelivererImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    self.observers.push_back({notifyPtr, notifySyncFailedPtr, userData});
+    int64_t handle = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        handle = self.nextObserver++;
+    }
+    self.observers.Add(handle, {notifyPtr, notifySyncFailedPtr, userData});
 }
 
 // The receiver and the configuration provider are one each: a later registration replaces it.
@@ -875,15 +872,14 @@ RUVO_STANDIN_EXPORT void ruvo_item_deliverer_standin_return_next_list(
 // Test control: calls every notification observer with the list as given.
 RUVO_STANDIN_EXPORT void ruvo_item_deliverer_standin_send_notify(
     ItemDelivererModule* const instance, const Marshaling_C_API_ItemDelivererDeliveryInfoList* const list) {
-    ItemDelivererImpl& self = Self(instance->state);
-    std::vector<Observer> observers;
-    {
-        const std::lock_guard lock(self.mutex);
-        observers = self.observers;
-    }
-    for (const Observer& observer : observers) {
-        observer.notify(*list, observer.userData);
-    }
+    Self(instance->state).observers.Notify([&](const Observer& observer) { observer.notify(*list, observer.userData); });
+}
+
+// Removes the observers added with `userData`; returns once none of their calls runs (or
+// at once from inside one of them).
+RUVO_STANDIN_EXPORT void ruvo_item_deliverer_remove_notification_observers(ItemDelivererModule* const instance,
+                                                                           void* const userData) {
+    Self(instance->state).observers.RemoveIf([&](const Observer& observer) { return observer.userData == userData; });
 }
 
 // Test control: calls the receiver with the id and package as given.

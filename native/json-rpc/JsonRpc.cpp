@@ -24,6 +24,7 @@
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
 #include "StandinCore/Files.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_http.h"
 #include "ruvo_json_rpc.h"
 #include "ruvo_task_queue.h"
@@ -71,31 +72,19 @@ struct JsonRpcImpl {
     std::map<std::int64_t, Pending*> pending;
     bool closing = false;
     std::int64_t nextId = 1;
-    std::map<std::int64_t, Observer> errorObservers;
-    std::map<std::int64_t, Observer> statistics;
+    // Called outside `mutex`; a removal returns once no call to that observer runs.
+    StandinCore::SubscriberList<Observer> errorObservers;
+    StandinCore::SubscriberList<Observer> statistics;
     std::int64_t nextObserver = 1;
     std::unique_ptr<StandinCore::Worker> worker = std::make_unique<StandinCore::Worker>();
 
-    std::vector<Observer> Snapshot(const std::map<std::int64_t, Observer>& observers) {
-        const std::lock_guard lock(mutex);
-        std::vector<Observer> list;
-        for (const auto& [id, observer] : observers) {
-            list.push_back(observer);
-        }
-        return list;
-    }
-
     void Statistic(const std::int32_t type, void* payload) {
         const Marshaling_C_API_JsonRpcStatisticsEvent event{type, payload};
-        for (const Observer& observer : Snapshot(statistics)) {
-            observer.statistics(&event, observer.userData);
-        }
+        statistics.Notify([&](const Observer& observer) { observer.statistics(&event, observer.userData); });
     }
 
     void ReportError(const std::string& url, const Marshaling_C_API_JsonRpcError* error) {
-        for (const Observer& observer : Snapshot(errorObservers)) {
-            observer.error(url.c_str(), error, observer.userData);
-        }
+        errorObservers.Notify([&](const Observer& observer) { observer.error(url.c_str(), error, observer.userData); });
     }
 
     std::string Endpoint(const char* url) const {
@@ -426,10 +415,13 @@ Marshaling_C_API_JsonRpcConfig GetConfig(JsonRpcState state) { return StandinCor
 
 void* GetDebugApi(JsonRpcState) { return nullptr; }
 
-int64_t AddObserver(JsonRpcImpl& self, std::map<std::int64_t, Observer>& into, const Observer observer) {
-    const std::lock_guard lock(self.mutex);
-    const std::int64_t id = self.nextObserver++;
-    into.emplace(id, observer);
+int64_t AddObserver(JsonRpcImpl& self, StandinCore::SubscriberList<Observer>& into, const Observer observer) {
+    std::int64_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        id = self.nextObserver++;
+    }
+    into.Add(id, observer);
     return id;
 }
 
@@ -439,9 +431,7 @@ int64_t RegisterErrorObserver(JsonRpcState state, Marshaling_C_API_JsonRpcErrorO
 }
 
 void UnregisterErrorObserver(JsonRpcState state, int64_t observerId) {
-    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    self.errorObservers.erase(observerId);
+    StandinCore::SelfOf<JsonRpcImpl>(state).errorObservers.Remove(observerId);
 }
 
 int64_t SubscribeStatistics(JsonRpcState state, Marshaling_C_API_JsonRpcStatisticsCallback callback, void* userData) {
@@ -450,9 +440,7 @@ int64_t SubscribeStatistics(JsonRpcState state, Marshaling_C_API_JsonRpcStatisti
 }
 
 uint8_t UnsubscribeStatistics(JsonRpcState state, int64_t callbackId) {
-    auto& self = StandinCore::SelfOf<JsonRpcImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    return self.statistics.erase(callbackId) != 0 ? 1 : 0;
+    return StandinCore::SelfOf<JsonRpcImpl>(state).statistics.Remove(callbackId) ? 1 : 0;
 }
 
 }  // namespace

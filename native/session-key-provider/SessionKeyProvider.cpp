@@ -12,6 +12,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_session_key_provider.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct SessionKeyProviderImpl {
     void* logger = nullptr;
     std::mutex mutex;
     std::optional<std::string> key;
-    std::map<int64_t, Subscriber> subscribers;
+    // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
+    StandinCore::SubscriberList<Subscriber> subscribers;
     int64_t nextId = 1;
 };
 
@@ -33,16 +35,7 @@ std::atomic<std::int32_t> keyFrees{0};
 std::atomic<const void*> lastFreedKey{nullptr};
 
 void Announce(SessionKeyProviderImpl& self, const char* const key) {
-    std::vector<Subscriber> snapshot;
-    {
-        const std::lock_guard lock(self.mutex);
-        for (const auto& entry : self.subscribers) {
-            snapshot.push_back(entry.second);
-        }
-    }
-    for (const Subscriber& subscriber : snapshot) {
-        subscriber.callback(key, subscriber.userData);
-    }
+    self.subscribers.Notify([&](const Subscriber& subscriber) { subscriber.callback(key, subscriber.userData); });
 }
 
 int64_t Subscribe(SessionKeyProviderState state, Marshaling_C_API_SessionKeyChangedCallback callback, void* userData) {
@@ -50,16 +43,17 @@ int64_t Subscribe(SessionKeyProviderState state, Marshaling_C_API_SessionKeyChan
     if (callback == nullptr) {
         return -1;
     }
-    const std::lock_guard lock(self.mutex);
-    const int64_t id = self.nextId++;
-    self.subscribers.emplace(id, Subscriber{callback, userData});
+    int64_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        id = self.nextId++;
+    }
+    self.subscribers.Add(id, Subscriber{callback, userData});
     return id;
 }
 
 void Unsubscribe(SessionKeyProviderState state, int64_t handlerId) {
-    auto& self = StandinCore::SelfOf<SessionKeyProviderImpl>(state);
-    const std::lock_guard lock(self.mutex);
-    self.subscribers.erase(handlerId);
+    StandinCore::SelfOf<SessionKeyProviderImpl>(state).subscribers.Remove(handlerId);
 }
 
 char* Get(SessionKeyProviderState state) {

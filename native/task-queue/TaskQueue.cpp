@@ -4,11 +4,16 @@
 // deleter, inside the next process_tasks; a task added to a background handler runs, then
 // its deleter, on the instance's worker thread. A cancelled or abandoned task (cancel,
 // closed handler, freed instance) gets its deleter only, so its user data is released.
+//
+// Once free has begun the instance refuses new tasks (RUVO_REQUEST_ID_INVALID) and starts
+// none. A free called from inside process_tasks (a game task freeing its own queue) takes
+// effect when that process_tasks returns, so the batch never walks a freed instance.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
@@ -40,16 +45,21 @@ struct TaskQueueImpl {
     int64_t nextTaskId = 1;
     std::map<int64_t, Task> pending;  // added, not yet started
     int32_t processCalls = 0;
+    TaskQueueModule* block = nullptr;
+    bool freeing = false;                // free has begun: nothing new is taken or started
+    std::thread::id processingOn;        // the thread inside process_tasks, if any
+    bool freeAfterProcessing = false;    // free was called from inside process_tasks
 
     StandinCore::GameQueue game;
     // Declared last: destroyed (joined) first, while everything it touches still exists.
     std::unique_ptr<StandinCore::Worker> worker = std::make_unique<StandinCore::Worker>();
 
-    // Takes the task out of `pending` if it has not started or been cancelled.
+    // Takes the task out of `pending` if it has not started or been cancelled, and the
+    // instance is not being freed (the free drops what is pending).
     std::optional<Task> Claim(const int64_t id) {
         const std::lock_guard lock(mutex);
         const auto found = pending.find(id);
-        if (found == pending.end()) {
+        if (freeing || found == pending.end()) {
             return std::nullopt;
         }
         Task task = std::move(found->second);
@@ -108,13 +118,28 @@ void CloseTaskHandlerInstance(TaskQueueState state, intptr_t handle) {
     }
 }
 
+void Teardown(TaskQueueImpl& self);
+
 void ProcessTasks(TaskQueueState state) {
     auto& self = StandinCore::SelfOf<TaskQueueImpl>(state);
     {
         const std::lock_guard lock(self.mutex);
         ++self.processCalls;
+        if (self.freeing) {
+            return;
+        }
+        self.processingOn = std::this_thread::get_id();
     }
     self.game.RunAll();
+    bool freeNow = false;
+    {
+        const std::lock_guard lock(self.mutex);
+        self.processingOn = {};
+        freeNow = self.freeAfterProcessing;
+    }
+    if (freeNow) {
+        Teardown(self);
+    }
 }
 
 int64_t AddTask(TaskQueueState state, intptr_t handle, const char* tag, Marshaling_C_API_TaskQueueTaskCallback task,
@@ -128,17 +153,18 @@ int64_t AddTask(TaskQueueState state, intptr_t handle, const char* tag, Marshali
     {
         const std::lock_guard lock(self.mutex);
         const auto found = self.handlers.find(handle);
-        if (found == self.handlers.end()) {
+        if (self.freeing || found == self.handlers.end()) {
             return RUVO_REQUEST_ID_INVALID;
         }
         type = found->second;
         id = self.nextTaskId++;
         self.pending.emplace(id, Task{id, handle, tag != nullptr ? tag : "", task, deleter, userData});
+        // Posted under the lock: the free stops the worker only after it has set `freeing`.
+        TaskQueueImpl* const owner = &self;
+        const auto mode = type == RUVO_TASK_QUEUE_GAME_HANDLER ? StandinCore::DeliveryMode::Game
+                                                               : StandinCore::DeliveryMode::Worker;
+        StandinCore::Deliver(mode, [owner, id] { RunClaimed(*owner, id); }, *self.worker, self.game);
     }
-    TaskQueueImpl* const owner = &self;
-    const auto mode = type == RUVO_TASK_QUEUE_GAME_HANDLER ? StandinCore::DeliveryMode::Game
-                                                           : StandinCore::DeliveryMode::Worker;
-    StandinCore::Deliver(mode, [owner, id] { RunClaimed(*owner, id); }, *self.worker, self.game);
     return id;
 }
 
@@ -150,6 +176,25 @@ uint8_t CancelTask(TaskQueueState state, intptr_t, int64_t taskId) {
     }
     DropTask(*task);
     return 1;
+}
+
+// The free itself, with `freeing` set: new work is refused from here on.
+void Teardown(TaskQueueImpl& self) {
+    // Background work finishes and the worker is joined before anything goes away; a
+    // task running meanwhile may still add (refused) or cancel.
+    self.worker.reset();
+    std::map<int64_t, Task> abandoned;
+    {
+        const std::lock_guard lock(self.mutex);
+        abandoned.swap(self.pending);
+    }
+    for (const auto& [id, task] : abandoned) {
+        DropTask(task);
+    }
+    StandinCore::FreeBlock<TaskQueueImpl>(self.block);
+    auto& control = StandinCore::LibraryControl();
+    control.CountFree();
+    control.Report("ruvo_task_queue_free");
 }
 
 }  // namespace
@@ -183,6 +228,7 @@ RUVO_STANDIN_EXPORT TaskQueueModule* ruvo_task_queue_instantiate(void* const log
         delete impl;
         return nullptr;
     }
+    impl->block = block;
     control.Report("ruvo_task_queue_instantiate");
     return block;
 }
@@ -192,20 +238,18 @@ RUVO_STANDIN_EXPORT void ruvo_task_queue_free(TaskQueueModule* const instance) {
         return;
     }
     auto& self = StandinCore::SelfOf<TaskQueueImpl>(instance->state);
-    // Background work finishes and the worker is joined before anything goes away.
-    self.worker.reset();
-    std::map<int64_t, Task> abandoned;
     {
         const std::lock_guard lock(self.mutex);
-        abandoned.swap(self.pending);
+        if (self.freeing) {
+            return;
+        }
+        self.freeing = true;
+        if (self.processingOn == std::this_thread::get_id()) {
+            self.freeAfterProcessing = true;  // process_tasks frees once its batch is done
+            return;
+        }
     }
-    for (const auto& [id, task] : abandoned) {
-        DropTask(task);
-    }
-    StandinCore::FreeBlock<TaskQueueImpl>(instance);
-    auto& control = StandinCore::LibraryControl();
-    control.CountFree();
-    control.Report("ruvo_task_queue_free");
+    Teardown(self);
 }
 
 RUVO_STANDIN_EXPORT void ruvo_task_queue_standin_dependencies(const TaskQueueModule* const instance,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StandinCore/Subscribers.hpp"
 #include "TelemetryStandin/Module.hpp"
 #include "ruvo_tracking_id_provider.h"
 
@@ -23,7 +24,8 @@ struct TrackingIdProviderImpl {
     std::string installId;
     std::mutex mutex;
     int64_t uacid = RUVO_UACID_INVALID;
-    std::map<int32_t, Subscriber> subscribers;
+    // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
+    StandinCore::SubscriberList<Subscriber> subscribers;
     int32_t nextId = 1;
 };
 
@@ -53,17 +55,11 @@ int64_t GetUacid(TrackingIdProviderState state) {
 
 void SetUacid(TrackingIdProviderState state, int64_t uacid) {
     auto& self = Self(state);
-    std::vector<Subscriber> snapshot;
     {
         const std::lock_guard lock(self.mutex);
         self.uacid = uacid;
-        for (const auto& entry : self.subscribers) {
-            snapshot.push_back(entry.second);
-        }
     }
-    for (const Subscriber& subscriber : snapshot) {
-        subscriber.callback(uacid, subscriber.userData);
-    }
+    self.subscribers.Notify([&](const Subscriber& subscriber) { subscriber.callback(uacid, subscriber.userData); });
 }
 
 int32_t Subscribe(TrackingIdProviderState state, TrackingIdProviderUacidChangedCallback callback, void* userData) {
@@ -71,16 +67,17 @@ int32_t Subscribe(TrackingIdProviderState state, TrackingIdProviderUacidChangedC
         return RUVO_UACID_SUBSCRIPTION_ID_INVALID;
     }
     auto& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    const int32_t id = self.nextId++;
-    self.subscribers.emplace(id, Subscriber{callback, userData});
+    int32_t id = 0;
+    {
+        const std::lock_guard lock(self.mutex);
+        id = self.nextId++;
+    }
+    self.subscribers.Add(id, Subscriber{callback, userData});
     return id;
 }
 
 void Unsubscribe(TrackingIdProviderState state, int32_t subscriptionId) {
-    auto& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    self.subscribers.erase(subscriptionId);
+    Self(state).subscribers.Remove(subscriptionId);
 }
 
 }  // namespace

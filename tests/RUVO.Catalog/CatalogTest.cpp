@@ -8,6 +8,7 @@
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp>
 
 #include <atomic>
+#include <barrier>
 #include <cstdint>
 #include <filesystem>
 #include <sys/stat.h>
@@ -360,30 +361,60 @@ TEST(GetDataCallbackRegistry, LookupsThatMissLogAndNeverThrow) {
     EXPECT_EQ(GetDataCallbackManager::GetAddress(handler), 0);
 }
 
-// Native threads ask the provider while the game's thread registers and unregisters it.
-TEST_F(CatalogTest, ProvidersCanBeReplacedWhileNativeThreadsAskThem) {
-    std::atomic<int> answers{0};
-    const auto provider = [&](Text, std::vector<Text>) {
-        ++answers;
-        return Answer("v");
+// Two game threads register the same id at once while a native thread keeps asking. Run
+// under ThreadSanitizer too. After every round a provider is registered, so an ask must be
+// answered, by one of the two; and over the whole run every answer the library counted
+// came from exactly one provider call. In the end one provider's handlers are left, and
+// none once it is unregistered.
+TEST_F(CatalogTest, RegistrationsRacingOnOneIdLeaveItAnsweredAndEveryAnswerCounted) {
+    const std::size_t handlersBefore = NativeAllocationsManager::RegisteredCount();
+    const std::size_t providersBefore = GetDataCallbackManager::RegisteredCount();
+    std::atomic<int> calls{0};
+    const auto provider = [&](const char* text) {
+        return [&calls, text](Text, std::vector<Text>) {
+            ++calls;
+            return Answer(text);
+        };
     };
-    catalog_.RegisterDataProvider(std::string("stress"), provider, [](void*) {});
     std::atomic<bool> done{false};
+    std::atomic<int> answeredMeanwhile{0};
     std::thread asker([&] {
         while (!done) {
-            Ask("stress", 4, 20);
+            answeredMeanwhile += Ask("stress", 1, 5);
         }
     });
-    for (int i = 0; i < 300; ++i) {
-        catalog_.RegisterDataProvider(std::string("stress"), provider, [](void*) {});
-        if (i % 3 == 0) {
+    int silentRounds = 0;
+    int answeredAfter = 0;
+    for (int round = 0; round < 1000; ++round) {
+        std::barrier start(2);
+        const auto registrar = [&](const char* text) {
+            return std::thread([&, text] {
+                start.arrive_and_wait();
+                catalog_.RegisterDataProvider(std::string("stress"), provider(text), [](void*) {});
+            });
+        };
+        std::thread first = registrar("first");
+        std::thread second = registrar("second");
+        first.join();
+        second.join();
+        const int answered = Ask("stress", 1, 1);
+        answeredAfter += answered;
+        silentRounds += answered == 1 ? 0 : 1;
+        if (round % 3 == 1) {
             catalog_.UnregisterDataProvider(std::string("stress"));
+            EXPECT_EQ(Catalog::RegisteredProviderCount(), 0U);
         }
     }
     done = true;
     asker.join();
-    EXPECT_LE(Catalog::RegisteredProviderCount(), 1u);
-    EXPECT_GE(answers.load(), 0);
+    EXPECT_EQ(silentRounds, 0);
+    EXPECT_EQ(calls.load(), answeredMeanwhile.load() + answeredAfter);
+    EXPECT_EQ(Catalog::RegisteredProviderCount(), 1U);
+    EXPECT_EQ(NativeAllocationsManager::RegisteredCount(), handlersBefore + 1);
+    EXPECT_EQ(GetDataCallbackManager::RegisteredCount(), providersBefore + 1);
+    catalog_.UnregisterDataProvider(std::string("stress"));
+    EXPECT_EQ(NativeAllocationsManager::RegisteredCount(), handlersBefore);
+    EXPECT_EQ(GetDataCallbackManager::RegisteredCount(), providersBefore);
 }
 
 TEST(CatalogModule, ANullInstanceIsRefusedWithTheModulesText) {

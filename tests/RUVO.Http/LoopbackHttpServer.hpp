@@ -4,6 +4,11 @@
 // bounded: it answers at most `maxRequests` requests, a held request waits at most
 // `holdLimit`, and the destructor closes everything and joins every thread.
 //
+// Threads: the stop flag and the request log are read and written under `mutex_`; only the
+// accept thread uses the acceptor until it is joined; Stop only shuts a connection's socket
+// down (a system call on its descriptor), and the connection's own thread closes it, both
+// under `mutex_`.
+//
 // Routes:
 //   /echo     200, body "<METHOD> <target>\n<X-Test header>\n<request body>", header X-Reply: yes
 //   /bytes/N  200, N bytes of 'a'..'z' repeating (several body chunks when N is large)
@@ -69,8 +74,8 @@ public:
         {
             const std::lock_guard lock(mutex_);
             for (auto& socket : sockets_) {
+                // Wakes the connection's blocking read; its thread closes the socket.
                 socket->shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-                socket->close(ignored);
             }
         }
         for (auto& thread : connections_) {
@@ -105,7 +110,12 @@ private:
             }
             ++connectionCount_;
             sockets_.push_back(socket);
-            connections_.emplace_back([this, socket] { Serve(*socket); });
+            connections_.emplace_back([this, socket] {
+                Serve(*socket);
+                const std::lock_guard closing(mutex_);  // Stop may be shutting it down
+                boost::system::error_code ignored;
+                socket->close(ignored);
+            });
         }
     }
 

@@ -52,6 +52,10 @@ public:
         Entry<decltype(&ruvo_item_deliverer_standin_send_is_client_receiver)>(
             "ruvo_item_deliverer_standin_send_is_client_receiver")(Block(instance), id, &package);
     }
+    void RemoveObservers(void* instance, void* userData) const {
+        Entry<decltype(&ruvo_item_deliverer_remove_notification_observers)>(
+            "ruvo_item_deliverer_remove_notification_observers")(Block(instance), userData);
+    }
     void Dependencies(void* instance, void** ten) const {
         Entry<decltype(&ruvo_item_deliverer_standin_dependencies)>("ruvo_item_deliverer_standin_dependencies")(
             Block(instance), ten);

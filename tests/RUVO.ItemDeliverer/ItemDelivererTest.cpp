@@ -450,6 +450,18 @@ TEST_F(ItemDelivererTest, AThrowingGameCallbackEndsInOnCallbackExceptionWithItsE
                             "ItemDeliverer.RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtr"));
 }
 
+TEST_F(ItemDelivererTest, AnObserverRemovedFromTheLibraryIsToldNothingMore) {
+    Open();
+    std::vector<std::string> got;
+    deliverer_->AddNotificationObservers([&](ItemDelivererDeliveryInfoList) { got.push_back("first"); }, nullptr,
+                                         NewHandler());
+    deliverer_->AddNotificationObservers([&](ItemDelivererDeliveryInfoList) { got.push_back("second"); }, nullptr,
+                                         NewHandler());
+    control_.RemoveObservers(Instance(), reinterpret_cast<void*>(handlers_[0]->Address()));
+    control_.SendNotify(Instance(), {nullptr, 0});
+    EXPECT_THAT(got, ElementsAre("second"));
+}
+
 TEST_F(ItemDelivererTest, TwoRegistrationsGiveTwoLiveHandlersAndADisposedOneInvokesNothing) {
     Open();
     std::vector<std::string> got;

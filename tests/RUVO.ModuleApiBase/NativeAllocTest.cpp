@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <latch>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <TestSupport/RuvoStandins.hpp>
@@ -170,6 +175,78 @@ TEST_F(NativeAllocTest, AConversionFailureTakesTheSamePath) {
     RunCallbackEntry("Test.Convert", reinterpret_cast<void*>(handler->Address()), 0,
                      []() -> std::vector<std::any> { throw std::runtime_error("bad record"); });
     EXPECT_EQ(hookCalls, 1);
+}
+
+// Holds what is enqueued until the test runs it: a dispatcher as slow as it gets.
+class HeldDispatcher final : public Vesk::RUVO::ModuleApiBase::Threading::IThreadDispatcher {
+public:
+    void Enqueue(std::function<void()> action) override { actions.push_back(std::move(action)); }
+    std::int32_t ExecutionQueueActionCount() const override { return static_cast<std::int32_t>(actions.size()); }
+    std::vector<std::function<void()>> actions;
+};
+
+TEST_F(NativeAllocTest, AnAnswerStillInItsDispatcherWhenTheHandlerIsDisposedReachesNobody) {
+    const auto dispatcher = std::make_shared<HeldDispatcher>();
+    const auto handler = NativeAllocationsManager::CreateHandler();
+    int calls = 0;
+    NativeAllocationsManager::RegisterCallback(handler, 0, [&](const std::vector<std::any>&) { ++calls; }, dispatcher);
+    Answer(reinterpret_cast<void*>(handler->Address()), 1);
+    ASSERT_EQ(dispatcher->actions.size(), 1U);
+    handler->Dispose();
+    dispatcher->actions.front()();
+    EXPECT_EQ(calls, 0);
+}
+
+// Runs each action on a thread of its own, as a dispatcher to another thread does.
+class ThreadDispatcher final : public Vesk::RUVO::ModuleApiBase::Threading::IThreadDispatcher {
+public:
+    ~ThreadDispatcher() override {
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    void Enqueue(std::function<void()> action) override { threads_.emplace_back(std::move(action)); }
+    std::int32_t ExecutionQueueActionCount() const override { return 0; }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+TEST_F(NativeAllocTest, DisposeWaitsForACallbackRunningOnAnotherThread) {
+    const auto dispatcher = std::make_shared<ThreadDispatcher>();
+    const auto handler = NativeAllocationsManager::CreateHandler();
+    std::latch started(1);
+    std::atomic<bool> finished{false};
+    NativeAllocationsManager::RegisterCallback(
+        handler, 0,
+        [&](const std::vector<std::any>&) {
+            started.count_down();
+            // A slow callback, so that a Dispose that did not wait would return first.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            finished = true;
+        },
+        dispatcher);
+    Answer(reinterpret_cast<void*>(handler->Address()), 1);
+    started.wait();
+    handler->Dispose();
+    EXPECT_TRUE(finished.load());
+}
+
+TEST_F(NativeAllocTest, ACallbackThatDisposesItsOwnHandlerReturnsAndNoLaterAnswerRuns) {
+    const auto handler = NativeAllocationsManager::CreateHandler();
+    const auto address = reinterpret_cast<void*>(handler->Address());
+    int calls = 0;
+    NativeAllocationsManager::RegisterCallback(
+        handler, 0,
+        [&](const std::vector<std::any>&) {
+            ++calls;
+            handler->Dispose();  // must not wait for itself
+        },
+        Direct());
+    Answer(address, 1);
+    Answer(address, 2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(handler->IsDisposed());
 }
 
 using NativeAllocDeathTest = NativeAllocTest;

@@ -14,9 +14,13 @@ public:
     explicit CountingModule(const std::intptr_t instance) { SetNativeInstancePtr(instance); }
     void Touch() const { ThrowIfDisposed("Counting"); }
     int frees = 0;
+    bool availableDuringFree = true;
 
 protected:
-    void ReleaseUnmanagedResources() override { ++frees; }
+    void ReleaseUnmanagedResources() override {
+        ++frees;
+        availableDuringFree = IsNativeInstanceAvailable();
+    }
 };
 
 class CompiledOutModule final : public RuvoModule {
@@ -33,6 +37,13 @@ TEST(RuvoModule, DisposeTwiceFreesOnce) {
     EXPECT_EQ(module.NativeInstancePtr(), 0);
     EXPECT_FALSE(module.IsNativeInstanceAvailable());
     EXPECT_THROW(module.Touch(), Runtime::ObjectDisposedException);
+}
+
+TEST(RuvoModule, TheModuleIsDisposedBeforeItsInstanceIsFreed) {
+    CountingModule module(0x1000);
+    module.Dispose();
+    // What the free runs (queued tasks, callbacks) finds the module gone already.
+    EXPECT_FALSE(module.availableDuringFree);
 }
 
 TEST(RuvoModule, AModuleWithoutAnInstanceIsNotAvailable) {

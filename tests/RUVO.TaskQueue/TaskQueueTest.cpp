@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <latch>
 #include <thread>
 
 #include <Runtime/Exceptions.hpp>
@@ -217,6 +221,129 @@ TEST_F(TaskQueueTest, ADispatcherNamedByTheCallOrTheConstructorRunsTheCallbacks)
     EXPECT_EQ(runs, 2);
     first->Dispose();
     second->Dispose();
+}
+
+// A background task that adds itself again each time it runs. Its third run keeps adding
+// until the queue refuses, so it is certainly adding while the queue is disposed.
+struct Requeuing {
+    Requeuing(TaskQueue& q, const std::intptr_t h, std::latch& r) : queue(q), handle(h), running(r) {}
+    TaskQueue& queue;
+    std::intptr_t handle;
+    std::latch& running;
+    std::atomic<int> runs{0};
+    std::atomic<int> refused{0};
+    std::vector<std::shared_ptr<NativeAllocationsHandler>> handlers;  // worker thread only
+
+    bool Add() {
+        std::shared_ptr<NativeAllocationsHandler> handler;
+        try {
+            queue.AddTask(handle, std::nullopt, [this](std::int64_t) { Run(); }, nullptr, handler);
+            handlers.push_back(handler);
+            return true;
+        } catch (const Runtime::ObjectDisposedException&) {
+            ++refused;
+            return false;
+        }
+    }
+    void Run() {
+        if (++runs != 3) {
+            Add();
+            return;
+        }
+        running.count_down();
+        while (Add()) {
+        }
+    }
+};
+
+TEST_F(TaskQueueTest, DisposingWhileABackgroundTaskRequeuesItselfRefusesTheNewTask) {
+    TaskQueue& queue = Queue();
+    std::latch running(1);
+    Requeuing chain(queue, queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_BACKGROUND_HANDLER),
+                    running);
+    chain.Add();
+    running.wait();
+    queue.Dispose();  // joins the worker, which is still adding
+    EXPECT_GE(chain.refused.load(), 1);
+    for (const auto& handler : chain.handlers) {
+        handler->Dispose();
+    }
+}
+
+// The stand-in itself: once its free has begun, add_task answers an error. The task keeps
+// adding from the worker until it is refused, so it adds while the free joins the worker.
+TEST_F(TaskQueueTest, TheLibraryRefusesATaskAddedWhileItIsBeingFreed) {
+    const auto instantiate = control_.Get<decltype(&ruvo_task_queue_instantiate)>("ruvo_task_queue_instantiate");
+    const auto free = control_.Get<decltype(&ruvo_task_queue_free)>("ruvo_task_queue_free");
+    TaskQueueModule* const module = instantiate(nullptr, nullptr, Marshaling_C_API_TaskQueueConfig{});
+    ASSERT_NE(module, nullptr);
+    struct Probe {
+        TaskQueueModule* module;
+        std::intptr_t handle;
+        std::latch started{1};
+        std::atomic<bool> first{true};
+        std::int64_t lastId = 0;
+    } probe{module, module->api.create_task_handler_instance(module->state, RUVO_TASK_QUEUE_BACKGROUND_HANDLER)};
+    static const Marshaling_C_API_TaskQueueTaskCallback run = [](std::int64_t, void* data) {
+        auto& p = *static_cast<Probe*>(data);
+        if (!p.first.exchange(false)) {
+            return;
+        }
+        p.started.count_down();
+        do {
+            p.lastId = p.module->api.add_task(p.module->state, p.handle, nullptr, run, nullptr, data);
+        } while (p.lastId != RUVO_REQUEST_ID_INVALID);
+    };
+    module->api.add_task(module->state, probe.handle, nullptr, run, nullptr, &probe);
+    probe.started.wait();
+    free(module);
+    EXPECT_EQ(probe.lastId, RUVO_REQUEST_ID_INVALID);
+}
+
+TEST_F(TaskQueueTest, DisposingFromInsideAGameTaskTakesEffectOnceTheBatchIsDone) {
+    TaskQueue& queue = Queue();
+    const auto frees = control_.Get<int32_t (*)()>("ruvo_task_queue_standin_free_count");
+    const std::int32_t before = frees();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    std::vector<std::string> journal;
+    std::shared_ptr<NativeAllocationsHandler> first;
+    std::shared_ptr<NativeAllocationsHandler> second;
+    queue.AddTask(
+        game, std::nullopt,
+        [&](std::int64_t) {
+            journal.push_back("first");
+            queue.Dispose();
+            journal.push_back(frees() == before ? "not freed yet" : "freed");
+        },
+        [&](std::int64_t) { journal.push_back("first deleter"); }, first);
+    queue.AddTask(game, std::nullopt, [&](std::int64_t) { journal.push_back("second"); },
+                  [&](std::int64_t) { journal.push_back("second deleter"); }, second);
+    queue.ProcessTasks();
+    // The rest of the batch is abandoned: its task gets only its deleter, at the free.
+    EXPECT_THAT(journal, ::testing::ElementsAre("first", "not freed yet", "first deleter", "second deleter"));
+    EXPECT_EQ(frees(), before + 1);
+    first->Dispose();
+    second->Dispose();
+}
+
+// No fixture: nothing else may hold the library open.
+TEST(TaskQueueLifetime, AQueueNeverDisposedKeepsItsLibraryLoaded) {
+    TestSupport::SafeLogCapture log;
+    Logger logger{LoggerLevel::RUVO_LOGGER_INFO};
+    Time time{&logger};
+    const std::string path =
+        Vesk::RUVO::ModuleApiBase::Native::NativeLibrary::ResolvePath("libruvo-task-queue");
+    {
+        TaskQueue queue(&logger, &time, TaskQueueConstants::TaskQueueDefaultConfig());
+        // Left undisposed on purpose: its worker thread lives on in the library's code.
+    }
+    void* const stillLoaded = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(stillLoaded, nullptr);
+    if (stillLoaded != nullptr) {
+        dlclose(stillLoaded);
+    }
+    time.Dispose();
+    logger.Dispose();
 }
 
 }  // namespace

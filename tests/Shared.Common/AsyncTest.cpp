@@ -96,14 +96,15 @@ TEST(AsyncTest, FactoriesAndFinishSameAs) {
     EXPECT_EQ(std::any_cast<std::string>(copy->Context()), "gone");
 }
 
-TEST(AsyncTest, AThrowingHandlerStopsTheDispatchButTheOperationStaysFinished) {
+TEST(AsyncTest, AThrowingHandlerReachesTheFinisherAfterTheOthersRanAndTheOperationStaysFinished) {
     std::vector<std::string> journal;
     auto running = std::make_shared<Async<>>();
     running->AddStateChanged([&](IAsync<>&) { journal.push_back("first"); });
     running->AddStateChanged([&](IAsync<>&) { throw std::runtime_error("handler"); });
-    running->AddStateChanged([&](IAsync<>&) { journal.push_back("third"); });
-    EXPECT_THROW(running->Finish(), std::runtime_error);
-    EXPECT_THAT(journal, ElementsAre("first"));
+    running->AddStateChanged([&](IAsync<>&) { throw std::logic_error("later handler"); });
+    running->AddStateChanged([&](IAsync<>&) { journal.push_back("fourth"); });
+    EXPECT_THROW(running->Finish(), std::runtime_error);  // the first error
+    EXPECT_THAT(journal, ElementsAre("first", "fourth"));
     EXPECT_TRUE(IsSuccess(*running));
 }
 
@@ -207,12 +208,17 @@ TEST(AsyncExtensionsTest, OnSuccessRunsOnlyOnSuccessAndChains) {
 
 namespace {
 
-// An action that records its start and finishes when told (or at once).
+// An action that records its start and finishes when told (or at once). With
+// throwOnFinish its operation gets, before the scheduler's, a listener that throws.
 class RecordedAction final : public IAsyncAction {
 public:
     RecordedAction(std::vector<std::string>& journal, std::string name, const bool finishAtOnce,
-                   const bool throwOnStart = false)
-        : journal_(journal), name_(std::move(name)), finishAtOnce_(finishAtOnce), throwOnStart_(throwOnStart) {}
+                   const bool throwOnStart = false, const bool throwOnFinish = false)
+        : journal_(journal),
+          name_(std::move(name)),
+          finishAtOnce_(finishAtOnce),
+          throwOnStart_(throwOnStart),
+          throwOnFinish_(throwOnFinish) {}
 
     std::shared_ptr<IAsync<>> StartedAction() const override { return operation_; }
     std::shared_ptr<IAsync<>> Start() override {
@@ -221,6 +227,9 @@ public:
             throw std::runtime_error("cannot start " + name_);
         }
         operation_ = std::make_shared<Async<>>();
+        if (throwOnFinish_) {
+            operation_->AddStateChanged([](IAsync<>&) { throw std::runtime_error("listener failed"); });
+        }
         if (finishAtOnce_) {
             operation_->Finish();
         }
@@ -234,6 +243,7 @@ private:
     std::string name_;
     bool finishAtOnce_;
     bool throwOnStart_;
+    bool throwOnFinish_;
     std::shared_ptr<Async<>> operation_;
 };
 
@@ -283,6 +293,26 @@ TEST(AsyncActionSchedulerTest, AnActionWhoseStartThrowsEndsThereAndTheNextOneSta
 
     // And a throwing action scheduled while idle does not leave the scheduler stuck.
     EXPECT_THROW(scheduler.Schedule(std::make_shared<RecordedAction>(journal, "broken again", false, true)),
+                 std::runtime_error);
+    EXPECT_FALSE(scheduler.IsCurrentlyExecuting());
+    scheduler.Schedule(std::make_shared<RecordedAction>(journal, "last", true));
+    EXPECT_EQ(journal.back(), "start last");
+}
+
+TEST(AsyncActionSchedulerTest, AListenerThatThrowsWhileTheActionFinishesDoesNotStopTheQueue) {
+    std::vector<std::string> journal;
+    AsyncActionScheduler scheduler;
+    auto first = std::make_shared<RecordedAction>(journal, "first", false, false, true);
+    scheduler.Schedule(first);
+    scheduler.Schedule(std::make_shared<RecordedAction>(journal, "next", true));
+
+    // The listener's error reaches the finisher, and the queue has moved on regardless.
+    EXPECT_THROW(first->Finish(), std::runtime_error);
+    EXPECT_THAT(journal, ElementsAre("start first", "start next"));
+    EXPECT_FALSE(scheduler.IsCurrentlyExecuting());
+
+    // The same with an action that finishes inside its own Start.
+    EXPECT_THROW(scheduler.Schedule(std::make_shared<RecordedAction>(journal, "at once", true, false, true)),
                  std::runtime_error);
     EXPECT_FALSE(scheduler.IsCurrentlyExecuting());
     scheduler.Schedule(std::make_shared<RecordedAction>(journal, "last", true));

@@ -115,6 +115,16 @@ TEST_F(SceneManagerTest, ASceneWithoutARootFailsTheLoadAndAnnouncesNoChange) {
     EXPECT_EQ(manager.CurrentRoot(), nullptr);
 }
 
+TEST_F(SceneManagerTest, AManagerDestroyedDuringALoadLeavesTheLoadToTheEngine) {
+    auto manager = std::make_unique<SimpleSceneManager>(context_, context_);
+    const auto loading = manager->LoadSceneAsync(SceneId("Level"), std::any(3));
+    manager.reset();
+    Engine::StepFrames(3, Dt);
+    // The scene loaded, but nobody was left to take its root.
+    EXPECT_THAT(Journal(), ::testing::ElementsAre("started <none>->Level"));
+    EXPECT_NE(loading->State(), Common::AsyncState::InProgress);
+}
+
 TEST(SceneId, EqualIdsAreEqualAndHashAlike) {
     EXPECT_EQ(SceneId("a"), SceneId("a"));
     EXPECT_EQ(SceneId("a").GetHashCode(), SceneId("a").GetHashCode());

@@ -57,6 +57,27 @@ TEST_F(BoosterTest, AColourBombTakesTheNonGoalKindWithMostTargetablePieces) {
     EXPECT_FALSE(bomb);
 }
 
+// The bomb's routine runs on after the bomb has left the game system's lists; a game
+// system gone meanwhile is gone for the routine too (run under ASan: no freed memory).
+TEST_F(BoosterTest, AColourBombWhoseGameSystemGoesMidRoutineFinishesWithoutIt) {
+    LoadEmpty({{A, 6}});
+    Row({{B, 3}, {C, 2}});  // B goes; C stays, so the level does not end
+    Engine::Ref<ColorbombBoosterView> bomb = &Place<ColorbombBoosterView>(Tag::ColorBomb, {3.0f, 0.55f, 3.0f});
+    bomb->OnCollect();
+    for (int frame = 0; frame < 200 && PiecesOf(B) > 0; ++frame) {
+        Frames(1);  // until the take; the routine then waits out the effect
+    }
+    ASSERT_EQ(PiecesOf(B), 0);
+    ASSERT_TRUE(bomb);
+    EXPECT_EQ(bomb->GetGameSystem(), game_.get());
+    game_.reset();
+    EXPECT_EQ(bomb->GetGameSystem(), nullptr);
+    const std::size_t sounds = audio_.triggered.size();
+    Frames(60);
+    EXPECT_FALSE(bomb);
+    EXPECT_EQ(audio_.triggered.size(), sounds);  // no voice-over from the gone game system
+}
+
 TEST_F(BoosterTest, WhenEveryKindIsAGoalAColourBombPicksOneAtRandom) {
     LoadEmpty({{A, 2}, {B, 4}});
     Row({{A, 2}, {B, 4}});

@@ -140,6 +140,40 @@ TEST_F(LifecycleTest, DestroyImmediateTearsDownBeforeReturning) {
     EXPECT_TRUE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
 }
 
+TEST_F(LifecycleTest, AComponentQueuedForDestroyGoesWithItsObjectDestroyedAtOnce) {
+    GameObject& object = GameObject::Create("o");
+    Probe& probe = object.AddComponent<Probe>();
+    Destroy(probe);
+    DestroyImmediate(object);
+    StepFrames(1, 0.01f);  // the frame's flush must not reach the freed component
+    EXPECT_THAT(Journal(), ElementsAre("o.Awake@0", "o.OnEnable@0", "o.OnDisable@0", "o.OnDestroy@0"));
+}
+
+// On destroy, destroys `other` at once.
+class ImmediateKiller : public Probe {
+public:
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        DestroyImmediate(*other);
+    }
+    GameObject* other = nullptr;
+};
+
+TEST_F(LifecycleTest, AnOnDestroyThatFreesALaterEntryOfTheSameFlushIsSkippedThere) {
+    GameObject& first = GameObject::Create("first");
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    child.AddComponent<Probe>();
+    first.AddComponent<ImmediateKiller>().other = &parent;
+    Journal().clear();
+    Destroy(first);
+    Destroy(child);
+    StepFrames(1, 0.01f);
+    EXPECT_THAT(Journal(), ElementsAre("first.OnDisable@1", "first.OnDestroy@1", "child.OnDisable@1",
+                                       "child.OnDestroy@1"));
+    EXPECT_TRUE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
+}
+
 class Thrower : public Behaviour {
 public:
     void Update() override { throw std::runtime_error("boom"); }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Delegate.hpp"
@@ -139,6 +141,29 @@ TEST_F(DelegateTest, DeadWeakHandlerIsSkippedByTheEvent) {
     listener.reset();
     event.Invoke(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"free 5"}));
+}
+
+// Run under ThreadSanitizer: a dispatch on one thread while another adds and removes.
+TEST(EventThreads, HandlersAddedAndRemovedWhileAnotherThreadDispatches) {
+    Runtime::Event<int> event;
+    std::atomic<int> seen{0};
+    const Runtime::Delegate<void(int)> counting = [&](int value) { seen += value; };
+    event += counting;
+    std::atomic<bool> done{false};
+    std::thread dispatcher([&] {
+        while (!done) {
+            event.Invoke(1);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const Runtime::Delegate<void(int)> extra = [](int) {};
+        event += extra;
+        event -= extra;
+    }
+    done = true;
+    dispatcher.join();
+    EXPECT_EQ(event.Count(), 1U);
+    EXPECT_GT(seen.load(), 0);
 }
 
 }  // namespace

@@ -6,13 +6,20 @@
 
 namespace Vesk::RUVO::ModuleApiBase {
 
+RuvoModule::~RuvoModule() {
+    if (!disposed_.load() && nativeInstancePtr_.load() != 0) {
+        Native::NativeLibrary::KeepUntilExit(std::move(library_), nativeInstancePtr_.load());
+    }
+}
+
 void RuvoModule::Dispose(const bool /*disposing*/) {
-    if (disposed_) {
+    if (disposed_.exchange(true)) {
         return;
     }
+    // Disposed first: whatever the free runs (queued tasks, callbacks) already sees it.
     ReleaseUnmanagedResources();
-    disposed_ = true;
     nativeInstancePtr_ = 0;
+    library_.reset();
 }
 
 void RuvoModule::ThrowIfDisposed(const std::string_view moduleName) const {

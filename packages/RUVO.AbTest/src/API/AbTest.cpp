@@ -47,7 +47,7 @@ AbTest::AbTest(Dependency logger, Dependency cuidProvider, Dependency time, Depe
         native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(cuidProvider), NativeInstanceOf(time),
                             NativeInstanceOf(rootDirProvider), NativeInstanceOf(fileSystem), NativeInstanceOf(tracking),
                             NativeInstanceOf(jsonRpc), CText(torvelServerUrl));
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     const auto block = Marshaling::IntPtrExtensions::AsStruct<AbTestModule>(Marshaling::ToAddress(instance));
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);

@@ -60,7 +60,7 @@ ActionCode::ActionCode(Dependency logger, Dependency urlProvider, Dependency jso
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

@@ -27,7 +27,7 @@ AndroidActivityProvider::AndroidActivityProvider(const Logger::API::Logger* cons
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("AndroidActivityProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

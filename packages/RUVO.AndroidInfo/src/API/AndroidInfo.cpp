@@ -23,7 +23,7 @@ AndroidInfo::AndroidInfo(const Logger::API::Logger* logger, const TaskQueue::API
     if (!Marshaling::IntPtrExtensions::AsStruct<AndroidInfoModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("AndroidInfo");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void AndroidInfo::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<AndroidInfoModule*>(NativeInstancePtr())); }

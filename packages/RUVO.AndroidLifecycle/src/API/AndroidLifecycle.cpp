@@ -35,7 +35,7 @@ AndroidLifecycle::AndroidLifecycle(const Logger::API::Logger* const logger, cons
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("AndroidLifecycle");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

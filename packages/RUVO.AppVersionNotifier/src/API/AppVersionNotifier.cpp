@@ -53,7 +53,7 @@ AppVersionNotifier::AppVersionNotifier(Dependency logger, Dependency rootDirProv
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

@@ -58,7 +58,7 @@ AttConsent::AttConsent(Dependency logger, DispatcherPtr callbackThreadDispatcher
                                     : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
     AttConsentModule* const instance = native_.Instantiate(NativeInstanceOf(logger));
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 std::int64_t AttConsent::RequestTrackingAuthorization(Data::AttConsentTrackingAuthorizationCallback callback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {

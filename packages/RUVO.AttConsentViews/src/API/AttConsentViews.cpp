@@ -64,7 +64,7 @@ AttConsentViews::AttConsentViews(Dependency logger, Dependency attConsent, Depen
         NativeInstanceOf(fileSystem), NativeInstanceOf(deviceInfo), NativeInstanceOf(popupWebview),
         NativeInstanceOf(tracking), NativeInstanceOf(time), NativeInstanceOf(trackingIdProvider));
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 std::int64_t AttConsentViews::TriggerFlow(Data::AttConsentViewsTriggerFlowCallback triggerFlowCallback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {

@@ -36,7 +36,7 @@ Breadcrumb::Breadcrumb(const ModuleApiBase::IRuvoModule* const logger,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("Breadcrumb");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -47,28 +47,40 @@ struct ProviderEntry {
     std::intptr_t nativeAllocationsHandlerAddress = 0;
 };
 
-// The process-wide provider registry, keyed by the provider id's text.
+// The process-wide provider registry, keyed by the provider id's text. A registration or
+// unregistration is one step per id (Step), native call included, so two threads changing
+// one id cannot leave the library holding a key the registry dropped. The native entries
+// only look keys up (Find, under the map lock alone), so a provider answering on a native
+// thread never waits for a step.
 class ProviderRegistry {
 public:
     static ProviderRegistry& Instance() {
         static ProviderRegistry registry;
         return registry;
     }
+    // Held for the whole of one change of `providerId`.
+    std::unique_lock<std::mutex> Step(const std::string& providerId) {
+        std::shared_ptr<std::mutex> step;
+        {
+            const std::lock_guard lock(mutex_);
+            auto& slot = steps_[providerId];
+            if (!slot) {
+                slot = std::make_shared<std::mutex>();
+            }
+            step = slot;
+        }
+        // The mutex lives as long as the map: ids are few and a step's mutex is never dropped.
+        return std::unique_lock(*step);
+    }
     std::intptr_t NewKey() {
         const std::lock_guard lock(mutex_);
         return nextKey_++;
     }
-    // Stores the entry; answers the one it replaced, if any.
-    std::optional<ProviderEntry> Put(const std::string& providerId, const ProviderEntry& entry) {
+    // Stores the entry of an id that has none (its step has taken the earlier one).
+    void Put(const std::string& providerId, const ProviderEntry& entry) {
         const std::lock_guard lock(mutex_);
-        std::optional<ProviderEntry> previous;
-        if (const auto found = byId_.find(providerId); found != byId_.end()) {
-            previous = found->second;
-            byKey_.erase(found->second.key);
-        }
         byId_[providerId] = entry;
         byKey_[entry.key] = entry;
-        return previous;
     }
     std::optional<ProviderEntry> Take(const std::string& providerId) {
         const std::lock_guard lock(mutex_);
@@ -102,6 +114,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, ProviderEntry> byId_;
     std::map<std::intptr_t, ProviderEntry> byKey_;
+    std::map<std::string, std::shared_ptr<std::mutex>> steps_;
     std::intptr_t nextKey_ = 1;  // never 0, never reused
 };
 
@@ -172,7 +185,7 @@ Catalog::Catalog(Dependency logger, Dependency fileSystem, Dependency jsonRpc, D
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 
@@ -206,16 +219,14 @@ void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
     const auto allocationsHandler = NativeAllocationsManager::CreateHandler();
     NativeAllocationsManager::RegisterCallback(allocationsHandler, RuvoCatalogApiRegisterDataProviderDeallocatorCallbackId,
                                                Boxed(std::move(deallocatorCallback)), callbackThreadDispatcher_);
-    if (ProviderRegistry::Instance().Contains(id)) {
-        UnregisterDataProvider(providerId);
+    auto& registry = ProviderRegistry::Instance();
+    const auto step = registry.Step(id);
+    if (registry.Contains(id)) {
+        UnregisterInStep(id);
     }
-    const ProviderEntry entry{ProviderRegistry::Instance().NewKey(), Data::GetDataCallbackManager::GetAddress(getDataHandler),
+    const ProviderEntry entry{registry.NewKey(), Data::GetDataCallbackManager::GetAddress(getDataHandler),
                               NativeAllocationsManager::GetAddress(allocationsHandler)};
-    // Between the check above and here another thread may have registered the same id:
-    // whatever this replaces is released too.
-    if (const auto replaced = ProviderRegistry::Instance().Put(id, entry)) {
-        DisposeProviderHandlers(*replaced);
-    }
+    registry.Put(id, entry);
     nativeInstance_.api.register_data_provider(nativeInstance_.state, id.c_str(),
                                                &RuvoCatalogApiRegisterDataProviderGetDataCallback,
                                                &RuvoCatalogApiRegisterDataProviderDeallocatorCallback,
@@ -224,9 +235,17 @@ void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
 
 void Catalog::UnregisterDataProvider(const std::optional<std::string>& providerId) {
     ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unregister_data_provider(nativeInstance_.state, TextOrNull(providerId));
-    const std::string& id = RequiredId(providerId);
-    if (const auto entry = ProviderRegistry::Instance().Take(id)) {
+    if (!providerId) {
+        nativeInstance_.api.unregister_data_provider(nativeInstance_.state, nullptr);
+        RequiredId(providerId);  // throws
+    }
+    const auto step = ProviderRegistry::Instance().Step(*providerId);
+    UnregisterInStep(*providerId);
+}
+
+void Catalog::UnregisterInStep(const std::string& providerId) {
+    nativeInstance_.api.unregister_data_provider(nativeInstance_.state, providerId.c_str());
+    if (const auto entry = ProviderRegistry::Instance().Take(providerId)) {
         DisposeProviderHandlers(*entry);
     }
 }
@@ -381,8 +400,9 @@ void Catalog::RuvoCatalogApiRegisterDataProviderDeallocatorCallback(void* const 
         if (!callback) {
             return;
         }
-        // At once, on this thread: the library frees the answer when this returns.
-        callback(std::vector<std::any>{std::any(response)});
+        // At once, on this thread: the library frees the answer when this returns. Through
+        // the handler, so that unregistering waits for a release in progress.
+        handler->Invoke([&] { callback(std::vector<std::any>{std::any(response)}); });
     } catch (...) {
         NativeAllocationsManager::OnCallbackException(std::current_exception(),
                                                       "Catalog.RuvoCatalogApiRegisterDataProviderDeallocatorCallback");

@@ -32,7 +32,7 @@ Cloudstorage::Cloudstorage(const ModuleApiBase::IRuvoModule* const logger,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("Cloudstorage");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -45,7 +45,7 @@ CrashReporter::CrashReporter(const Dependency logger, const Dependency breadcrum
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("CrashReporter");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

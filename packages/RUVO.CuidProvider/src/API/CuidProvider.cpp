@@ -34,7 +34,7 @@ CuidProvider::CuidProvider(const ModuleApiBase::IRuvoModule* const logger,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("CuidProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -84,7 +84,7 @@ Deeplinks::Deeplinks(Dependency logger, Dependency taskQueue, Dependency trackin
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

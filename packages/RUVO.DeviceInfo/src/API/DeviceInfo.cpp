@@ -62,7 +62,7 @@ DeviceInfo::DeviceInfo(const ModuleApiBase::IRuvoModule* const loggerModule,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("DeviceInfo");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

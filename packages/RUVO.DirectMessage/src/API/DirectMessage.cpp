@@ -40,7 +40,7 @@ DirectMessage::DirectMessage(const Module logger, const Module sessionKeyProvide
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("DirectMessage");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

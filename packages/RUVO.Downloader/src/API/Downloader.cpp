@@ -38,7 +38,7 @@ Downloader::Downloader(const Module logger, const Module dirProvider, const Modu
     if (instance == nullptr) {
         ModuleApiBase::ThrowUnableToInstantiate("Downloader");
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 void Downloader::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<DownloaderModule*>(NativeInstancePtr())); }

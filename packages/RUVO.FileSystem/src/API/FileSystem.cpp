@@ -23,7 +23,7 @@ FileSystem::FileSystem(const Logger::API::Logger* logger, const TaskQueue::API::
     if (!Marshaling::IntPtrExtensions::AsStruct<FileSystemModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("FileSystem");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void FileSystem::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<FileSystemModule*>(NativeInstancePtr())); }

@@ -89,7 +89,7 @@ Guilds::Guilds(Dependency logger, Dependency urlProvider, Dependency jsonRpc, De
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

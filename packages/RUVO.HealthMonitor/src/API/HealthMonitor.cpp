@@ -47,7 +47,7 @@ HealthMonitor::HealthMonitor(const Dependency logger, const Dependency time, con
     if (!Marshaling::IntPtrExtensions::AsStruct<HealthMonitorModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("HealthMonitor");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void HealthMonitor::ReleaseUnmanagedResources() {

@@ -49,7 +49,7 @@ HelpCenter::HelpCenter(Dependency logger, Dependency rootDirProvider, Dependency
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

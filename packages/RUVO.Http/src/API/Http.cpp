@@ -76,7 +76,7 @@ Http::Http(const Logger::API::Logger* const logger, const Time::API::Time* const
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("Http");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -68,7 +68,7 @@ Identity::Identity(Dependency logger, Dependency cuidProvider, Dependency sessio
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -59,7 +59,7 @@ IdentityEmailPassword::IdentityEmailPassword(Dependency logger, Dependency jsonR
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

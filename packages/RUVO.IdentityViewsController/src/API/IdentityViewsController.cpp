@@ -97,7 +97,7 @@ IdentityViewsController::IdentityViewsController(Dependency logger, Dependency r
         NativeInstanceOf(downloader), NativeInstanceOf(namedEvents), veskAppId, nativeConfig);
     allocator.Dispose();
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 void IdentityViewsController::Load() {

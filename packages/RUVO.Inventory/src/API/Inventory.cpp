@@ -72,7 +72,7 @@ Inventory::Inventory(Dependency logger, Dependency fileSystem, Dependency taskQu
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     nativeInstance_ = *block;
 }
 

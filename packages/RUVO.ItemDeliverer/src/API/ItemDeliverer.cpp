@@ -52,7 +52,7 @@ ItemDeliverer::ItemDeliverer(Dependency logger, Dependency fileSystem, Dependenc
         NativeInstanceOf(logger), NativeInstanceOf(fileSystem), NativeInstanceOf(jsonRpc), NativeInstanceOf(taskQueue),
         NativeInstanceOf(cuidProvider), NativeInstanceOf(tracking), NativeInstanceOf(rootDirProvider),
         NativeInstanceOf(sessionKeyProvider), NativeInstanceOf(livetask), NativeInstanceOf(urlProviderModule));
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
     const auto block = Marshaling::IntPtrExtensions::AsStruct<ItemDelivererModule>(Marshaling::ToAddress(instance));
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);

@@ -61,7 +61,7 @@ JsonRpc::JsonRpc(const Module logger, const Module taskQueue, const Module timer
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("JsonRpc");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -42,7 +42,7 @@ LifecycleTracking::LifecycleTracking(Dependency logger, Dependency trackingIdPro
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("LifecycleTracking");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -41,7 +41,7 @@ Livetask::Livetask(const Module logger, const Module session, const Module urlPr
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("Livetask");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -23,7 +23,7 @@ Logger::Logger(const Data::LoggerLevel level) : native_(Native::NativeRuvo::Load
 }
 
 void Logger::AdoptBlock(const LoggerModule& block, const std::intptr_t instance) {
-    SetNativeInstancePtr(instance);
+    SetNativeInstancePtr(instance, native_.library);
     nativeInstance_ = block;
     logDelegate_ = nativeInstance_.api.log;
     logfDelegate_ = nativeInstance_.api.logf;

@@ -1,5 +1,6 @@
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include <Engine/Debug.hpp>
@@ -57,8 +58,32 @@ void NativeAllocationsHandler::ClearDispatchers() {
     dispatchers_.clear();
 }
 
+bool NativeAllocationsHandler::Enter() {
+    const std::lock_guard lock(mutex_);
+    if (disposed_) {
+        return false;
+    }
+    running_.push_back(std::this_thread::get_id());
+    return true;
+}
+
+void NativeAllocationsHandler::Leave() {
+    {
+        const std::lock_guard lock(mutex_);
+        running_.erase(std::find(running_.begin(), running_.end(), std::this_thread::get_id()));
+    }
+    idle_.notify_all();
+}
+
 void NativeAllocationsHandler::Dispose() {
-    disposed_ = true;
+    {
+        std::unique_lock lock(mutex_);
+        disposed_ = true;
+        const auto self = std::this_thread::get_id();
+        idle_.wait(lock, [&] {
+            return std::all_of(running_.begin(), running_.end(), [&](const std::thread::id id) { return id == self; });
+        });
+    }
     ClearCallbacks();
     ClearDispatchers();
     // Last: the registry may hold the final reference to this handler.

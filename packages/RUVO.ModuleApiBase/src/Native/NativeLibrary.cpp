@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace Vesk::RUVO::ModuleApiBase::Native {
 
@@ -15,6 +17,9 @@ namespace {
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<NativeLibrary>> loaded;
+    // Never destroyed: at exit a kept library must not close under its own threads.
+    using Kept = std::vector<std::pair<std::shared_ptr<NativeLibrary>, std::intptr_t>>;
+    Kept* kept = new Kept();
 };
 
 Cache& LibraryCache() {
@@ -66,6 +71,12 @@ std::shared_ptr<NativeLibrary> NativeLibrary::Load(const std::string_view librar
     std::shared_ptr<NativeLibrary> library(new NativeLibrary(path, handle));
     cache.loaded[path] = library;
     return library;
+}
+
+void NativeLibrary::KeepUntilExit(std::shared_ptr<NativeLibrary> library, const std::intptr_t instance) {
+    auto& cache = LibraryCache();
+    const std::lock_guard lock(cache.mutex);
+    cache.kept->emplace_back(std::move(library), instance);
 }
 
 NativeLibrary::~NativeLibrary() {

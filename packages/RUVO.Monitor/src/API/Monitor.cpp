@@ -23,7 +23,7 @@ Monitor::Monitor(const Dependency logger, const Dependency timer, const Dependen
     if (!Marshaling::IntPtrExtensions::AsStruct<MonitorModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("Monitor");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void Monitor::ReleaseUnmanagedResources() {

@@ -23,7 +23,7 @@ NamedEvents::NamedEvents(const Dependency logger, const Dependency taskQueue)
     if (!Marshaling::IntPtrExtensions::AsStruct<NamedEventsModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("NamedEvents");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void NamedEvents::ReleaseUnmanagedResources() {

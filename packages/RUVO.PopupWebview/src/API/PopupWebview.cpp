@@ -84,7 +84,7 @@ PopupWebview::PopupWebview(Dependency logger, Dependency deviceInfo, Dependency 
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -101,7 +101,7 @@ PrivacyAgeCompliance::PrivacyAgeCompliance(Dependency logger, Dependency cuidPro
     // Freed before the block is read: the library copied what it keeps.
     allocator.Dispose();
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 void PrivacyAgeCompliance::StartAgeComplianceCheck() {

@@ -103,7 +103,7 @@ PrivacyAgeComplianceViews::PrivacyAgeComplianceViews(Dependency logger, Dependen
     // The buffer and its text go now: the library copied what it keeps.
     allocator.Dispose();
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 bool PrivacyAgeComplianceViews::ShowAgeLockPopup() {

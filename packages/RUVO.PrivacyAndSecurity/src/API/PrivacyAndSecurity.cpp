@@ -61,7 +61,7 @@ PrivacyAndSecurity::PrivacyAndSecurity(Dependency logger, Dependency jsonRpc, De
         native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(jsonRpc), NativeInstanceOf(trackingIdProvider),
                             NativeInstanceOf(deviceInfo), NativeInstanceOf(urlProvider));
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 std::int64_t PrivacyAndSecurity::RegisterShowPermissions(Data::PrivacyAndSecurityShowPermissionsCallback showPermissionsCallback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {

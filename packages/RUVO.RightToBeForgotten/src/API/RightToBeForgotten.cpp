@@ -62,7 +62,7 @@ RightToBeForgotten::RightToBeForgotten(Dependency logger, Dependency jsonRpc, De
         native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(jsonRpc), NativeInstanceOf(popupWebview),
                             NativeInstanceOf(fileSystem), NativeInstanceOf(rootDirProvider));
     nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance));
+    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 std::int64_t RightToBeForgotten::TriggerFlow(Data::RightToBeForgottenTriggerFlowCallback triggerFlowCallback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {

@@ -23,7 +23,7 @@ RootDirProvider::RootDirProvider(const Logger::API::Logger* logger, const std::s
     if (!Marshaling::IntPtrExtensions::AsStruct<RootDirProviderModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("RootDirProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void RootDirProvider::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<RootDirProviderModule*>(NativeInstancePtr())); }

@@ -45,7 +45,7 @@ SessionKeyProvider::SessionKeyProvider(const Logger::API::Logger* const logger,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("SessionKeyProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

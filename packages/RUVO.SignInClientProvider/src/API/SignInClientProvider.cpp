@@ -35,7 +35,7 @@ SignInClientProvider::SignInClientProvider(const Logger::API::Logger* const logg
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("SignInClientProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -35,7 +35,7 @@ SignInSourceProvider::SignInSourceProvider(const Logger::API::Logger* const logg
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("SignInSourceProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

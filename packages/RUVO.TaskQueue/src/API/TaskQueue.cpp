@@ -42,7 +42,7 @@ TaskQueue::TaskQueue(const Logger::API::Logger* const logger, const Time::API::T
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("TaskQueue");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
     createTaskHandlerInstanceDelegate_ = nativeInstance_.api.create_task_handler_instance;
     closeTaskHandlerInstanceDelegate_ = nativeInstance_.api.close_task_handler_instance;

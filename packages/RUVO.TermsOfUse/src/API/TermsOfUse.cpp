@@ -87,7 +87,7 @@ TermsOfUse::TermsOfUse(Dependency logger, Dependency deviceInfo, Dependency json
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -77,7 +77,7 @@ TermsOfUseViews::TermsOfUseViews(Dependency logger, Dependency termsOfUse, Depen
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -19,7 +19,7 @@ API::Time::Time(const Logger::API::Logger* const logger) : native_(Native::Nativ
     if (!ModuleApiBase::Marshaling::IntPtrExtensions::AsStruct<TimeModule>(ToAddress(instance))) {
         ModuleApiBase::ThrowUnableToInstantiate("Time");
     }
-    SetNativeInstancePtr(ToAddress(instance));
+    SetNativeInstancePtr(ToAddress(instance), native_.library);
 }
 
 void API::Time::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<TimeModule*>(NativeInstancePtr())); }

@@ -20,7 +20,7 @@ API::Timer::Timer(const Time::API::Time* const time, const Logger::API::Logger* 
     if (!ModuleApiBase::Marshaling::IntPtrExtensions::AsStruct<TimerModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("Timer");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void API::Timer::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<TimerModule*>(NativeInstancePtr())); }

@@ -45,7 +45,7 @@ Tracking::Tracking(const Dependency cuidProvider, const Dependency logger, const
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("Tracking");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -26,7 +26,7 @@ TrackingIdProvider::TrackingIdProvider(const Dependency logger, const Dependency
     if (!Marshaling::IntPtrExtensions::AsStruct<TrackingIdProviderModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("TrackingIdProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void TrackingIdProvider::ReleaseUnmanagedResources() {

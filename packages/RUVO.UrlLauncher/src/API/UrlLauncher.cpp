@@ -23,7 +23,7 @@ UrlLauncher::UrlLauncher(const Logger::API::Logger* logger, const AndroidActivit
     if (!Marshaling::IntPtrExtensions::AsStruct<UrlLauncherModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("UrlLauncher");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void UrlLauncher::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<UrlLauncherModule*>(NativeInstancePtr())); }

@@ -36,7 +36,7 @@ UrlProvider::UrlProvider(const Logger::API::Logger* const logger,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("UrlProvider");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -23,7 +23,7 @@ VeskConstantsEventBus::VeskConstantsEventBus(const Dependency logger, const Depe
     if (!Marshaling::IntPtrExtensions::AsStruct<VeskConstantsEventBusModule>(address)) {
         ModuleApiBase::ThrowUnableToInstantiate("VeskConstantsEventBus");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
 }
 
 void VeskConstantsEventBus::ReleaseUnmanagedResources() {

@@ -28,7 +28,7 @@ VeskDeviceIdTracker::VeskDeviceIdTracker(const Dependency logger, const Dependen
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("VeskDeviceIdTracker");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

@@ -37,7 +37,7 @@ VeskHttpHeaders::VeskHttpHeaders(const ModuleApiBase::IRuvoModule* const logger,
     if (!block) {
         ModuleApiBase::ThrowUnableToInstantiate("VeskHttpHeaders");
     }
-    SetNativeInstancePtr(address);
+    SetNativeInstancePtr(address, native_.library);
     nativeInstance_ = *block;
 }
 

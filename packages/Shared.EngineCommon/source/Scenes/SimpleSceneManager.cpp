@@ -35,8 +35,12 @@ std::shared_ptr<Common::IAsync<>> SimpleSceneManager::LoadSceneAsync(const Scene
     eventBus_->Publish(Scenes::SceneLoadingStartedEvent(oldScene, scene));
     const std::shared_ptr<Engine::AsyncOperation> engineLoad =
         Engine::SceneManager::LoadSceneAsync(scene.Id.value_or(""), Engine::LoadSceneMode::Single);
-    loadingOperation_ = Common::Then(EngineAsyncExtensions::ToAsync(engineLoad),
-                                     [this, oldScene, scene, data] { FinishLoading(oldScene, scene, data); });
+    const std::weak_ptr<SimpleSceneManager*> alive = lifetime_;
+    loadingOperation_ = Common::Then(EngineAsyncExtensions::ToAsync(engineLoad), [alive, oldScene, scene, data] {
+        if (const auto self = alive.lock()) {
+            (*self)->FinishLoading(oldScene, scene, data);
+        }
+    });
     return loadingOperation_;
 }
 

@@ -4,15 +4,21 @@
 #include "Engine/MeshRenderer.hpp"
 #include "Engine/Templates.hpp"
 #include "Engine/Transform.hpp"
+#include "Pemble/Tiles/Gameplay/GameSystem.hpp"
 
 namespace Pemble::Tiles {
 
 void PieceView::Bind(std::shared_ptr<BasicPiece> actor, Tiles::GameSystem* gameSystem,
                      Vaula::IVaulaAudioService* audioService, PieceSoundCollectionPtr soundCollection) {
     actor_ = std::move(actor);
-    gameSystem_ = gameSystem;
+    gameSystem_ = gameSystem != nullptr ? gameSystem->Lifetime() : std::weak_ptr<Tiles::GameSystem* const>();
     audioService_ = audioService;
     soundCollection_ = std::move(soundCollection);
+}
+
+Tiles::GameSystem* PieceView::GetGameSystem() const noexcept {
+    const auto alive = gameSystem_.lock();
+    return alive ? *alive : nullptr;
 }
 
 void PieceView::Awake() {

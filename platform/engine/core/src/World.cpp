@@ -302,7 +302,12 @@ void World::FlushDestroyed() {
     while (!pendingDestroy_.empty()) {
         destroyBatch_.clear();
         destroyBatch_.swap(pendingDestroy_);
-        for (Object* object : destroyBatch_) {
+        // By index: an entry freed meanwhile (by a teardown of this batch) is null.
+        for (std::size_t i = 0; i < destroyBatch_.size(); ++i) {
+            Object* const object = destroyBatch_[i];
+            if (object == nullptr) {
+                continue;
+            }
             if (auto* const gameObject = dynamic_cast<GameObject*>(object)) {
                 TearDownTree(*gameObject);
             } else {
@@ -369,12 +374,18 @@ void World::FreeTree(GameObject& object) {
             behaviours_[behaviour->updateIndex_] = nullptr;
             needsCompaction_ = true;
         }
+        ForgetFreed(*component);
     }
-    std::erase(pendingDestroy_, &object);
+    ForgetFreed(object);
     std::erase(suspendedRoots_, &object);
     const std::size_t index = object.worldIndex_;
     objects_[index].reset();  // frees the object and its components
     needsCompaction_ = true;
+}
+
+void World::ForgetFreed(Object& freed) {
+    std::erase(pendingDestroy_, &freed);
+    std::replace(destroyBatch_.begin(), destroyBatch_.end(), &freed, static_cast<Object*>(nullptr));
 }
 
 void World::TearDownComponent(Component& component) {
@@ -388,7 +399,7 @@ void World::TearDownComponent(Component& component) {
         behaviours_[behaviour->updateIndex_] = nullptr;
         needsCompaction_ = true;
     }
-    std::erase(pendingDestroy_, &component);
+    ForgetFreed(component);
     auto& list = object.components_;
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end()) {

@@ -73,6 +73,8 @@ private:
     void DestroyCallbacksTree(GameObject& object);
     void FreeTree(GameObject& object);
     void TearDownComponent(Component& component);
+    // Drops an object or component about to be freed from both destroy lists.
+    void ForgetFreed(Object& freed);
     void FreeComponent(Component& component);
     void RemoveFromOwnerLists(GameObject& object);
     void RefreshActive(GameObject& object, bool parentActive);

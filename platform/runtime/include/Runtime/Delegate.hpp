@@ -11,6 +11,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -256,17 +257,28 @@ struct WeakDelegate {
 
 // A multicast list of handlers. Dispatch runs over a snapshot of the list (the list is
 // copy-on-write), so handlers may subscribe and unsubscribe while it runs; changes take
-// effect from the next dispatch.
+// effect from the next dispatch. Any thread may add, remove and dispatch: the list is
+// swapped under a lock, and handlers run outside it.
 template <typename... Args>
 class Event {
 public:
     using Handler = Delegate<void(Args...)>;
+
+    Event() = default;
+    Event(const Event& other) : handlers_(other.Snapshot()) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            Replace(other.Snapshot());
+        }
+        return *this;
+    }
 
     // An empty handler is ignored, as adding a null handler is.
     void Add(Handler handler) {
         if (!handler) {
             return;
         }
+        const std::lock_guard lock(mutex_);
         auto next = handlers_ ? std::make_shared<List>(*handlers_) : std::make_shared<List>();
         next->push_back(std::move(handler));
         handlers_ = std::move(next);
@@ -274,7 +286,11 @@ public:
 
     // Removes the last entry equal to handler; false when there was none.
     bool Remove(const Handler& handler) {
-        if (!handlers_ || !handler) {
+        if (!handler) {
+            return false;
+        }
+        const std::lock_guard lock(mutex_);
+        if (!handlers_) {
             return false;
         }
         for (std::size_t i = handlers_->size(); i-- > 0;) {
@@ -301,7 +317,7 @@ public:
     // Calls every handler present when the dispatch starts, in the order added. A handler
     // that throws stops the dispatch and the exception propagates to the caller.
     void Invoke(const Args&... args) const {
-        const std::shared_ptr<const List> snapshot = handlers_;
+        const std::shared_ptr<const List> snapshot = Snapshot();
         if (!snapshot) {
             return;
         }
@@ -312,15 +328,31 @@ public:
 
     void operator()(const Args&... args) const { Invoke(args...); }
 
-    void Clear() noexcept { handlers_.reset(); }
-    std::size_t Count() const noexcept { return handlers_ ? handlers_->size() : 0; }
+    void Clear() noexcept { Replace(nullptr); }
+    std::size_t Count() const noexcept {
+        const auto snapshot = Snapshot();
+        return snapshot ? snapshot->size() : 0;
+    }
     bool Empty() const noexcept { return Count() == 0; }
     bool Contains(const Handler& handler) const {
-        return handlers_ && std::find(handlers_->begin(), handlers_->end(), handler) != handlers_->end();
+        const auto snapshot = Snapshot();
+        return snapshot && std::find(snapshot->begin(), snapshot->end(), handler) != snapshot->end();
     }
 
 private:
     using List = std::vector<Handler>;
+
+    std::shared_ptr<const List> Snapshot() const noexcept {
+        const std::lock_guard lock(mutex_);
+        return handlers_;
+    }
+    void Replace(std::shared_ptr<const List> next) noexcept {
+        std::shared_ptr<const List> previous;  // released outside the lock
+        const std::lock_guard lock(mutex_);
+        previous = std::exchange(handlers_, std::move(next));
+    }
+
+    mutable std::mutex mutex_;
     std::shared_ptr<const List> handlers_;
 };
 

@@ -8,7 +8,8 @@
 // finish loading!" and returns an operation already failed; the running one goes on.
 // A scene without a root fails the operation with InvalidOperationException
 // "Cannot find root in scene: <id>" (logged as an exception by the engine adapter) and
-// publishes no SceneChangedEvent.
+// publishes no SceneChangedEvent. A manager destroyed while a load runs leaves that load
+// to the engine: its continuation finds the manager gone and does nothing.
 #include <Engine/Component.hpp>
 #include <Engine/Ref.hpp>
 
@@ -53,6 +54,8 @@ private:
     std::shared_ptr<Common::IAsync<>> loadingOperation_;
     Scenes::SceneId currentScene_;
     Engine::Ref<Engine::Component> currentRoot_;
+    // Continuations hold it weakly: it goes with the manager.
+    std::shared_ptr<SimpleSceneManager*> lifetime_ = std::make_shared<SimpleSceneManager*>(this);
 };
 
 namespace EngineAsyncExtensions {

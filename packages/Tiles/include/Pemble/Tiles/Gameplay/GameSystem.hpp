@@ -46,6 +46,8 @@ public:
     GameSystem(PieceModelCollectionPtr pieceModelCollection, StreakConfigPtr streakConfig, TimeProviderPtr timeProvider,
                PieceSoundCollectionPtr pieceSoundCollection);
     ~GameSystem();
+    // Held weakly by the views, which may outlive the game system (a booster's routine).
+    std::weak_ptr<GameSystem* const> Lifetime() const noexcept { return lifetime_; }
     GameSystem(const GameSystem&) = delete;
     GameSystem& operator=(const GameSystem&) = delete;
 
@@ -187,6 +189,7 @@ private:
     std::int32_t streakTimerPaused_ = 0;
     std::int32_t maxTier_ = -1;
     std::optional<EndGameCondition> endCondition_;
+    std::shared_ptr<GameSystem* const> lifetime_ = std::make_shared<GameSystem* const>(this);
 };
 
 }  // namespace Pemble::Tiles

@@ -40,9 +40,10 @@ public:
     const std::shared_ptr<BasicPiece>& GetActor() const noexcept { return actor_; }
     std::int32_t ActorId() const noexcept { return actor_ ? actor_->id() : -1; }
     Tag GetTag() const noexcept { return actor_ ? actor_->GetTag() : Tag::None; }
-    Tiles::GameSystem* GetGameSystem() const noexcept { return gameSystem_; }
+    // The game system, or nullptr once it is gone: a view (a booster's routine) may outlive it.
+    Tiles::GameSystem* GetGameSystem() const noexcept;
     // The game system goes before its views only at shut-down; it then unbinds them.
-    void ForgetGameSystem() noexcept { gameSystem_ = nullptr; }
+    void ForgetGameSystem() noexcept { gameSystem_.reset(); }
     Vaula::IVaulaAudioService* AudioService() const noexcept { return audioService_.Get(); }
     const PieceSoundCollectionPtr& SoundCollection() const noexcept { return soundCollection_; }
 
@@ -86,7 +87,7 @@ protected:
 
 private:
     std::shared_ptr<BasicPiece> actor_;
-    Tiles::GameSystem* gameSystem_ = nullptr;
+    std::weak_ptr<Tiles::GameSystem* const> gameSystem_;  // the game system's lifetime token
     ServiceRef<Vaula::IVaulaAudioService> audioService_;
     PieceSoundCollectionPtr soundCollection_;
     Engine::Ref<Engine::Rigidbody> rigidbody_;

@@ -94,6 +94,8 @@ protected:
     void ReleaseUnmanagedResources() override;
 
 private:
+    // The native unregistration and the registry entry's release, inside the id's step.
+    void UnregisterInStep(const std::string& providerId);
     DispatcherPtr DispatcherOr(DispatcherPtr given) const;
     HandlerPtr NewRequest(std::int32_t callbackId, ModuleApiBase::Callbacks::ActionMultiParams callback,
                           DispatcherPtr dispatcher, HandlerPtr& nativeAllocationsHandler) const;

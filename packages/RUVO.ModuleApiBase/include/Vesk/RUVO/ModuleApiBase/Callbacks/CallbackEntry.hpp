@@ -3,7 +3,8 @@
 //   1. find the handler from the user data and the callback under this entry's id;
 //   2. convert the native data now, while the native memory is valid (`convert` returns
 //      the boxed argument array);
-//   3. run the callback on its dispatcher.
+//   3. run the callback on its dispatcher, through the handler: once the handler's Dispose
+//      has begun the callback no longer runs, and Dispose waits for one that is running.
 // An exception from any step goes to OnCallbackException with `debugInfo`, once; nothing
 // unwinds into native code.
 #include <any>
@@ -31,10 +32,10 @@ void RunCallbackEntry(const char* debugInfo, void* userData, const std::int32_t 
         if (!dispatcher) {
             return;
         }
-        dispatcher->Enqueue([callback = std::move(callback), arguments = std::move(arguments),
+        dispatcher->Enqueue([handler, callback = std::move(callback), arguments = std::move(arguments),
                              name = std::string(debugInfo)] {
             try {
-                callback(arguments);
+                handler->Invoke([&] { callback(arguments); });
             } catch (...) {
                 NativeAllocationsManager::OnCallbackException(std::current_exception(), name);
             }

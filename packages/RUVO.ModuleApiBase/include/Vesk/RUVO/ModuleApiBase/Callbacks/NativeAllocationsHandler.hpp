@@ -6,11 +6,16 @@
 //
 // The two maps are locked: they are filled before the native call that can answer, read
 // from native threads afterwards, and may be cleared by Dispose or ClearAll meanwhile.
+// Callbacks run through Invoke: once Dispose has begun none starts, and Dispose waits for
+// one already running on another thread (not for the one it is called from).
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/ActionMultiParams.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
@@ -41,14 +46,35 @@ public:
     void ClearCallbacks();
     void ClearDispatchers();
 
-    // Clears both maps and removes the handler's registration; again changes nothing.
+    // Runs `call` unless Dispose has begun; false when it did not run.
+    template <typename Call>
+    bool Invoke(Call&& call) {
+        if (!Enter()) {
+            return false;
+        }
+        const Running leave{*this};
+        std::forward<Call>(call)();
+        return true;
+    }
+
+    // Clears both maps and removes the handler's registration, after any callback running on
+    // another thread has returned; again changes nothing.
     virtual void Dispose();
     bool IsDisposed() const noexcept { return disposed_; }
 
 private:
+    struct Running {
+        NativeAllocationsHandler& handler;
+        ~Running() { handler.Leave(); }
+    };
+    bool Enter();
+    void Leave();
+
     std::int32_t id_;
     std::atomic<bool> disposed_{false};
     mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    std::vector<std::thread::id> running_;  // the thread of each callback in progress
     std::map<std::int32_t, ActionMultiParams> callbacks_;
     std::map<std::int32_t, std::shared_ptr<Threading::IThreadDispatcher>> dispatchers_;
 };

@@ -5,7 +5,8 @@
 // The path: $VESK_RUVO_LIBRARY_DIR/<name>.so when that variable is set; otherwise the
 // first of <exe dir>, <exe dir>/lib, <exe dir>/../lib and <exe dir>/../../lib that holds
 // the file. Loads of one name share one handle; the library is closed when the last
-// module holding it goes.
+// module holding it goes, unless one of its instances was never freed (KeepUntilExit).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     static std::shared_ptr<NativeLibrary> Load(std::string_view libraryName);
     // Where Load looks for the library.
     static std::string ResolvePath(std::string_view libraryName);
+    // Keeps the library loaded, and the instance made from it reachable, until the process
+    // ends: an instance never freed may still run threads in the library's code.
+    static void KeepUntilExit(std::shared_ptr<NativeLibrary> library, std::intptr_t instance);
 
     ~NativeLibrary();
     NativeLibrary(const NativeLibrary&) = delete;

@@ -4,6 +4,7 @@
 #include <Runtime/Exceptions.hpp>
 
 #include <any>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,9 @@ protected:
     AsyncBase() = default;
 
     // The single place where an operation finishes: stores the state and context, then
-    // calls the listeners in registration order. A listener that throws ends the
-    // dispatch; the operation stays finished and the error reaches the finisher.
+    // calls the listeners in registration order. A listener that throws does not stop the
+    // others (a later one may be a scheduler that must move on); once all have run, the
+    // first error reaches the finisher and the operation stays finished.
     void SetState(const AsyncState newState, std::any context) {
         ThrowIfDone();
         state_ = newState;
@@ -52,8 +54,18 @@ protected:
         // listeners captured as soon as they have run.
         const std::vector<AsyncStateChangedDelegate> handlers = std::move(stateChanged_);
         stateChanged_.clear();
+        std::exception_ptr firstError;
         for (const AsyncStateChangedDelegate& handler : handlers) {
-            handler(*this);
+            try {
+                handler(*this);
+            } catch (...) {
+                if (!firstError) {
+                    firstError = std::current_exception();
+                }
+            }
+        }
+        if (firstError) {
+            std::rethrow_exception(firstError);
         }
     }
 
