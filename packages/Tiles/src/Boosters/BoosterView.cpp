@@ -1,7 +1,11 @@
 #include "Pemble/Tiles/Boosters/BoosterView.hpp"
 
 #include "Engine/GameObject.hpp"
+#include "Engine/MeshFilter.hpp"
+#include "Engine/MeshRenderer.hpp"
+#include "Engine/ParticleSystem.hpp"
 #include "Engine/Transform.hpp"
+#include "Pemble/Tiles/Pieces/PieceLooks.hpp"
 
 namespace Pemble::Tiles {
 
@@ -24,6 +28,34 @@ void BoosterView::OnCollect() {
 }
 
 void BoosterView::OnRemove() { Engine::Destroy(gameObject()); }
+
+void BoosterView::SetupAnim() {
+    const glm::vec4 colour = PieceLooks::LookOf(viewTag()).badge;
+    if (colour.a <= 0.0f) {
+        return;
+    }
+    Engine::GameObject& badge = Engine::GameObject::Create("Badge", &transform());
+    badge.AddComponent<Engine::MeshFilter>().SetSharedMesh(PieceLooks::BadgeMesh());
+    Engine::MeshRenderer& ring = badge.AddComponent<Engine::MeshRenderer>();
+    ring.SetSharedMaterial(PieceLooks::BadgeMaterialOf(viewTag()));
+    ring.castShadows = false;
+    ring.receiveShadows = false;
+    Engine::ParticleSystem& sparks = badge.AddComponent<Engine::ParticleSystem>();
+    sparks.looping = true;
+    sparks.rateOverTime = 10.0f;
+    sparks.startLifetime = 0.8f;
+    sparks.startSpeed = 0.7f;
+    sparks.startSize = 0.14f;
+    sparks.startColor = colour;
+    sparks.startColorB = glm::vec4(1.0f);
+    sparks.randomBetweenColors = true;
+    sparks.shape = Engine::ParticleShape::Cone;
+    sparks.coneAngle = 35.0f;
+    sparks.endAlphaMultiplier = 0.0f;
+    badge.AddComponent<BoosterBadge>();
+}
+
+void BoosterBadge::LateUpdate() { transform().SetRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f)); }  // identity: level
 
 void BoosterView::FreezeInPlace() {
     if (Engine::Rigidbody* const body = rigidbody()) {

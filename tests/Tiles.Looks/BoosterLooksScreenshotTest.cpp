@@ -1,0 +1,123 @@
+// Every booster kind beside the basic kind of the same shape, drawn offscreen and read
+// back: around each booster its badge's ring shows in the kind's own colour; around the
+// basic pieces no badge colour shows at all.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "BoosterTestSupport.hpp"
+#include "Engine/Camera.hpp"
+#include "Engine/GlesRenderBackend.hpp"
+#include "Engine/Window.hpp"
+#include "Pemble/Tiles/Pieces/PieceLooks.hpp"
+#include "PngImage.hpp"
+
+namespace {
+
+using namespace TilesTest;
+
+constexpr int Width = 540;
+constexpr int Height = 960;
+constexpr float RingRadius = 0.72f;  // the badge mesh's
+
+glm::ivec3 Rgb(const glm::vec4& color) {
+    return {static_cast<int>(color.r * 255.0f + 0.5f), static_cast<int>(color.g * 255.0f + 0.5f),
+            static_cast<int>(color.b * 255.0f + 0.5f)};
+}
+
+constexpr Tag Boosters[] = {Tag::Bomb,     Tag::ColorBomb, Tag::MidColorBomb, Tag::MiniColorBomb,
+                            Tag::TimeFreeze, Tag::Hunter,  Tag::Fever};
+
+class BoosterLooksScreenshotTest : public BoosterFixture {
+protected:
+    void TearDown() override {
+        window_.reset();
+        BoosterFixture::TearDown();
+    }
+
+    // A piece held still (no physics) at the point, lying flat.
+    void Hold(const Tag tag, const Engine::Vector3& position) {
+        PieceView& view = Place(tag, position);
+        view.rigidbody()->SetIsKinematic(true);
+    }
+
+    // The pixels under a circle of the ring's radius around the point, level: the share
+    // that is within a small distance of the colour.
+    double RingShare(const WindowTest::Image& image, const Engine::Vector3& centre, const glm::vec4& colour) const {
+        const Engine::Camera& camera = *scene_.camera;
+        const glm::ivec3 target = Rgb(colour);
+        int near = 0;
+        constexpr int Samples = 48;
+        for (int i = 0; i < Samples; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / Samples;
+            const Engine::Vector3 point = centre + RingRadius * Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle));
+            const Engine::Vector3 screen = camera.WorldToScreenPoint(point);
+            const int x = static_cast<int>(std::lround(screen.x));
+            const int y = Height - 1 - static_cast<int>(std::lround(screen.y));
+            bool hit = false;
+            for (int dy = -1; dy <= 1 && !hit; ++dy) {
+                for (int dx = -1; dx <= 1 && !hit; ++dx) {
+                    const glm::ivec3 d = glm::abs(image.At(x + dx, y + dy) - target);
+                    hit = d.x <= 24 && d.y <= 24 && d.z <= 24;
+                }
+            }
+            near += hit ? 1 : 0;
+        }
+        return static_cast<double>(near) / Samples;
+    }
+
+    std::optional<Engine::Window> window_;
+};
+
+TEST_F(BoosterLooksScreenshotTest, EveryBoosterWearsItsOwnBadgeAndNoBasicPieceWearsOne) {
+    LoadEmpty();
+    Engine::WindowOptions options;
+    options.offscreen = true;
+    options.width = Width;
+    options.height = Height;
+    options.vsync = false;
+    window_.emplace(options);
+    window_->Install();
+
+    // Boosters in two rows at the back, the basic kind of each one's shape in a row in front.
+    std::vector<Engine::Vector3> boosterAt;
+    std::vector<Engine::Vector3> basicAt;
+    for (std::size_t i = 0; i < std::size(Boosters); ++i) {
+        const float x = i < 4 ? -4.0f + 2.5f * static_cast<float>(i) : -2.75f + 2.5f * static_cast<float>(i - 4);
+        boosterAt.emplace_back(x, 0.6f, i < 4 ? 4.0f : 1.6f);
+        basicAt.emplace_back(-4.3f + 1.4f * static_cast<float>(i), 0.6f, -2.2f);
+        Hold(Boosters[i], boosterAt.back());
+        const Tag lookalike = BasicKind(static_cast<int>(PieceLooks::LookOf(Boosters[i]).shape));
+        ASSERT_EQ(PieceLooks::LookOf(lookalike).shape, PieceLooks::LookOf(Boosters[i]).shape);
+        Hold(lookalike, basicAt.back());
+    }
+    Frames(3);
+    const std::string path = (std::filesystem::temp_directory_path() / "booster_looks.png").string();
+    window_->RequestScreenshot(path);
+    Frames(1);
+    ASSERT_TRUE(window_->lastScreenshotResult().value_or(false)) << window_->renderer().lastError();
+    const WindowTest::Image image = WindowTest::LoadPng(path);
+    ASSERT_EQ(image.width, Width);
+
+    for (std::size_t i = 0; i < std::size(Boosters); ++i) {
+        const std::string kind = TagName(Boosters[i]);
+        EXPECT_GT(RingShare(image, boosterAt[i], PieceLooks::LookOf(Boosters[i]).badge), 0.6) << kind << "'s badge";
+        for (std::size_t j = 0; j < std::size(Boosters); ++j) {
+            const glm::vec4 badge = PieceLooks::LookOf(Boosters[j]).badge;
+            if (j != i) {
+                EXPECT_LT(RingShare(image, boosterAt[i], badge), 0.1) << kind << " wears " << TagName(Boosters[j]) << "'s colour";
+            }
+            EXPECT_LT(RingShare(image, basicAt[i], badge), 0.05)
+                << "the basic " << TagName(BasicKind(static_cast<int>(PieceLooks::LookOf(Boosters[i]).shape))) << " shows "
+                << TagName(Boosters[j]) << "'s badge colour";
+        }
+    }
+}
+
+}  // namespace
