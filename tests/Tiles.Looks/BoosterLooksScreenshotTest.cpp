@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "BoosterTestSupport.hpp"
 #include "Engine/Camera.hpp"
 #include "Engine/GlesRenderBackend.hpp"
+#include "Engine/UI/UiObjects.hpp"
 #include "Engine/Window.hpp"
 #include "Pemble/Tiles/Pieces/PieceLooks.hpp"
 #include "PngImage.hpp"
@@ -36,6 +38,22 @@ constexpr Tag Boosters[] = {Tag::Bomb,     Tag::ColorBomb, Tag::MidColorBomb, Ta
 
 class BoosterLooksScreenshotTest : public BoosterFixture {
 protected:
+    void OpenWindow() {
+        Engine::WindowOptions options;
+        options.offscreen = true;
+        options.width = Width;
+        options.height = Height;
+        options.vsync = false;
+        window_.emplace(options);
+        window_->Install();
+    }
+    WindowTest::Image Shot(const std::string& name) {
+        const std::string path = (std::filesystem::temp_directory_path() / (name + ".png")).string();
+        window_->RequestScreenshot(path);
+        Frames(1);
+        EXPECT_TRUE(window_->lastScreenshotResult().value_or(false)) << window_->renderer().lastError();
+        return WindowTest::LoadPng(path);
+    }
     void TearDown() override {
         window_.reset();
         BoosterFixture::TearDown();
@@ -77,13 +95,7 @@ protected:
 
 TEST_F(BoosterLooksScreenshotTest, EveryBoosterWearsItsOwnBadgeAndNoBasicPieceWearsOne) {
     LoadEmpty();
-    Engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = Width;
-    options.height = Height;
-    options.vsync = false;
-    window_.emplace(options);
-    window_->Install();
+    OpenWindow();
 
     // Boosters in two rows at the back, the basic kind of each one's shape in a row in front.
     std::vector<Engine::Vector3> boosterAt;
@@ -98,11 +110,7 @@ TEST_F(BoosterLooksScreenshotTest, EveryBoosterWearsItsOwnBadgeAndNoBasicPieceWe
         Hold(lookalike, basicAt.back());
     }
     Frames(3);
-    const std::string path = (std::filesystem::temp_directory_path() / "booster_looks.png").string();
-    window_->RequestScreenshot(path);
-    Frames(1);
-    ASSERT_TRUE(window_->lastScreenshotResult().value_or(false)) << window_->renderer().lastError();
-    const WindowTest::Image image = WindowTest::LoadPng(path);
+    const WindowTest::Image image = Shot("booster_looks");
     ASSERT_EQ(image.width, Width);
 
     for (std::size_t i = 0; i < std::size(Boosters); ++i) {
@@ -118,6 +126,42 @@ TEST_F(BoosterLooksScreenshotTest, EveryBoosterWearsItsOwnBadgeAndNoBasicPieceWe
                 << TagName(Boosters[j]) << "'s badge colour";
         }
     }
+}
+
+// A streak reward granted in the HUD, beside the streak bar: the board's far rim stays in
+// sight below it.
+TEST_F(BoosterLooksScreenshotTest, TheStreakRewardLeavesTheBoardsFarRimInSight) {
+    LoadEmpty();
+    OpenWindow();
+    const GoalSpriteCollection pictures = GoalSpriteCollection::RewardPictures();
+    scene_.hud->StreakTimer(true);
+    // Granted: the glow behind it and its effect show at once, the picture a second later.
+    scene_.hud->SetStreakTier(2, pictures.Sprites.Item(Tag::Bomb).sprite, "RewardPop", true);
+    Frames(80);
+    const WindowTest::Image image = Shot("streak_reward");
+    // The reward's picture where the HUD placed it.
+    const Engine::Rect reward = Engine::UI::RectTransformUtility::ScreenRect(scene_.hud->streakReward->rectTransform());
+    const glm::ivec3 bomb = Rgb(PieceLooks::LookOf(Tag::Bomb).color);
+    int picture = 0;
+    for (int y = static_cast<int>(reward.yMin()); y < static_cast<int>(reward.yMax()); ++y) {
+        for (int x = static_cast<int>(reward.xMin()); x < static_cast<int>(reward.xMax()); ++x) {
+            const glm::ivec3 d = glm::abs(image.At(x, Height - 1 - y) - bomb);
+            picture += d.x <= 12 && d.y <= 12 && d.z <= 12 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(picture, 100) << "the reward's picture";
+    // Along the far rim's top, corner to corner: the rim's wood everywhere, not the HUD.
+    const glm::ivec3 rim = Rgb(glm::vec4(0.55f, 0.33f, 0.2f, 1.0f));
+    namespace L = LevelSceneLayout;
+    int wood = 0;
+    constexpr int Samples = 41;
+    for (int i = 0; i < Samples; ++i) {
+        const float x = L::BoardCenterX + (static_cast<float>(i) / (Samples - 1) - 0.5f) * (L::BoardWidth + 0.35f);
+        const Engine::Vector3 at = scene_.camera->WorldToScreenPoint(Engine::Vector3(x, 0.7f, L::BoardCenterZ + 0.5f * L::BoardDepth + 0.17f));
+        const glm::ivec3 d = glm::abs(image.At(static_cast<int>(at.x), Height - 1 - static_cast<int>(at.y)) - rim);
+        wood += std::max({d.x, d.y, d.z}) < 60 ? 1 : 0;
+    }
+    EXPECT_EQ(wood, Samples) << "points of the far rim covered";
 }
 
 }  // namespace
