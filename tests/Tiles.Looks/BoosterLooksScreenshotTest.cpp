@@ -128,6 +128,36 @@ TEST_F(BoosterLooksScreenshotTest, EveryBoosterWearsItsOwnBadgeAndNoBasicPieceWe
     }
 }
 
+// A ring collected into the tray lies with its face to the camera: around the middle of
+// the piece the ring's colour all the way round, the slot showing through its hole.
+TEST_F(BoosterLooksScreenshotTest, ARingInTheTrayShowsItsHole) {
+    const Tag ring = BasicKind(static_cast<int>(Engine::PieceShape::Torus));
+    Load(MakeLevel({{ring, 3}, {A, 3}}, {}));
+    OpenWindow();
+    Settle();
+    Collect(ring);
+    Frames(60);
+    const WindowTest::Image image = Shot("tray_ring");
+    const Engine::Vector3 centre = scene_.board->slots[0]->PiecePosition();
+    const Engine::Camera& camera = *scene_.camera;
+    const glm::vec4 colour = PieceLooks::LookOf(ring).color;
+    // The lit ring: the kind's hue, brighter or darker; its major radius at the tray's scale.
+    const auto isRing = [&](const Engine::Vector3& point) {
+        const Engine::Vector3 at = camera.WorldToScreenPoint(point);
+        const glm::vec3 seen = glm::vec3(image.At(static_cast<int>(at.x), Height - 1 - static_cast<int>(at.y))) / 255.0f;
+        return glm::length(glm::normalize(seen + 1e-4f) - glm::normalize(glm::vec3(colour))) < 0.2f;
+    };
+    const float radius = 0.35f * Slot::CollectedPieceScale;
+    int onRing = 0;
+    constexpr int Samples = 36;
+    for (int i = 0; i < Samples; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / Samples;
+        onRing += isRing(centre + radius * Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle))) ? 1 : 0;
+    }
+    EXPECT_GT(onRing, Samples * 8 / 10) << "of " << Samples << " points round the ring";
+    EXPECT_FALSE(isRing(centre)) << "the hole";
+}
+
 // A streak reward granted in the HUD, beside the streak bar: the board's far rim stays in
 // sight below it.
 TEST_F(BoosterLooksScreenshotTest, TheStreakRewardLeavesTheBoardsFarRimInSight) {

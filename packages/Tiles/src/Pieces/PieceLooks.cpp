@@ -1,6 +1,12 @@
 #include "Pemble/Tiles/Pieces/PieceLooks.hpp"
 
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
+
+#include "Engine/Math.hpp"
+#include "Pemble/Tiles/Gameplay/Slot.hpp"
 
 namespace Pemble::Tiles::PieceLooks {
 
@@ -39,6 +45,36 @@ Look BoosterLook(const Tag tag) {
     }
 }
 
+// Flat round shapes (the ring, the hexagonal tile) are made lying flat; the tray's piece
+// rotation would stand them on edge before the camera. Their meshes are turned so that
+// the tray's rotation lays their face towards the camera, as the front-facing shapes are.
+bool TurnedForTheTray(const Engine::PieceShape shape) {
+    return shape == Engine::PieceShape::Torus || shape == Engine::PieceShape::HexPrism;
+}
+
+Engine::MeshPtr TrayFacingMesh(const Engine::PieceShape shape) {
+    Engine::MeshPtr mesh = Engine::ProceduralMesh::Create(shape);
+    if (!TurnedForTheTray(shape)) {
+        return mesh;
+    }
+    // The face normal (up, Y) goes where the tray's rotation turns into up.
+    const Engine::Vector3 face = glm::inverse(Slot::PieceRotation()) * Engine::Math::Up;
+    const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(Engine::Math::Up, face), -1.0f, 1.0f)));
+    const Engine::Quaternion turn = Engine::Math::AngleAxis(degrees, glm::cross(Engine::Math::Up, face));
+    std::vector<glm::vec3> vertices = mesh->vertices();
+    std::vector<glm::vec3> normals = mesh->normals();
+    for (glm::vec3& v : vertices) {
+        v = turn * v;
+    }
+    for (glm::vec3& n : normals) {
+        n = turn * n;
+    }
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 }  // namespace
 
 Look LookOf(const Tag tag) {
@@ -55,7 +91,7 @@ Look LookOf(const Tag tag) {
 const Engine::MeshPtr& MeshOf(const Tag tag) {
     Engine::MeshPtr& mesh = Cache().meshes[tag];
     if (!mesh) {
-        mesh = Engine::ProceduralMesh::Create(LookOf(tag).shape);
+        mesh = TrayFacingMesh(LookOf(tag).shape);
         mesh->SetName(TagName(tag));
     }
     return mesh;
