@@ -5,6 +5,9 @@
 #include <set>
 #include <tuple>
 
+#include "BoosterTestSupport.hpp"
+#include "Engine/Transform.hpp"
+#include "Pemble/Tiles/Boosters/BoosterView.hpp"
 #include "Pemble/Tiles/Pieces/PieceLooks.hpp"
 
 namespace {
@@ -28,6 +31,30 @@ TEST(PieceLooksTest, BoostersGlowAndWearTheirOwnBadgeBasicKindsNeither) {
         EXPECT_EQ(PieceLooks::LookOf(tag).badge.a, 0.0f) << TagName(tag);
     }
     PieceLooks::Reset();
+}
+
+using BoosterBadgeTest = TilesTest::BoosterFixture;
+
+// The badge comes with the booster's model, once, and stays level while the booster tumbles.
+TEST_F(BoosterBadgeTest, ABoosterWearsOneLevelBadgeABasicPieceNone) {
+    LoadEmpty();
+    BoosterView& bomb = Place<BoosterView>(Tag::Bomb, Engine::Vector3(0.0f, 3.0f, 0.0f));
+    PieceView& basic = Place(TilesTest::A, Engine::Vector3(2.0f, 3.0f, 0.0f));
+    bomb.RemoveMesh();
+    bomb.SetupMesh(Tag::Bomb);
+    const auto badges = [](const PieceView& view) {
+        int count = 0;
+        for (std::size_t i = 0; i < view.transform().childCount(); ++i) {
+            count += view.transform().GetChild(i).gameObject().name() == "Badge" ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(badges(bomb), 1);
+    EXPECT_EQ(badges(basic), 0);
+    bomb.transform().SetRotation(Engine::Math::Euler(40.0f, 10.0f, 70.0f));
+    Frames(1);
+    ASSERT_NE(bomb.badge(), nullptr);
+    EXPECT_GT(glm::dot(bomb.badge()->transform().up(), Engine::Math::Up), 0.9999f);
 }
 
 }  // namespace

@@ -29,17 +29,10 @@ void BoosterView::OnCollect() {
 
 void BoosterView::OnRemove() { Engine::Destroy(gameObject()); }
 
-void BoosterView::SetupAnim() {
-    const glm::vec4 colour = PieceLooks::LookOf(viewTag()).badge;
-    if (colour.a <= 0.0f) {
-        return;
-    }
-    Engine::GameObject& badge = Engine::GameObject::Create("Badge", &transform());
-    badge.AddComponent<Engine::MeshFilter>().SetSharedMesh(PieceLooks::BadgeMesh());
-    Engine::MeshRenderer& ring = badge.AddComponent<Engine::MeshRenderer>();
-    ring.SetSharedMaterial(PieceLooks::BadgeMaterialOf(viewTag()));
-    ring.castShadows = false;
-    ring.receiveShadows = false;
+namespace {
+
+// Sparks rising from the badge in its colour and white.
+void AddSparks(Engine::GameObject& badge, const glm::vec4& colour) {
     Engine::ParticleSystem& sparks = badge.AddComponent<Engine::ParticleSystem>();
     sparks.looping = true;
     sparks.rateOverTime = 10.0f;
@@ -52,7 +45,24 @@ void BoosterView::SetupAnim() {
     sparks.shape = Engine::ParticleShape::Cone;
     sparks.coneAngle = 35.0f;
     sparks.endAlphaMultiplier = 0.0f;
+}
+
+}  // namespace
+
+void BoosterView::SetupAnim() {
+    const glm::vec4 colour = PieceLooks::LookOf(viewTag()).badge;
+    if (badge_ || colour.a <= 0.0f) {
+        return;
+    }
+    Engine::GameObject& badge = Engine::GameObject::Create("Badge", &transform());
+    badge.AddComponent<Engine::MeshFilter>().SetSharedMesh(PieceLooks::BadgeMesh());
+    Engine::MeshRenderer& ring = badge.AddComponent<Engine::MeshRenderer>();
+    ring.SetSharedMaterial(PieceLooks::BadgeMaterialOf(viewTag()));
+    ring.castShadows = false;
+    ring.receiveShadows = false;
+    AddSparks(badge, colour);
     badge.AddComponent<BoosterBadge>();
+    badge_ = badge;
 }
 
 void BoosterBadge::LateUpdate() { transform().SetRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f)); }  // identity: level

@@ -23,8 +23,9 @@ public:
     void OnCollect() final;
     // Destroys the booster's scene object.
     void OnRemove() override;
-    // Adds the kind's badge under the view.
+    // Adds the kind's badge under the view (once: a model set up again keeps it).
     void SetupAnim() override;
+    Engine::GameObject* badge() const noexcept { return badge_.Get(); }
 
 protected:
     // The booster's own effect; runs at most once per booster.
@@ -34,6 +35,9 @@ protected:
     // The named audio event, when the audio service is there and the name is set.
     void TriggerNamed(const std::optional<std::string>& name) const;
     void TriggerNumbered(int id) const;
+
+private:
+    Engine::Ref<Engine::GameObject> badge_;
 };
 
 // The badge's ring stays level whichever way its booster lies, so the camera above sees
