@@ -132,8 +132,8 @@ std::unique_ptr<Session> StartSession(const std::shared_ptr<const LevelConfig>& 
     const PieceModelCollectionPtr models = BoosterTemplates::RegisterAll(*PieceTemplates::RegisterAll());
     session->scene = BuildLevelScene();
     StreakConfig streakConfig = StreakConfig::Load(Assets + "/tuning/streak.json");
-    const GoalSpriteCollectionPtr pictures = session->scene.hud->goalSpriteCollection;
-    streakConfig.AssignRewardSprites([&pictures](const Tag kind) { return pictures->Sprites.Item(kind).sprite; });
+    const GoalSpriteCollection pictures = GoalSpriteCollection::RewardPictures();
+    streakConfig.AssignRewardSprites([&pictures](const Tag kind) { return pictures.Sprites.Item(kind).sprite; });
     const auto streak = std::make_shared<const StreakConfig>(std::move(streakConfig));
     const auto sounds =
         std::make_shared<const PieceSoundCollection>(PieceSoundCollection::Load(Assets + "/tuning/piece_sounds.json"));

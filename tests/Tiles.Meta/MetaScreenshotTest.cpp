@@ -10,6 +10,10 @@
 #include "Engine/UI/UiSystem.hpp"
 #include "Engine/Window.hpp"
 #include "MetaTestSupport.hpp"
+#include "Pemble/Shared/Audio/AudioVolumeController.hpp"
+#include "Pemble/Tiles/UI/Icons.hpp"
+#include "Pemble/Tiles/UI/Meta/MetaScreen.hpp"
+#include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
 #include "PngImage.hpp"
 #include "ScreenPalette.hpp"
 #include "PopupLayout.hpp"
@@ -19,6 +23,7 @@ namespace {
 using namespace MetaTest;
 namespace Palette = Pemble::Tiles::PopupLayout::Palette;
 namespace ScreenPalette = Pemble::Tiles::ScreenPalette;
+namespace IconColors = Pemble::Tiles::Icons::Colors;
 
 constexpr int Width = 540;
 constexpr int Height = 960;
@@ -58,11 +63,21 @@ protected:
         ShowScreen(ScreenId::ShopScreen);
         ShowScreen(ScreenId::MetaScreen);
         Frames(30);
-        const std::string path = (folder_ / ("meta_" + std::to_string(currentLevel) + ".png")).string();
+        return Shot("meta_" + std::to_string(currentLevel));
+    }
+    WindowTest::Image Shot(const std::string& name) {
+        const std::string path = (folder_ / (name + ".png")).string();
         window_->RequestScreenshot(path);
         Frames(1);
         EXPECT_TRUE(window_->lastScreenshotResult().value_or(false)) << window_->renderer().lastError();
         return WindowTest::LoadPng(path);
+    }
+    // The meta screen's settings popup, open.
+    Pemble::Clicker::SettingsPopup& OpenSettings() {
+        ShowScreen(ScreenId::MetaScreen);
+        Screen<Pemble::Tiles::MetaScreen>(ScreenId::MetaScreen)->OnSettingsButtonClicked();
+        Frames(30);
+        return *Popup<Pemble::Clicker::SettingsPopup>(PopupId::SettingsPopup);
     }
     void OpenWindow() {
         Engine::WindowOptions options;
@@ -90,8 +105,8 @@ protected:
 // canvas reference).
 const Region UpperBackground{"background above the level", 20, 110, 520, 250};
 const Region PlayButton{"play button", 110, 520, 190, 600};
-const Region Coin{"coin", 27, 28, 56, 33};
-const Region Heart{"heart", 195, 26, 232, 34};
+const Region Coin{"coin's face", 38, 42, 48, 50};
+const Region Heart{"heart's lower half", 204, 54, 222, 60};
 const Region LevelPlate{"level plate", 80, 290, 115, 390};
 const Region ShopButton{"shop button", 25, 880, 60, 935};
 const Region MapButton{"map button", 200, 880, 225, 935};
@@ -106,11 +121,19 @@ TEST_P(MetaScreenshotTest, ShowsTheStageBackgroundThePlayButtonTheCoinsAndLives)
         Engine::UI::Color color;
     };
     for (const Expectation& e : {Expectation{UpperBackground, ScreenPalette::Stages[0]}, Expectation{PlayButton, Palette::Primary},
-                                 Expectation{Coin, Palette::Coin}, Expectation{Heart, ScreenPalette::Heart},
+                                 Expectation{Coin, IconColors::CoinFace}, Expectation{Heart, IconColors::HeartFill},
                                  Expectation{LevelPlate, Palette::Card}, Expectation{ShopButton, Palette::Banner},
                                  Expectation{MapButton, Palette::Secondary}}) {
         EXPECT_GT(ShareNear(first, e.region, Rgb(e.color)), 0.9) << e.region.name;
     }
+    // Drawn icons, not squares: the corners of their boxes show the plate, the coin has its
+    // rim and the heart its notch.
+    for (const Region& corner : {Region{"coin box, upper left", 19, 23, 24, 28}, Region{"coin box, lower right", 58, 61, 63, 66},
+                                 Region{"heart box, lower left", 187, 62, 193, 70}, Region{"heart box, lower right", 233, 62, 240, 70},
+                                 Region{"heart's notch", 211, 18, 216, 22}}) {
+        EXPECT_GT(ShareNear(first, corner, Rgb(ScreenPalette::Plate)), 0.9) << corner.name;
+    }
+    EXPECT_GT(ShareNear(first, Region{"coin's rim", 60, 40, 63, 50}, Rgb(IconColors::CoinRim)), 0.5);
     // The level text is drawn on the plate: white pixels in its middle.
     EXPECT_GT(ShareNear(first, Region{"level text", 150, 300, 390, 380}, {255, 255, 255}), 0.05);
 
@@ -126,6 +149,58 @@ TEST_P(MetaScreenshotTest, ShowsTheStageBackgroundThePlayButtonTheCoinsAndLives)
     Engine::InputFeed::PointerUp(0, 150.0f, Height - 560.0f);
     Frames(2);
     EXPECT_THAT(stateMachine_->Events(), ::testing::ElementsAre(Pemble::Shared::AppStateEvents::Play));
+}
+
+// The meta settings popup: a speaker and a note beside the sliders, each struck through in
+// red when its channel is turned down to nothing.
+TEST_P(MetaScreenshotTest, SettingsShowASpeakerAndANoteStruckThroughWhenSilent) {
+    OpenWindow();
+    Pemble::Clicker::SettingsPopup& settings = OpenSettings();
+    const Region speaker{"speaker", 196, 300, 238, 345};
+    const Region speakerRight{"speaker's right half", 218, 300, 238, 345};
+    const Region note{"note", 196, 390, 238, 435};
+    const glm::ivec3 white = Rgb(IconColors::Speaker);
+    const glm::ivec3 red = Rgb(IconColors::Muted);
+    const WindowTest::Image on = Shot("settings_on");
+    for (const Region& icon : {speaker, note}) {
+        EXPECT_GT(ShareNear(on, icon, white), 0.15) << icon.name << " drawn";
+        EXPECT_LT(ShareNear(on, icon, white), 0.6) << icon.name << " is a shape, not a square";
+        EXPECT_LT(ShareNear(on, icon, red), 0.01) << icon.name << " not struck through";
+    }
+    EXPECT_GT(ShareNear(on, speakerRight, white), 0.08) << "the sound waves";
+
+    settings.soundVolumeMeta->slider->SetValue(0.0f);
+    settings.musicVolumeMeta->slider->SetValue(0.0f);
+    Frames(2);
+    const WindowTest::Image off = Shot("settings_off");
+    for (const Region& icon : {speaker, note}) {
+        EXPECT_GT(ShareNear(off, icon, red), 0.05) << icon.name << " struck through";
+        EXPECT_GT(ShareNear(off, icon, white), 0.1) << icon.name << " still drawn";
+    }
+}
+
+// The whole level map on open: a padlock on each of the seven locked stages, the first
+// (lowest) one open with its check mark, and the top stage below the title bar.
+TEST_P(MetaScreenshotTest, TheMapShowsEveryStageWithItsPadlockOrCheck) {
+    OpenWindow();
+    progression_->SetCurrentLevel(0);
+    ShowScreen(ScreenId::ProgressionScreen);
+    Frames(30);
+    const WindowTest::Image map = Shot("map");
+    for (int stage = 1; stage < 8; ++stage) {
+        const int body = 762 - 84 * stage;  // the padlock body's top; stages are 84 pixels apart
+        const std::string name = "stage " + std::to_string(stage + 1);
+        EXPECT_GT(ShareNear(map, Region{"padlock body", 438, body + 2, 469, body + 26}, Rgb(IconColors::LockBody)), 0.8) << name;
+        EXPECT_GT(ShareNear(map, Region{"shackle", 440, body - 20, 467, body - 2}, Rgb(IconColors::LockShackle)), 0.25) << name;
+        for (const glm::ivec3 colour : {Rgb(IconColors::LockBody), Rgb(IconColors::LockShackle)}) {
+            EXPECT_LT(ShareNear(map, Region{"beside the shackle", 424, body - 20, 436, body - 2}, colour), 0.01)
+                << name << ": a padlock, not a box";
+        }
+    }
+    const Region check{"check disc", 430, 740, 478, 787};
+    EXPECT_GT(ShareNear(map, check, Rgb(IconColors::CheckDisc)), 0.4);
+    EXPECT_GT(ShareNear(map, check, Rgb(IconColors::CheckMark)), 0.1) << "the check mark";
+    EXPECT_LT(ShareNear(map, Region{"check box corner", 430, 740, 436, 746}, Rgb(IconColors::CheckDisc)), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(References, MetaScreenshotTest,

@@ -1,6 +1,7 @@
 // The in-level HUD: goal widgets, the timer text and bar, the streak tier and its reward.
 #include <gtest/gtest.h>
 
+#include "Engine/UI/UiObjects.hpp"
 #include "Engine/UI/UiSystem.hpp"
 #include "TilesTestSupport.hpp"
 
@@ -126,6 +127,42 @@ TEST_F(HudTest, TheStreakBarFillsShowTheTimeLeftOfTheTier) {
 TEST_F(HudTest, AGoalKindWithoutAPictureIsAConfigurationError) {
     UIManager& hud = BuildHud(2, std::make_shared<const GoalSpriteCollection>());
     EXPECT_THROW(hud.SetupGoals(*MakeLevel({{A, 3}}, {{A, 3}})), Runtime::KeyNotFoundException);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace TilesTest;
+
+// The HUD over the top of the screen stays clear of the board below it: every element of
+// the top bar, the goal row, the streak bar and the streak reward lies above the board's
+// far rim as the level camera shows it.
+TEST_F(HudTest, TheHudAboveTheBoardLeavesItsRimClear) {
+    namespace L = LevelSceneLayout;
+    float rimTop = 0.0f;
+    for (const float x : {-0.5f, 0.5f}) {
+        const Engine::Vector3 corner(L::BoardCenterX + x * (L::BoardWidth + 0.7f), 0.7f, L::BoardCenterZ + 0.5f * (L::BoardDepth + 0.7f));
+        rimTop = std::max(rimTop, scene_.camera->WorldToScreenPoint(corner).y);
+    }
+    UIManager& hud = *scene_.hud;
+    // The reward at its picture's native size, as the streak shows it.
+    hud.SetStreakTier(2, GoalSpriteCollection::RewardPictures().Sprites.Item(Tag::Bomb).sprite, "RewardPop", false);
+    std::vector<std::pair<std::string, const Engine::GameObject*>> elements = {
+        {"streak bar", hud.streakBar.Get()},
+        {"streak reward", &hud.streakReward->gameObject()},
+        {"reward background", &hud.streakRewardBackgroundAnim->gameObject()},
+        {"reward effect", hud.streakRewardVfx.Get()},
+        {"timer bar", &hud.timerBarMask->gameObject()},
+    };
+    for (const auto& goal : hud.goals) {
+        elements.emplace_back("goal widget", &goal->gameObject());
+    }
+    for (const auto& [name, object] : elements) {
+        ASSERT_NE(object, nullptr) << name;
+        const Engine::Rect rect = Engine::UI::RectTransformUtility::ScreenRect(*Engine::UI::GetRectTransform(*object));
+        EXPECT_GT(rect.yMin(), rimTop) << name << " reaches down over the board (" << rect.yMin() << " <= " << rimTop << ")";
+    }
 }
 
 }  // namespace

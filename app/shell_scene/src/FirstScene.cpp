@@ -2,6 +2,9 @@
 
 #include "Engine/Application.hpp"
 
+#include <exception>
+#include <system_error>
+
 #include <Engine/Camera.hpp>
 #include <Engine/Debug.hpp>
 #include <Engine/GameObject.hpp>
@@ -19,6 +22,7 @@
 #include <Vesk/CrashAnalytics/Initializer/RuvoCrashReporterInitializer.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProviderInitializer.hpp>
+#include <Vesk/Performance/TierDetectionModule/BaseReader.hpp>
 #include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
 #include <Vesk/VeskConsole/Console/CMD.hpp>
 
@@ -108,6 +112,23 @@ std::filesystem::path FirstSceneOptions::DefaultAudioAssetsFolder() {
     return std::filesystem::path(Engine::Application::streamingAssetsPath()) / "audio";
 }
 
+std::filesystem::path FirstSceneOptions::DefaultDevicesDatabasePath() {
+    return std::filesystem::path(Engine::Application::streamingAssetsPath()) / "profiles" / "TierDatabase.json";
+}
+
+std::shared_ptr<const Vesk::Performance::TierDetectionModule::Base> LoadDevicesDatabase(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        return nullptr;
+    }
+    try {
+        return Vesk::Performance::TierDetectionModule::ReadBase(path);
+    } catch (const std::exception& failure) {
+        Engine::Debug::LogWarning(std::string("Tier database not loaded; the device tier stays undetected: ") + failure.what());
+        return nullptr;
+    }
+}
+
 void RegisterFirstScene(const FirstSceneOptions& options) {
     // Load-time hooks, before the first scene.
     Vesk::VeskConsole::CMD::InitializeOnLoad();
@@ -159,7 +180,7 @@ Shared::Root& CreateSceneRoot(const FirstSceneOptions& options) {
     root.uiCamera = &uiCamera;
     root.inputBlocker = &inputBlocker;
     root.audioService = &audioService;
-    root.devicesDatabase = std::make_shared<Vesk::Performance::TierDetectionModule::Base>();
+    root.devicesDatabase = LoadDevicesDatabase(options.devicesDatabasePath);
     rootObject.SetActive(true);
     return root;
 }

@@ -239,9 +239,10 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
     AddImage(barFill, Color(0.35f, 0.85f, 0.45f, 1.0f));
     hud.timerBarMask = barFillRect;
 
-    // Goals: a row of widgets under the top bar.
+    // Goals: a row of widgets under the top bar. The goals, the streak bar and its reward
+    // all end above the board's far rim (352 units from the top of the frame).
     GameObject& goalRow = CreateUiObject("Goals", &canvasRect);
-    RectTransform& goalRowRect = Place(goalRow, Vector2(0.5f, 1.0f), Vector2(0.0f, -140.0f), Vector2(688.0f, 150.0f));
+    RectTransform& goalRowRect = Place(goalRow, Vector2(0.5f, 1.0f), Vector2(0.0f, -136.0f), Vector2(688.0f, 140.0f));
     // The shown widgets centred in the row, whatever their number.
     HorizontalLayoutGroup& goalLayout = goalRow.AddComponent<HorizontalLayoutGroup>();
     goalLayout.spacing = 14.0f;
@@ -258,11 +259,11 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
     for (int i = 0; i < goalWidgets; ++i) {
         GameObject& widget = CreateUiObject("Goal" + std::to_string(i), &goalRowRect);
         const float x = -rowWidth * 0.5f + widgetWidth * 0.5f + static_cast<float>(i) * (widgetWidth + gap);
-        RectTransform& widgetRect = Place(widget, Vector2(0.5f, 0.5f), Vector2(x, 0.0f), Vector2(widgetWidth, 150.0f));
+        RectTransform& widgetRect = Place(widget, Vector2(0.5f, 0.5f), Vector2(x, 0.0f), Vector2(widgetWidth, 140.0f));
         AddImage(widget, Color(0.09f, 0.12f, 0.22f, 0.82f));
         Goal& goal = widget.AddComponent<Goal>();
         GameObject& picture = CreateUiObject("Picture", &widgetRect);
-        Place(picture, Vector2(0.5f, 1.0f), Vector2(0.0f, -6.0f), Vector2(92.0f, 92.0f));
+        Place(picture, Vector2(0.5f, 1.0f), Vector2(0.0f, -6.0f), Vector2(86.0f, 86.0f));
         goal.GoalImage = AddImage(picture, Color::White());
         goal.GoalImage->SetPreserveAspect(true);
         GameObject& count = CreateUiObject("Count", &widgetRect);
@@ -276,7 +277,7 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
 
     // Streak: tier text and two fills that empty toward the middle.
     GameObject& streak = CreateUiObject("StreakBar", &canvasRect);
-    RectTransform& streakRect = Place(streak, Vector2(0.5f, 1.0f), Vector2(0.0f, -300.0f), Vector2(420.0f, 54.0f));
+    RectTransform& streakRect = Place(streak, Vector2(0.5f, 1.0f), Vector2(0.0f, -284.0f), Vector2(420.0f, 48.0f));
     AddImage(streak, Color(0.09f, 0.12f, 0.22f, 0.82f));
     for (int side = 0; side < 2; ++side) {
         GameObject& fill = CreateUiObject(side == 0 ? "FillLeft" : "FillRight", &streakRect);
@@ -288,7 +289,7 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
         (side == 0 ? hud.streakFillLeft : hud.streakFillRight) = image;
     }
     GameObject& tier = CreateUiObject("Tier", &streakRect);
-    RectTransform& tierRect = Place(tier, Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(100.0f, 54.0f));
+    RectTransform& tierRect = Place(tier, Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(100.0f, 48.0f));
     hud.streakTierText = AddText(tierRect, "TierText", "x1", 36.0f, Color(1.0f, 0.85f, 0.3f, 1.0f));
     hud.streakTierAnim = AddClipAnimation(tier, PulseClip("TierUp", 1.4f, 0.3f));
     streak.SetActive(false);
@@ -301,24 +302,24 @@ UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
     ice.SetActive(false);
     hud.iceOverlay = ice;
 
-    // The camera canvas: the streak reward over the play area.
+    // The camera canvas: the streak reward right of the streak bar, above the board.
     GameObject& cameraRoot = CreateUiObject("HudCameraCanvas");
     Canvas& cameraCanvas = AddScreenCanvas(cameraRoot, 11);
     cameraCanvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
     hud.cameraCanvas = cameraCanvas;
     RectTransform& cameraRect = cameraCanvas.rectTransform();
     GameObject& rewardBackground = CreateUiObject("RewardBackground", &cameraRect);
-    Place(rewardBackground, Vector2(1.0f, 1.0f), Vector2(-24.0f, -290.0f), Vector2(120.0f, 120.0f));
+    Place(rewardBackground, Vector2(1.0f, 1.0f), Vector2(-18.0f, -274.0f), Vector2(72.0f, 72.0f));
     AddImage(rewardBackground, Color(1.0f, 0.85f, 0.3f, 0.5f));
     hud.streakRewardBackgroundAnim = AddClipAnimation(rewardBackground, PulseClip("RewardGlow", 1.2f, 0.6f));
     rewardBackground.SetActive(false);
     GameObject& rewardVfx = CreateUiObject("RewardVfx", &cameraRect);
-    Place(rewardVfx, Vector2(1.0f, 1.0f), Vector2(-14.0f, -280.0f), Vector2(140.0f, 140.0f));
+    Place(rewardVfx, Vector2(1.0f, 1.0f), Vector2(-15.0f, -271.0f), Vector2(78.0f, 78.0f));
     AddImage(rewardVfx, Color(1.0f, 1.0f, 0.8f, 0.25f));
     rewardVfx.SetActive(false);
     hud.streakRewardVfx = rewardVfx;
     GameObject& reward = CreateUiObject("Reward", &cameraRect);
-    Place(reward, Vector2(1.0f, 1.0f), Vector2(-34.0f, -300.0f), Vector2(100.0f, 100.0f));
+    Place(reward, Vector2(1.0f, 1.0f), Vector2(-24.0f, -280.0f), Vector2(60.0f, 60.0f));
     hud.streakReward = AddImage(reward, Color::White());
     hud.streakRewardAnim = AddClipAnimation(reward, PulseClip("RewardPop", 1.3f, 0.4f));
     reward.SetActive(false);

@@ -123,9 +123,9 @@ std::shared_ptr<Content> LoadContent(const Options& options) {
     content->boosterSounds = std::make_shared<const BoosterVoiceOverSoundCollection>(
         BoosterVoiceOverSoundCollection::Load(tuning + "/booster_voice_over.json"));
     content->gameplay = std::make_shared<GameplayConfig>(GameplayConfig::Load(tuning + "/gameplay.json"));
-    // The streak's reward pictures are the HUD's goal pictures of the reward kinds.
+    // The streak's reward pictures: the reward kinds' silhouettes, sized for the HUD's reward.
     StreakConfig streak = StreakConfig::Load(tuning + "/streak.json");
-    const GoalSpriteCollection pictures = GoalSpriteCollection::ForAllKinds();
+    const GoalSpriteCollection pictures = GoalSpriteCollection::RewardPictures();
     streak.AssignRewardSprites([&pictures](const Tag kind) { return pictures.Sprites.Item(kind).sprite; });
     content->streak = std::make_shared<StreakConfig>(std::move(streak));
     LevelLibrary::LoadResult levels = LevelLibrary::LoadFolder((assets / "levels").string());

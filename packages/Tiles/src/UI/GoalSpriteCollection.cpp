@@ -9,12 +9,13 @@ namespace Pemble::Tiles {
 namespace {
 
 constexpr int IconSize = 96;
+constexpr int RewardSize = 64;
 
-void AddPicture(GoalSpriteCollection& collection, const Tag tag) {
+void AddPicture(GoalSpriteCollection& collection, const Tag tag, const int size = IconSize) {
     const PieceLooks::Look look = PieceLooks::LookOf(tag);
     // The kind's own shape and colour, so the goal reads as the piece on the board.
     std::shared_ptr<Engine::UI::Sprite> sprite = Engine::UI::Sprite::Create(
-        Engine::ProceduralIcon::Shape(look.shape, look.color, IconSize), std::string(Engine::ProceduralMesh::ShapeName(look.shape)));
+        Engine::ProceduralIcon::Shape(look.shape, look.color, size), std::string(Engine::ProceduralMesh::ShapeName(look.shape)));
     collection.Sprites.Add(tag, GoalPicture{std::move(sprite), Engine::UI::Color::White()});
 }
 
@@ -27,6 +28,14 @@ GoalSpriteCollection GoalSpriteCollection::ForAllKinds() {
     }
     for (int i = 0; i < BoosterKindCount; ++i) {
         AddPicture(collection, static_cast<Tag>(TilesGroup::BOOSTER + i));
+    }
+    return collection;
+}
+
+GoalSpriteCollection GoalSpriteCollection::RewardPictures() {
+    GoalSpriteCollection collection;
+    for (int i = 0; i < BoosterKindCount; ++i) {
+        AddPicture(collection, static_cast<Tag>(TilesGroup::BOOSTER + i), RewardSize);
     }
     return collection;
 }

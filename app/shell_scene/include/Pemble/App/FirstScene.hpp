@@ -12,11 +12,19 @@
 // stand-in that sets up the audio, registers the splash, meta and game states with
 // stand-in screens and fires Splash; the splash starts the terms-of-use flow after 0.5 s
 // and moves to Meta 1.5 s later; the meta screen opens the settings popup.
+//
+// The root is given the game's tier database asset (assets/profiles/TierDatabase.json);
+// the tier detector only reads it.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace Pemble::Shared {
 class Root;
+}
+
+namespace Vesk::Performance::TierDetectionModule {
+class Base;
 }
 
 namespace Pemble::App {
@@ -34,9 +42,17 @@ struct FirstSceneOptions {
     std::filesystem::path audioAssetsFolder = DefaultAudioAssetsFolder();
     // Registers the stand-in game root as "TilesRoot" unless a template of that name exists.
     bool standInGameRoot = true;
+    // The tier database asset the root binds.
+    std::filesystem::path devicesDatabasePath = DefaultDevicesDatabasePath();
 
     static std::filesystem::path DefaultAudioAssetsFolder();
+    static std::filesystem::path DefaultDevicesDatabasePath();
 };
+
+// The tier database read from path; none when the file is missing (detection then reports
+// the missing database), and none with a warning naming the file and the reason when it
+// cannot be read.
+std::shared_ptr<const Vesk::Performance::TierDetectionModule::Base> LoadDevicesDatabase(const std::filesystem::path& path);
 
 // Runs the load-time hooks and registers the templates and the scene FirstSceneName.
 void RegisterFirstScene(const FirstSceneOptions& options = {});

@@ -27,7 +27,6 @@ inline Engine::UI::Color Hill(const std::size_t stage) {
 
 inline constexpr Engine::UI::Color Bar{0.08f, 0.10f, 0.20f, 0.85f};
 inline constexpr Engine::UI::Color Plate{0.10f, 0.12f, 0.24f, 1.0f};
-inline constexpr Engine::UI::Color Heart{0.90f, 0.22f, 0.32f, 1.0f};
 inline constexpr Engine::UI::Color Placeholder{0.16f, 0.20f, 0.34f, 1.0f};
 inline constexpr Engine::UI::Color LockShade{0.05f, 0.05f, 0.10f, 0.62f};
 inline constexpr Engine::UI::Color Splash{0.10f, 0.14f, 0.32f, 1.0f};

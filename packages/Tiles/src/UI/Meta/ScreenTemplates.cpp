@@ -96,9 +96,7 @@ void AddPunch(Text& text) {
 ValdryButton& CoinPlate(RectTransform& root, const Vector2 centre) {
     ValdryButton& button = Button("CashButton", root, centre, {210.0f, 84.0f}, "", ScreenPalette::Plate, 40.0f);
     RectTransform& plate = *GetRectTransform(button.gameObject());
-    Panel("CoinEdge", plate, {-70.0f, 0.0f}, {60.0f, 60.0f}, Palette::Dark);
-    Panel("Coin", plate, {-70.0f, 0.0f}, {50.0f, 50.0f}, Palette::Coin);
-    Label("CoinMark", plate, {-70.0f, 0.0f}, {50.0f, 50.0f}, "C", 34.0f, Palette::Dark);
+    IconImage("Coin", plate, {-70.0f, 0.0f}, {64.0f, 64.0f}, Icons::Icon::Coin);
     Text& amount = *Caption(button);
     amount.rectTransform().SetAnchoredPosition({30.0f, 0.0f});
     amount.rectTransform().SetSizeDelta({140.0f, 84.0f});
@@ -113,9 +111,9 @@ ValdryButton& CoinPlate(RectTransform& root, const Vector2 centre) {
 void LifePlate(RectTransform& root, const Vector2 centre) {
     Image& plate = Panel("Lives", root, centre, {230.0f, 84.0f}, ScreenPalette::Plate);
     RectTransform& rect = plate.rectTransform();
-    Panel("Heart", rect, {-75.0f, 0.0f}, {64.0f, 64.0f}, ScreenPalette::Heart);
+    IconImage("Heart", rect, {-75.0f, 0.0f}, {76.0f, 76.0f}, Icons::Icon::Heart);
     LifeComponent& lives = rect.gameObject().AddComponent<LifeComponent>();
-    lives.lifeText = Label("LifeCount", rect, {-75.0f, 0.0f}, {64.0f, 64.0f}, "5", 40.0f, Palette::Text);
+    lives.lifeText = Label("LifeCount", rect, {-75.0f, 2.0f}, {64.0f, 64.0f}, "5", 36.0f, Palette::Text);
     lives.lifeTimer = Label("LifeTimer", rect, {35.0f, 0.0f}, {150.0f, 84.0f}, LifeComponent::FullText, 38.0f, Palette::Text);
 }
 
@@ -241,29 +239,30 @@ void BuildPlaceholder(GameObject& root, const std::string& title, const std::str
     }
 }
 
+// The map's stages are sized so that all eight fit its view: the whole map shows on open.
+constexpr float StageHeight = 100.0f;
+constexpr float StageSpacing = 12.0f;
+
 // One stage on the map: its art colour, title and range, a padlock look and an open look.
 ProgressionScreenItem& StageView(RectTransform& content, const std::size_t index) {
     GameObject& object = CreateUiObject("Stage" + std::to_string(index), &content);
     RectTransform& rect = *GetRectTransform(object);
-    rect.SetSizeDelta({600.0f, 200.0f});
+    rect.SetSizeDelta({600.0f, StageHeight});
     LayoutElement& layout = object.AddComponent<LayoutElement>();
-    layout.preferredHeight = 200.0f;
+    layout.preferredHeight = StageHeight;
     layout.preferredWidth = 600.0f;
     Image& face = object.AddComponent<Image>();
     face.SetColor(ScreenPalette::Stages[index]);
     face.SetRaycastTarget(false);
     ProgressionScreenItem& item = object.AddComponent<ProgressionScreenItem>();
     item.character = static_cast<ProgressionItemCharacters>(index);
-    item.titles.emplace_back(Label("Title", rect, {-40.0f, 35.0f}, {480.0f, 70.0f}, "", 44.0f, Palette::Text));
-    item.levels.emplace_back(Label("Levels", rect, {-40.0f, -40.0f}, {480.0f, 60.0f}, "", 32.0f, Palette::Text));
+    item.titles.emplace_back(Label("Title", rect, {-40.0f, 20.0f}, {480.0f, 50.0f}, "", 38.0f, Palette::Text));
+    item.levels.emplace_back(Label("Levels", rect, {-40.0f, -24.0f}, {480.0f, 40.0f}, "", 28.0f, Palette::Text));
 
-    Image& open = Panel("Unlocked", rect, {240.0f, 0.0f}, {96.0f, 96.0f}, Palette::Primary);
-    Label("Mark", open.rectTransform(), {0.0f, 0.0f}, {96.0f, 96.0f}, "OK", 36.0f, Palette::Text);
-    item.unlocked = open.gameObject();
+    item.unlocked = IconImage("Unlocked", rect, {245.0f, 0.0f}, {84.0f, 84.0f}, Icons::Icon::Check).gameObject();
     // The padlock look dims the whole stage.
-    Image& shade = Panel("Locked", rect, {0.0f, 0.0f}, {600.0f, 200.0f}, ScreenPalette::LockShade);
-    Panel("Padlock", shade.rectTransform(), {240.0f, 0.0f}, {96.0f, 96.0f}, Palette::Disabled);
-    Label("Mark", shade.rectTransform(), {240.0f, 0.0f}, {96.0f, 96.0f}, "Lock", 28.0f, Palette::Text);
+    Image& shade = Panel("Locked", rect, {0.0f, 0.0f}, {600.0f, StageHeight}, ScreenPalette::LockShade);
+    IconImage("Padlock", shade.rectTransform(), {245.0f, 0.0f}, {84.0f, 84.0f}, Icons::Icon::Lock);
     item.locked = shade.gameObject();
     return item;
 }
@@ -289,8 +288,8 @@ void BuildProgression(GameObject& root, const std::shared_ptr<const ProgressionC
     content.SetAnchorMin({0.5f, 1.0f});
     content.SetAnchorMax({0.5f, 1.0f});
     content.SetPivot({0.5f, 1.0f});
-    constexpr float spacing = 20.0f;
-    const float height = static_cast<float>(ScreenPalette::Stages.size()) * (200.0f + spacing) + spacing;
+    constexpr float spacing = StageSpacing;
+    const float height = static_cast<float>(ScreenPalette::Stages.size()) * (StageHeight + spacing) + spacing;
     content.SetSizeDelta({600.0f, height});
     content.SetAnchoredPosition({0.0f, 0.0f});
     VerticalLayoutGroup& column = contentObject.AddComponent<VerticalLayoutGroup>();

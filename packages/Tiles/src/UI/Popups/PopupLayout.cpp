@@ -38,6 +38,14 @@ Image& Panel(const std::string& name, RectTransform& parent, const Vector2 centr
     return image;
 }
 
+Image& IconImage(const std::string& name, RectTransform& parent, const Vector2 centre, const Vector2 size,
+                 const Icons::Icon icon) {
+    Image& image = Panel(name, parent, centre, size, Color::White());
+    image.SetSprite(Icons::SpriteOf(icon));
+    image.SetPreserveAspect(true);
+    return image;
+}
+
 RectTransform& Card(RectTransform& root, const Vector2 size, const float centreY) {
     // The card is sized for the 720 x 1280 design frame, scaled to fit whatever reference
     // size the popup canvas has; the backdrop stays stretched over the whole canvas.

@@ -11,6 +11,7 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Pemble/Shared/UI/ValdryButton.hpp"
+#include "Pemble/Tiles/UI/Icons.hpp"
 
 namespace Pemble::Tiles::PopupLayout {
 
@@ -41,6 +42,10 @@ Engine::UI::RectTransform& Box(const std::string& name, Engine::UI::RectTransfor
 // A coloured box; decoration only, never a tap target.
 Engine::UI::Image& Panel(const std::string& name, Engine::UI::RectTransform& parent, Engine::Vector2 centre,
                          Engine::Vector2 size, const Engine::UI::Color& color);
+
+// An icon's picture, never a tap target.
+Engine::UI::Image& IconImage(const std::string& name, Engine::UI::RectTransform& parent, Engine::Vector2 centre,
+                             Engine::Vector2 size, Icons::Icon icon);
 
 // The popup's card with a border, centred on the screen, in a design frame of its own
 // under the root.

@@ -36,11 +36,8 @@ void TitleBanner(RectTransform& card, const float cardHeight, const std::string&
     Label("Title", card, {0.0f, y}, {CardWidth - 60.0f, 100.0f}, title, 52.0f, Palette::Dark);
 }
 
-// A small round-cornerless coin marker next to a price.
-void CoinMark(RectTransform& parent, const Vector2 centre) {
-    Panel("CoinEdge", parent, centre, {46.0f, 46.0f}, Palette::Dark);
-    Panel("Coin", parent, centre, {38.0f, 38.0f}, Palette::Coin);
-}
+// The coin next to a price.
+void CoinMark(RectTransform& parent, const Vector2 centre) { IconImage("Coin", parent, centre, {50.0f, 50.0f}, Icons::Icon::Coin); }
 
 void BuildWin(GameObject& root) {
     RectTransform& rect = MakePopupRoot(root);
@@ -72,8 +69,8 @@ void BuildNoMoreLives(GameObject& root) {
     constexpr float height = 560.0f;
     RectTransform& card = Card(rect, {CardWidth, height});
     TitleBanner(card, height, "No More Lives", Palette::LoseBanner);
-    Panel("Heart", card, {0.0f, 70.0f}, {110.0f, 110.0f}, Palette::Danger);
-    Label("HeartCount", card, {0.0f, 70.0f}, {110.0f, 110.0f}, "0", 56.0f, Palette::Text);
+    IconImage("Heart", card, {0.0f, 70.0f}, {130.0f, 130.0f}, Icons::Icon::Heart);
+    Label("HeartCount", card, {0.0f, 72.0f}, {110.0f, 110.0f}, "0", 52.0f, Palette::Text);
     Label("Body", card, {0.0f, -50.0f}, {520.0f, 80.0f}, "Lives come back over time.\nWait for one to play again.",
           30.0f, Palette::SoftText);
     NoMoreLivesPopup& popup = root.AddComponent<NoMoreLivesPopup>();
@@ -157,18 +154,13 @@ void BuildEgp(GameObject& root) {
     popup.saveFailedText = saveFailed;
 }
 
-std::shared_ptr<const Sprite> NamedSprite(const std::string& name) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = name;
-    return sprite;
-}
-
-// One mixer channel: caption, icon and a five-step slider with a filled bar.
+// One mixer channel: caption, its icon (shown struck through at volume 0) and a
+// five-step slider with a filled bar.
 AudioVolumeController& VolumeRow(RectTransform& parent, const std::string& name, const std::string& caption,
-                                 const float y) {
+                                 const float y, const Icons::Icon on, const Icons::Icon off) {
     RectTransform& row = Box(name, parent, {0.0f, y}, {540.0f, 110.0f});
     Label("Caption", row, {-190.0f, 0.0f}, {150.0f, 60.0f}, caption, 34.0f, Palette::Text, TextAnchor::MiddleLeft);
-    Image& icon = Panel("Icon", row, {-70.0f, 0.0f}, {56.0f, 56.0f}, Palette::Coin);
+    Image& icon = IconImage("Icon", row, {-70.0f, 0.0f}, {72.0f, 72.0f}, on);
     RectTransform& sliderRect = Box("Slider", row, {130.0f, 0.0f}, {280.0f, 44.0f});
     Image& track = sliderRect.gameObject().AddComponent<Image>();
     track.SetColor(Palette::Dark);
@@ -187,8 +179,8 @@ AudioVolumeController& VolumeRow(RectTransform& parent, const std::string& name,
     controller.slider = &slider;
     controller.imgIcon = &icon;
     controller.imgFill = &fill;
-    controller.spriteActive = NamedSprite(name + "On");
-    controller.spriteDeActive = NamedSprite(name + "Off");
+    controller.spriteActive = Icons::SpriteOf(on);
+    controller.spriteDeActive = Icons::SpriteOf(off);
     return controller;
 }
 
@@ -201,8 +193,10 @@ void BuildSettings(GameObject& root) {
 
     for (const bool inGame : {true, false}) {
         RectTransform& panel = Box(inGame ? "GameSettings" : "MetaSettings", card, {0.0f, -40.0f}, {CardWidth, height - 160.0f});
-        AudioVolumeController& sound = VolumeRow(panel, "SoundVolume", "Sound", 250.0f);
-        AudioVolumeController& music = VolumeRow(panel, "MusicVolume", "Music", 130.0f);
+        AudioVolumeController& sound =
+            VolumeRow(panel, "SoundVolume", "Sound", 250.0f, Icons::Icon::SoundOn, Icons::Icon::SoundOff);
+        AudioVolumeController& music =
+            VolumeRow(panel, "MusicVolume", "Music", 130.0f, Icons::Icon::MusicOn, Icons::Icon::MusicOff);
         Text& userId = Label("UserId", panel, {0.0f, 40.0f}, {540.0f, 50.0f}, "User ID: 0", 28.0f, Palette::SoftText);
         ValdryButton& support =
             Button("SupportButton", panel, {0.0f, -70.0f}, WideButton, "Contact Support", Palette::Secondary, 38.0f);

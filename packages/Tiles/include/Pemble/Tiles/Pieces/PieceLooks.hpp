@@ -15,6 +15,10 @@ namespace Pemble::Tiles::PieceLooks {
 struct Look {
     Engine::PieceShape shape = Engine::PieceShape::Sphere;
     glm::vec4 color{1.0f};
+    // The material's emission: black for basic kinds.
+    glm::vec3 glow{0.0f};
+    // The badge's colour: transparent (no badge) for basic kinds.
+    glm::vec4 badge{0.0f};
 };
 
 // The look of a basic kind (index 0..97); boosters get their own fixed looks.
@@ -22,6 +26,9 @@ Look LookOf(Tag tag);
 // Shared render mesh of the kind's shape (the collider uses the same mesh).
 const Engine::MeshPtr& MeshOf(Tag tag);
 const Engine::MaterialPtr& MaterialOf(Tag tag);
+// A booster's badge: the shared ring mesh and the kind's unlit ring material.
+const Engine::MeshPtr& BadgeMesh();
+const Engine::MaterialPtr& BadgeMaterialOf(Tag tag);
 
 // Forgets the shared meshes and materials (tests, engine reset).
 void Reset();

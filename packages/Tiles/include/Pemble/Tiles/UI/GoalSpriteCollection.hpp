@@ -20,6 +20,9 @@ struct GoalSpriteCollection {
     // A picture for every basic and booster kind: the silhouette of the kind's shape in
     // its colour.
     static GoalSpriteCollection ForAllKinds();
+    // The streak reward's pictures: the booster kinds' silhouettes small enough for the
+    // reward, shown at their native size beside the streak bar, to stay above the board.
+    static GoalSpriteCollection RewardPictures();
 };
 
 using GoalSpriteCollectionPtr = std::shared_ptr<const GoalSpriteCollection>;

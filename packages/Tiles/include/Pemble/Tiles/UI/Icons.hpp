@@ -1,0 +1,41 @@
+#pragma once
+// The interface's icons, drawn in code into textures and shown through sprites: the coin,
+// the heart of the lives, the speaker and the note of the sound and music controls (on and
+// off), and the padlock and the check mark of the level map. Each is drawn once per run,
+// smoothed at its edges on a transparent background, and shared by every image showing it.
+//
+//   image.SetSprite(Icons::SpriteOf(Icons::Icon::Coin));   // the image's colour stays white
+#include <memory>
+
+#include "Engine/Texture2D.hpp"
+#include "Engine/UI/Color.hpp"
+#include "Engine/UI/Sprite.hpp"
+
+namespace Pemble::Tiles::Icons {
+
+enum class Icon { Coin, Heart, SoundOn, SoundOff, MusicOn, MusicOff, Lock, Check };
+
+// The main colours each icon is drawn in; the screenshot tests look for them.
+namespace Colors {
+inline constexpr Engine::UI::Color CoinFace{1.0f, 0.82f, 0.22f, 1.0f};
+inline constexpr Engine::UI::Color CoinRim{0.78f, 0.52f, 0.08f, 1.0f};
+inline constexpr Engine::UI::Color HeartFill{0.92f, 0.20f, 0.30f, 1.0f};
+inline constexpr Engine::UI::Color Speaker{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Engine::UI::Color Muted{0.92f, 0.28f, 0.26f, 1.0f};
+inline constexpr Engine::UI::Color LockBody{0.98f, 0.76f, 0.26f, 1.0f};
+inline constexpr Engine::UI::Color LockShackle{0.78f, 0.80f, 0.86f, 1.0f};
+inline constexpr Engine::UI::Color CheckDisc{0.28f, 0.74f, 0.38f, 1.0f};
+inline constexpr Engine::UI::Color CheckMark{1.0f, 1.0f, 1.0f, 1.0f};
+}  // namespace Colors
+
+// A size x size picture of the icon. Throws ArgumentOutOfRangeException when size is
+// below 8 or above 1024.
+Engine::Texture2DPtr Draw(Icon icon, int size);
+
+// The shared sprite of the icon (128 pixels a side), named after it ("Icon/Coin").
+std::shared_ptr<const Engine::UI::Sprite> SpriteOf(Icon icon);
+
+// Forgets the shared sprites (engine reset, tests).
+void Reset();
+
+}  // namespace Pemble::Tiles::Icons
