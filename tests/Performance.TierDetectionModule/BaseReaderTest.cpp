@@ -100,7 +100,8 @@ TEST(BaseReaderTest, AFolderIsNoDatabase) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tier_database_folder.json";
     std::filesystem::create_directories(folder);
     EXPECT_THAT([&] { ReadBase(folder); },
-                ::testing::ThrowsMessage<Runtime::FormatException>(HasSubstr(folder.string() + ": file: cannot be read as a regular file")));
+                ::testing::ThrowsMessage<Runtime::FormatException>(
+                    HasSubstr("Could not read '" + folder.string() + "': not a regular file (a folder)")));
     std::filesystem::remove_all(folder);
 }
 

@@ -25,20 +25,7 @@ using Json = nlohmann::json;
 
 // The file's bytes: a regular file no larger than the cap. All file access of the reader.
 std::string ReadAssetText(const std::filesystem::path& path) {
-    const std::string file = path.string();
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > MaxBaseBytes) {
-        Fail(file, "file", "is larger than " + std::to_string(MaxBaseBytes) + " bytes");
-    }
-    std::optional<std::string> text = Runtime::TryReadFile(file);
-    if (!text) {
-        Fail(file, "file", std::string("cannot be read as a regular file (") + std::strerror(errno) + ")");
-    }
-    if (text->size() > MaxBaseBytes) {
-        Fail(file, "file", "is larger than " + std::to_string(MaxBaseBytes) + " bytes");
-    }
-    return std::move(*text);
+    return Runtime::ReadFileWithin(path.string(), MaxBaseBytes);
 }
 
 class TableReader {
@@ -122,7 +109,7 @@ private:
 }  // namespace
 
 std::shared_ptr<const Base> ParseBase(const std::string_view text, const std::string_view source) {
-    Runtime::CheckJsonDepth(text, MaxBaseDepth, source);
+    Runtime::CheckJsonText(text, MaxBaseDepth, source);
     const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
         Fail(source, "text", "is not valid JSON");
