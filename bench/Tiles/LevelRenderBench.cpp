@@ -44,6 +44,7 @@
 #include "Vaula/Components/VaulaAudioService.hpp"
 #include "Vesk/Bootstrapping/Bootstrapper.hpp"
 #include "Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp"
+#include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
 #include "Vesk/Performance/ProfileManager.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
@@ -105,6 +106,11 @@ public:
         Pemble::App::RegisterFirstScene(sceneOptions);
         Engine::SceneManager::LoadScene(Pemble::App::FirstSceneName);
         Engine::StepFrames(FramesToMeta, Dt);
+        // The terms page the service's stand-in shows at first start, accepted as a player would.
+        if (auto* const terms = Engine::FindObjectOfType<Vesk::RUVO::PopupWebview::View::PopupWebviewWindow>()) {
+            terms->Press("accept");
+        }
+        Engine::StepFrames(30, Dt);
     }
     ~GameInWindow() {
         ResetAll();
@@ -182,6 +188,14 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     const double cpuPerFrame = (Now(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / static_cast<double>(state.iterations());
     state.counters["pieces"] = game.Pieces();
+    if (getenv("DBG_UI")) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) {
+                fprintf(stderr, "list %d tex %p elems %u clip %.0f %.0f %.0f %.0f\n", i, cmd.TextureId, cmd.ElemCount, cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
+            }
+        }
+    }
     state.counters["draws_3d"] = static_cast<double>(game.SceneDrawCalls());
     state.counters["draws_ui"] = static_cast<double>(GameInWindow::UiDrawCalls());
     state.counters["cpu_ms"] = cpuPerFrame;

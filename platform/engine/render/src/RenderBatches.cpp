@@ -15,6 +15,23 @@ bool SameBatch(const DrawBatch& batch, const DrawItem& item) {
 
 DrawBatch BatchFor(const DrawItem& item) { return DrawBatch{item.mesh, item.material, item.receiveShadows, 0, 0}; }
 
+bool Covers(const glm::vec4& outer, const glm::vec4& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.z >= inner.x + inner.z &&
+           outer.y + outer.w >= inner.y + inner.w;
+}
+
+// True when a later base camera clears this camera's whole viewport to its colour.
+bool OverdrawnLater(const RenderFrame& frame, const std::size_t camera) {
+    const glm::vec4& viewport = frame.cameras[camera].viewport;
+    for (std::size_t later = camera + 1; later < frame.cameras.size(); ++later) {
+        const CameraView& view = frame.cameras[later];
+        if (!view.isOverlay && view.clear == CameraClear::Color && Covers(view.viewport, viewport)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool RenderBatches::CastsShadow(const DrawItem& item) {
@@ -27,6 +44,7 @@ void RenderBatches::Build(const RenderFrame& frame, const bool withShadows) {
     shadow_.clear();
     camera_.clear();
     cameraEnd_.clear();
+    shown_.clear();
     if (withShadows) {
         const auto base = std::find_if(frame.cameras.begin(), frame.cameras.end(),
                                        [](const CameraView& view) { return !view.isOverlay; });
@@ -34,8 +52,12 @@ void RenderBatches::Build(const RenderFrame& frame, const bool withShadows) {
             BuildShadow(*base);
         }
     }
-    for (const CameraView& view : frame.cameras) {
-        BuildCamera(view);
+    for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+        const bool shown = !OverdrawnLater(frame, i);
+        if (shown) {
+            BuildCamera(frame.cameras[i]);
+        }
+        shown_.push_back(shown ? 1 : 0);
         cameraEnd_.push_back(camera_.size());
     }
 }

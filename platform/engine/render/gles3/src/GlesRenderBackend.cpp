@@ -737,8 +737,10 @@ struct GlesRenderBackend::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
-            DrawCamera(frame, frame.cameras[i], i);
-            ++stats.camerasDrawn;
+            if (batches.cameraShown(i)) {
+                DrawCamera(frame, frame.cameras[i], i);
+                ++stats.camerasDrawn;
+            }
         }
         glBindVertexArray(0);
         Present(screenWidth, screenHeight);

@@ -10,6 +10,10 @@
 // first, each batch where its first item stood; transparent items back to front, where
 // only neighbours that draw alike share a batch, so blending order is kept.
 //
+// A camera whose viewport a later base camera clears to its colour draws nothing that
+// stays on screen (the game stacks full-screen base cameras): it gets no batches, and
+// backends skip it. The shadow pass still fits the first base camera.
+//
 // Build reuses its lists' storage: a steady frame allocates nothing. Main thread only.
 #include <cstdint>
 #include <utility>
@@ -49,6 +53,8 @@ public:
     const std::vector<DrawBatch>& shadowBatches() const { return shadow_; }
     // The batches of frame.cameras[camera], in draw order.
     std::pair<const DrawBatch*, const DrawBatch*> cameraBatches(std::size_t camera) const;
+    // False when a later camera's colour clear covers this one's viewport.
+    bool cameraShown(std::size_t camera) const { return shown_[camera] != 0; }
     // Every draw the passes make (shadow and cameras; particles not included).
     std::size_t drawCount() const { return shadow_.size() + camera_.size(); }
 
@@ -67,6 +73,7 @@ private:
     std::vector<DrawBatch> shadow_;
     std::vector<DrawBatch> camera_;
     std::vector<std::size_t> cameraEnd_;  // one past each camera's last batch in camera_
+    std::vector<char> shown_;
     // Scratch: (item, batch) pairs of the pass being built, and the sort keys.
     std::vector<std::pair<std::size_t, std::uint32_t>> order_;
     std::vector<std::pair<int, std::size_t>> opaque_;
