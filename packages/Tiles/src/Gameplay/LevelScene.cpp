@@ -339,7 +339,8 @@ LevelScene BuildLevelScene(const LevelSceneOptions& options) {
     scene.board = BuildTray(options.slotCount);
     if (options.withHud) {
         scene.hud = BuildHud(options.goalWidgets,
-                             std::make_shared<const GoalSpriteCollection>(GoalSpriteCollection::ForAllKinds()));
+                             options.goalPictures ? options.goalPictures
+                                                  : std::make_shared<const GoalSpriteCollection>(GoalSpriteCollection::ForAllKinds()));
     }
     return scene;
 }

@@ -58,6 +58,8 @@ struct Content {
     std::shared_ptr<const BoosterVoiceOverSoundCollection> boosterSounds;
     std::shared_ptr<StreakConfig> streak;
     std::shared_ptr<GameplayConfig> gameplay;
+    // Made with the content, so entering a level draws no pictures.
+    GoalSpriteCollectionPtr goalPictures;
     std::vector<LevelConfigPtr> levels;
     PopupCollection popups;
     ScreenCollection screens;
@@ -119,7 +121,8 @@ std::shared_ptr<Content> LoadContent(const std::filesystem::path& assets) {
     content->gameplay = std::make_shared<GameplayConfig>(GameplayConfig::Load(tuning + "/gameplay.json"));
     // The streak's reward pictures are the HUD's goal pictures of the reward kinds.
     StreakConfig streak = StreakConfig::Load(tuning + "/streak.json");
-    const GoalSpriteCollection pictures = GoalSpriteCollection::ForAllKinds();
+    content->goalPictures = std::make_shared<const GoalSpriteCollection>(GoalSpriteCollection::ForAllKinds());
+    const GoalSpriteCollection& pictures = *content->goalPictures;
     streak.AssignRewardSprites([&pictures](const Tag kind) { return pictures.Sprites.Item(kind).sprite; });
     content->streak = std::make_shared<StreakConfig>(std::move(streak));
     LevelLibrary::LoadResult levels = LevelLibrary::LoadFolder((assets / "levels").string());
@@ -156,7 +159,9 @@ void BuildTilesRoot(Engine::GameObject& root, const Content& content) {
 // screen as roots); the game root's object shows and hides them with itself.
 void BuildGameplayRoot(Engine::GameObject& root, const Content& content) {
     const std::vector<Engine::GameObject*> before = Engine::SceneManager::GetActiveScene().GetRootGameObjects();
-    const LevelScene scene = BuildLevelScene();
+    LevelSceneOptions options;
+    options.goalPictures = content.goalPictures;
+    const LevelScene scene = BuildLevelScene(options);
     FollowActive& follow = root.AddComponent<FollowActive>();
     for (Engine::GameObject* object : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
         if (object != &root && std::find(before.begin(), before.end(), object) == before.end()) {
