@@ -93,7 +93,16 @@ void RenderSystem::CollectSceneCameras(int /*screenWidth*/, int /*screenHeight*/
             bases.push_back(camera);
         }
     }
-    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // By depth, equal depths in creation order. An insertion sort: the list is short, and
+    // std::stable_sort takes a heap buffer on every call.
+    for (std::size_t i = 1; i < bases.size(); ++i) {
+        Camera* const camera = bases[i];
+        std::size_t j = i;
+        for (; j > 0 && camera->depth() < bases[j - 1]->depth(); --j) {
+            bases[j] = bases[j - 1];
+        }
+        bases[j] = camera;
+    }
     for (const Camera* base : bases) {
         out.push_back(SetupFor(*base, false));
         for (const Ref<Camera>& entry : base->cameraStack()) {
