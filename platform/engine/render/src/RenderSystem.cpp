@@ -122,8 +122,21 @@ RenderFrame RenderSystem::BuildFrame() const {
     return frame;
 }
 
-void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups) const {
+void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups,
+                                  const bool withTransforms) const {
     frame.light = MainLight();
+    // Every drawable renderer with its world matrix, once for all the views.
+    renderables_.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::active()) {
+        const GameObject& object = renderer->gameObject();
+        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        if (filter == nullptr || !filter->sharedMesh()) {
+            continue;
+        }
+        renderables_.push_back(Renderable{renderer, filter->sharedMesh().get(),
+                                          withTransforms ? renderer->transform().localToWorldMatrix() : glm::mat4(1.0f),
+                                          object.layer()});
+    }
     setups.clear();
     if (collector_) {
         collector_(Screen::width(), Screen::height(), setups);
@@ -142,20 +155,15 @@ void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& 
         view = setup.view;
         view.items = std::move(items);
         view.particles = std::move(particles);
-        for (MeshRenderer* renderer : MeshRenderer::active()) {
-            const GameObject& object = renderer->gameObject();
-            if (!LayerVisible(setup.cullingMask, object.layer())) {
+        for (const Renderable& renderable : renderables_) {
+            if (!LayerVisible(setup.cullingMask, renderable.layer)) {
                 continue;
             }
-            const MeshFilter* filter = object.GetComponent<MeshFilter>();
-            if (filter == nullptr || !filter->sharedMesh()) {
-                continue;
-            }
-            const glm::mat4 model = renderer->transform().localToWorldMatrix();
-            for (const MaterialPtr& material : renderer->sharedMaterials()) {
+            const MeshRenderer& renderer = *renderable.renderer;
+            for (const MaterialPtr& material : renderer.sharedMaterials()) {
                 if (material) {
-                    view.items.push_back(DrawItem{filter->sharedMesh().get(), material.get(), model,
-                                                  renderer->castShadows, renderer->receiveShadows});
+                    view.items.push_back(DrawItem{renderable.mesh, material.get(), renderable.model,
+                                                  renderer.castShadows, renderer.receiveShadows});
                 }
             }
         }
@@ -175,13 +183,14 @@ void RenderSystem::OnRender() {
     if (backend_ == nullptr) {
         return;
     }
-    BuildFrameInto(frame_, setups_);
+    BuildFrameInto(frame_, setups_, backend_->usesTransforms());
     backend_->Render(frame_, Screen::width(), Screen::height());
 }
 
 void RenderSystem::OnReset() {
     frame_ = RenderFrame{};
     setups_.clear();
+    renderables_.clear();
 }
 
 }  // namespace Engine
