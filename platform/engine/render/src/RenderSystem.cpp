@@ -128,14 +128,13 @@ void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& 
     // Every drawable renderer with its world matrix, once for all the views.
     renderables_.clear();
     for (const MeshRenderer* renderer : MeshRenderer::active()) {
-        const GameObject& object = renderer->gameObject();
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        const MeshFilter* filter = renderer->meshFilter();
         if (filter == nullptr || !filter->sharedMesh()) {
             continue;
         }
         renderables_.push_back(Renderable{renderer, filter->sharedMesh().get(),
                                           withTransforms ? renderer->transform().localToWorldMatrix() : glm::mat4(1.0f),
-                                          object.layer()});
+                                          renderer->gameObject().layer()});
     }
     setups.clear();
     if (collector_) {
