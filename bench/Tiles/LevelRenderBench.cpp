@@ -8,7 +8,7 @@
 // the renderer's, and the UI's draw commands.
 // BM_LevelStart: the frames from the tap on Play to the level's tenth second, one by one:
 // the slowest frame of the first second (from the tap), the median of all of them, and
-// their ratio (goal: at most 3).
+// their ratio (goal: at most 3). Each level is entered from the meta screen of one game.
 #include <benchmark/benchmark.h>
 
 #include <imgui.h>
@@ -30,24 +30,16 @@
 #include "Engine/EngineLoop.hpp"
 #include "Engine/Find.hpp"
 #include "Engine/GlesRenderBackend.hpp"
-#include "Engine/QualitySettings.hpp"
 #include "Engine/RenderSystem.hpp"
 #include "Engine/SceneManager.hpp"
 #include "Engine/UI/UiSystem.hpp"
 #include "Engine/Window.hpp"
 #include "Pemble/App/FirstScene.hpp"
+#include "Pemble/Shared/Services/LevelProgression/ILevelProgressionService.hpp"
 #include "Pemble/Shared/StateMachine/AppStateMachine.hpp"
-#include "Pemble/Shared/UI/ValdryButton.hpp"
 #include "Pemble/Tiles/Gameplay/GameManager.hpp"
 #include "Pemble/Tiles/Root/TilesRootTemplates.hpp"
-#include "Runtime/MainThreadQueue.hpp"
-#include "Vaula/Components/VaulaAudioService.hpp"
-#include "Vesk/Bootstrapping/Bootstrapper.hpp"
-#include "Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp"
 #include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
-#include "Vesk/Performance/ProfileManager.hpp"
-#include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
-#include "Vesk/VeskConsole/Console/CMD.hpp"
 
 namespace {
 
@@ -61,38 +53,20 @@ double Now(const clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-void ResetAll() {
-    Engine::Reset();
-    Vesk::Bootstrapping::Bootstrapper::ResetForTests();
-    Vesk::EnvironmentConfigurator::Runtime::ConfigurationProvider::ResetForTests();
-    Di::ContextRoot::ResetForTests();
-    Vesk::Performance::ProfileManager::ResetForTests();
-    Vesk::StaticBehaviourUtil::StaticBehaviour::ResetForTests();
-    Vesk::VeskConsole::CMD::ResetForTests();
-    Vaula::VaulaAudioService::ResetActivePlayersForTests();
-    Pemble::Shared::ValdryButton::ResetForTests();
-    Runtime::MainThreadQueue::ResetForTests();
-}
-
 struct FrameTime {
     double cpuMs = 0.0;   // the process, rasterizer threads included
     double wallMs = 0.0;
 };
 
-// The game in an offscreen window, from its first scene to the meta screen, with the
-// saved progression pointing at one level.
+// The game in an offscreen window, from its first scene to the meta screen; levels are
+// entered from there, one after the other, as the player would.
 class GameInWindow {
 public:
-    explicit GameInWindow(const int level) : folder_(Folder(level)) {
+    GameInWindow() : folder_(std::filesystem::temp_directory_path() / ("tiles_render_bench_" + std::to_string(::getpid()))) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Engine::Debug::SetConsoleOutput(false);
-        ResetAll();
-        Engine::QualitySettings::Reset();
         std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "pemble" / "tiles");
-        std::ofstream(folder_ / "pemble" / "tiles" / "_LevelProgression.json")
-            << R"({"currentLevel":)" << level - 1 << R"(,"lastPlayedLevelId":-1})";
         Engine::Application::SetPersistentDataPathForTests(folder_.string());
         Engine::WindowOptions options;
         options.offscreen = true;
@@ -113,7 +87,7 @@ public:
         Engine::StepFrames(30, Dt);
     }
     ~GameInWindow() {
-        ResetAll();
+        Engine::Reset();
         window_.reset();
         Engine::Application::SetPersistentDataPathForTests(std::nullopt);
         std::filesystem::remove_all(folder_);
@@ -121,11 +95,19 @@ public:
     GameInWindow(const GameInWindow&) = delete;
     GameInWindow& operator=(const GameInWindow&) = delete;
 
-    // Taps Play (the state machine's event) and runs the level's first frames, each timed.
-    std::vector<FrameTime> EnterLevel() {
-        Di::ContextRoot::GetContainer(Pemble::Shared::InjectionContainers::Root)
-            ->Resolve<Pemble::Shared::IAppStateMachine>()
-            ->Transition(Pemble::Shared::AppStateEvents::Play, nullptr, false);
+    // Back to the meta screen when a level is on, the progression set to `level`, then
+    // Play (the state machine's event); runs the level's first frames, each timed.
+    std::vector<FrameTime> EnterLevel(const int level) {
+        const auto root = Di::ContextRoot::GetContainer(Pemble::Shared::InjectionContainers::Root);
+        const auto states = root->Resolve<Pemble::Shared::IAppStateMachine>();
+        if (manager_ != nullptr) {
+            states->Transition(Pemble::Shared::AppStateEvents::Meta, nullptr, false);
+            Engine::StepFrames(60, Dt);
+        }
+        Di::ContextRoot::GetContainer(Pemble::Shared::InjectionContainers::TilesRoot)
+            ->Resolve<Pemble::Shared::ILevelProgressionService>()
+            ->SetCurrentLevel(level - 1);
+        states->Transition(Pemble::Shared::AppStateEvents::Play, nullptr, false);
         std::vector<FrameTime> frames(StartFrames);
         for (FrameTime& frame : frames) {
             const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
@@ -156,15 +138,15 @@ public:
     }
 
 private:
-    static std::filesystem::path Folder(const int level) {
-        return std::filesystem::temp_directory_path() /
-               ("tiles_render_bench_" + std::to_string(::getpid()) + "_" + std::to_string(level));
-    }
-
     std::filesystem::path folder_;
     std::unique_ptr<Engine::Window> window_;
     Pemble::Tiles::GameManager* manager_ = nullptr;
 };
+
+GameInWindow& Game() {
+    static GameInWindow game;
+    return game;
+}
 
 // Level 2's CPU time per frame, for level 36's ratio.
 double level2CpuPerFrame = 0.0;
@@ -176,8 +158,8 @@ double Median(std::vector<double> values) {
 
 void BM_LevelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    GameInWindow game(level);
-    game.EnterLevel();
+    GameInWindow& game = Game();
+    game.EnterLevel(level);
     if (!game.Playing()) {
         state.SkipWithError("the level is not being played");
         return;
@@ -188,14 +170,6 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     const double cpuPerFrame = (Now(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / static_cast<double>(state.iterations());
     state.counters["pieces"] = game.Pieces();
-    if (getenv("DBG_UI")) {
-        const ImDrawData* data = ImGui::GetDrawData();
-        for (int i = 0; i < data->CmdListsCount; ++i) {
-            for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) {
-                fprintf(stderr, "list %d tex %p elems %u clip %.0f %.0f %.0f %.0f\n", i, cmd.TextureId, cmd.ElemCount, cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
-            }
-        }
-    }
     state.counters["draws_3d"] = static_cast<double>(game.SceneDrawCalls());
     state.counters["draws_ui"] = static_cast<double>(GameInWindow::UiDrawCalls());
     state.counters["cpu_ms"] = cpuPerFrame;
@@ -210,15 +184,8 @@ void BM_LevelStart(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::vector<FrameTime> frames;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto game = std::make_unique<GameInWindow>(level);
-        state.ResumeTiming();
-        frames = game->EnterLevel();
-        state.PauseTiming();
-        const bool playing = game->Playing();
-        game.reset();
-        state.ResumeTiming();
-        if (!playing) {
+        frames = Game().EnterLevel(level);
+        if (!Game().Playing()) {
             state.SkipWithError("the level is not being played");
             return;
         }
