@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Engine/RenderState.hpp"
+
 namespace Engine {
 
 namespace {
@@ -96,9 +98,7 @@ void RenderBatches::BuildCamera(const CameraView& view) {
             continue;
         }
         if (item.material->isTransparent()) {
-            const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->bounds().center, 1.0f));
-            const glm::vec3 d = centre - view.position;
-            transparent_.emplace_back(glm::dot(d, d), i);
+            transparent_.emplace_back(SortDistance(item, view.position), i);
         } else {
             opaque_.emplace_back(item.material->renderQueue, i);
         }
