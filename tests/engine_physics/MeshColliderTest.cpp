@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
 #include "Engine/MeshCollider.hpp"
@@ -123,6 +125,45 @@ TEST_F(MeshColliderTest, HullsAreBuiltOncePerMeshAndScaleAndTheEngineResetDropsT
     Engine::Reset();
     EXPECT_EQ(hulls.meshCount(), 0u);
     EXPECT_EQ(hulls.scaledCount(), 0u);
+}
+
+// A hull's box is the collision surface's: the hull moved in by the margin, and the margin
+// around it, give the mesh's own box, for a resting and a turned body, and for a static
+// collider.
+TEST_F(MeshColliderTest, AHullsBoundsAreTheMeshBoxWithTheMarginCountedOnce) {
+    const MeshPtr cube = ProceduralMesh::Box(Vector3(1.0f));
+    GameObject& body = Piece(cube, Vector3(0.0f), 1.0f);
+    GameObject& turned = Piece(cube, Vector3(4.0f, 0.0f, 0.0f), 1.0f);
+    turned.transform().SetRotation(Math::Euler(0.0f, 45.0f, 0.0f));
+    GameObject& fixed = GameObject::Create("Static");
+    fixed.transform().SetPosition(Vector3(-4.0f, 0.0f, 0.0f));
+    MeshCollider& still = fixed.AddComponent<MeshCollider>();
+    still.SetConvex(true);
+    still.SetSharedMesh(cube);
+    Physics::SyncTransforms();
+
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(body.GetComponent<Collider>()->bounds().size()[axis], 1.0f, 1e-3f);
+        EXPECT_NEAR(still.bounds().size()[axis], 1.0f, 1e-3f);
+    }
+    EXPECT_NEAR(turned.GetComponent<Collider>()->bounds().size().x, std::sqrt(2.0f), 1e-3f);
+}
+
+// Editing the mesh a collider was built from rebuilds its hull before the next step.
+TEST_F(MeshColliderTest, AChangedMeshRebuildsTheHull) {
+    const MeshPtr mesh = ProceduralMesh::Box(Vector3(1.0f));
+    GameObject& piece = Piece(mesh, Vector3(0.0f), 1.0f);
+    Steps(1);
+    ASSERT_NEAR(piece.GetComponent<Collider>()->bounds().size().x, 1.0f, 1e-3f);
+
+    std::vector<Vector3> doubled = mesh->vertices();
+    for (Vector3& vertex : doubled) {
+        vertex *= 2.0f;
+    }
+    mesh->SetVertices(std::move(doubled));
+    Steps(1);
+    EXPECT_NEAR(piece.GetComponent<Collider>()->bounds().size().x, 2.0f, 1e-3f);
+    EXPECT_THAT(Physics::OverlapSphere(Vector3(0.9f, 0.0f, 0.0f), 0.01f), ::testing::Contains(piece.GetComponent<Collider>()));
 }
 
 // Pieces of the game's shapes dropped into a walled tray come to rest and sleep.

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <imgui.h>
 
 #include <string>
@@ -277,4 +278,46 @@ TEST_F(ImGuiDrawingTest, ToolPanelButtonClickRaisesItsEvent) {
 }
 
 }  // namespace
+}  // namespace UiTest
+
+namespace UiTest {
+
+// Texts between pictures join one draw command; a text over a picture stays after it.
+TEST_F(ImGuiDrawingTest, PrimitivesThatDoNotOverlapShareCommandsAndOverlapsKeepTheirOrder) {
+    Canvas& canvas = MakeCanvas();
+    const auto picture = [&canvas](const char* name, const Vector2& at) {
+        GameObject& object = MakeBox(canvas.rectTransform(), name, at, Vector2(80.0f));
+        auto texture = std::make_shared<Texture2D>(2, 2);
+        object.AddComponent<Image>().SetSprite(Sprite::Create(texture));
+        return texture->id();
+    };
+    const auto label = [&canvas](const char* name, const Vector2& at) {
+        GameObject& object = MakeBox(canvas.rectTransform(), name, at, Vector2(80.0f));
+        object.AddComponent<Text>().SetText(name);
+    };
+    // Painted in this order: text, picture, text, picture, text, and a text over the second.
+    label("one", Vector2(-400.0f, 200.0f));
+    const std::uint64_t first = picture("first", Vector2(-400.0f, 0.0f));
+    label("two", Vector2(0.0f, 200.0f));
+    const std::uint64_t second = picture("second", Vector2(400.0f, 0.0f));
+    label("three", Vector2(0.0f, -200.0f));
+    label("over", Vector2(400.0f, 0.0f));
+
+    ImGui::NewFrame();
+    UiDraw::DrawCanvases();
+    ImGui::Render();
+    std::vector<ImTextureID> textures;
+    const ImDrawData* const data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        for (const ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) {
+            if (command.ElemCount > 0) {
+                textures.push_back(command.TextureId);
+            }
+        }
+    }
+    const ImTextureID font = ImGui::GetIO().Fonts->TexID;
+    const auto id = [](const std::uint64_t handle) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(handle)); };
+    EXPECT_THAT(textures, ::testing::ElementsAre(font, id(first), id(second), font));
+}
+
 }  // namespace UiTest

@@ -255,3 +255,41 @@ TEST_F(GlesRenderBackendTest, FramesThroughTheLoopPresentAndTakeRequestedScreens
     EXPECT_EQ(image.At(3, 3), glm::ivec3(255, 255, 0));
     EXPECT_GE(window->renderer().stats().frames, 2u);
 }
+
+// Cubes of one mesh whose materials differ only in colour are one instanced draw, each
+// cube in its own colour and place.
+TEST_F(GlesRenderBackendTest, AlikeMaterialsOfOneMeshAreOneDrawWithEachColourKept) {
+    AddCamera(glm::vec4(0, 0, 1, 1));
+    const MeshPtr cube = ProceduralMesh::Box(glm::vec3(0.8f));
+    const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& object = GameObject::Create("cube");
+        object.transform().SetPosition(glm::vec3(-1.2f + 1.2f * static_cast<float>(i), 0, 0));
+        object.AddComponent<MeshFilter>().SetSharedMesh(cube);
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(Material::CreateUnlit(colours[i]));
+    }
+    const WindowTest::Image image = DrawAndRead();
+    EXPECT_EQ(window->renderer().stats().drawCalls, 1u);
+    int found[3] = {};
+    for (int x = 0; x < Width; ++x) {
+        for (int i = 0; i < 3; ++i) {
+            found[i] += image.At(x, Height / 2) == glm::ivec3(colours[i]) * 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(found[0], 10);
+    EXPECT_GT(found[1], 10);
+    EXPECT_GT(found[2], 10);
+}
+
+// A base camera whose whole screen a later base camera clears to its colour draws nothing.
+TEST_F(GlesRenderBackendTest, ACameraALaterColourClearPaintsOverIsNotDrawn) {
+    AddCamera(glm::vec4(0, 0, 1, 1));
+    Camera& later = AddCamera(glm::vec4(0, 1, 0, 1));
+    later.SetDepth(1.0f);
+    AddCube(glm::vec3(0), Material::CreateUnlit(glm::vec4(1, 0, 0, 1)));
+    const WindowTest::Image image = DrawAndRead();
+    EXPECT_EQ(window->renderer().stats().camerasDrawn, 1u);
+    EXPECT_EQ(window->renderer().stats().drawCalls, 1u);
+    EXPECT_EQ(image.At(2, 2), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(image.At(Width / 2, Height / 2), glm::ivec3(255, 0, 0));
+}

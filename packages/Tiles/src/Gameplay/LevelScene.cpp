@@ -58,6 +58,8 @@ void BuildBoard() {
     GameObject& board =
         AddMeshObject("Board", ProceduralMesh::Slab(L::BoardWidth, L::BoardDepth, 0.3f), boardMaterial, nullptr);
     board.transform().SetPosition(Vector3(L::BoardCenterX, 0.0f, L::BoardCenterZ));
+    // Nothing lies below the board for its shadow to fall on.
+    board.GetComponent<MeshRenderer>()->castShadows = false;
     BoxCollider& floor = board.AddComponent<BoxCollider>();
     floor.SetSize(Vector3(L::BoardWidth, 0.3f, L::BoardDepth));
     floor.SetCenter(Vector3(0.0f, -0.15f, 0.0f));
@@ -68,15 +70,21 @@ void BuildBoard() {
     struct Wall {
         Vector3 size;
         Vector3 position;
+        const MeshPtr& mesh;
     };
+    // Opposite walls share one mesh, so they are drawn together.
+    const Vector3 across(L::BoardWidth + 2 * t, h, t);
+    const Vector3 along(t, h, L::BoardDepth);
+    const MeshPtr acrossMesh = ProceduralMesh::Box(across);
+    const MeshPtr alongMesh = ProceduralMesh::Box(along);
     const Wall walls[] = {
-        {{L::BoardWidth + 2 * t, h, t}, {0.0f, h * 0.5f, -(L::BoardDepth + t) * 0.5f}},
-        {{L::BoardWidth + 2 * t, h, t}, {0.0f, h * 0.5f, (L::BoardDepth + t) * 0.5f}},
-        {{t, h, L::BoardDepth}, {-(L::BoardWidth + t) * 0.5f, h * 0.5f, 0.0f}},
-        {{t, h, L::BoardDepth}, {(L::BoardWidth + t) * 0.5f, h * 0.5f, 0.0f}},
+        {across, {0.0f, h * 0.5f, -(L::BoardDepth + t) * 0.5f}, acrossMesh},
+        {across, {0.0f, h * 0.5f, (L::BoardDepth + t) * 0.5f}, acrossMesh},
+        {along, {-(L::BoardWidth + t) * 0.5f, h * 0.5f, 0.0f}, alongMesh},
+        {along, {(L::BoardWidth + t) * 0.5f, h * 0.5f, 0.0f}, alongMesh},
     };
     for (const Wall& wall : walls) {
-        GameObject& object = AddMeshObject("Wall", ProceduralMesh::Box(wall.size), wallMaterial, nullptr);
+        GameObject& object = AddMeshObject("Wall", wall.mesh, wallMaterial, nullptr);
         object.transform().SetPosition(wall.position + Vector3(L::BoardCenterX, 0.0f, L::BoardCenterZ));
         // Invisible height above the rim keeps falling pieces on the board.
         BoxCollider& collider = object.AddComponent<BoxCollider>();
@@ -133,6 +141,8 @@ Board& BuildTray(const int slotCount) {
     GameObject& bar = AddMeshObject("TrayBar", ProceduralMesh::Slab(width, 1.5f, 0.25f), trayMaterial,
                                     &trayObject.transform());
     bar.transform().SetPosition(Vector3(L::BoardCenterX, 0.0f, L::TrayZ));
+    // Its shadow would fall below the board's top, where nothing is drawn.
+    bar.GetComponent<MeshRenderer>()->castShadows = false;
     Board& board = trayObject.AddComponent<Board>();
     const MaterialPtr slotMaterial = Material::CreateLit(glm::vec4(0.98f, 0.9f, 0.72f, 1.0f));
     const MeshPtr slotMesh = ProceduralMesh::Slab(1.15f, 1.15f, 0.06f);
@@ -334,7 +344,8 @@ LevelScene BuildLevelScene(const LevelSceneOptions& options) {
     scene.board = BuildTray(options.slotCount);
     if (options.withHud) {
         scene.hud = BuildHud(options.goalWidgets,
-                             std::make_shared<const GoalSpriteCollection>(GoalSpriteCollection::ForAllKinds()));
+                             options.goalPictures ? options.goalPictures
+                                                  : std::make_shared<const GoalSpriteCollection>(GoalSpriteCollection::ForAllKinds()));
     }
     return scene;
 }

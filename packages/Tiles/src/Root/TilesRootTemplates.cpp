@@ -61,6 +61,8 @@ struct Content {
     std::shared_ptr<GameplayConfig> gameplay;
     std::shared_ptr<GameLinks> links;
     std::optional<bool> developmentKeys;
+    // Made with the content, so entering a level draws no pictures.
+    GoalSpriteCollectionPtr goalPictures;
     std::vector<LevelConfigPtr> levels;
     PopupCollection popups;
     ScreenCollection screens;
@@ -125,6 +127,7 @@ std::shared_ptr<Content> LoadContent(const Options& options) {
     content->gameplay = std::make_shared<GameplayConfig>(GameplayConfig::Load(tuning + "/gameplay.json"));
     // The streak's reward pictures: the reward kinds' silhouettes, sized for the HUD's reward.
     StreakConfig streak = StreakConfig::Load(tuning + "/streak.json");
+    content->goalPictures = std::make_shared<const GoalSpriteCollection>(GoalSpriteCollection::ForAllKinds());
     const GoalSpriteCollection pictures = GoalSpriteCollection::RewardPictures();
     streak.AssignRewardSprites([&pictures](const Tag kind) { return pictures.Sprites.Item(kind).sprite; });
     content->streak = std::make_shared<StreakConfig>(std::move(streak));
@@ -163,7 +166,9 @@ void BuildTilesRoot(Engine::GameObject& root, const Content& content) {
 // screen as roots); the game root's object shows and hides them with itself.
 void BuildGameplayRoot(Engine::GameObject& root, const Content& content) {
     const std::vector<Engine::GameObject*> before = Engine::SceneManager::GetActiveScene().GetRootGameObjects();
-    const LevelScene scene = BuildLevelScene();
+    LevelSceneOptions options;
+    options.goalPictures = content.goalPictures;
+    const LevelScene scene = BuildLevelScene(options);
     FollowActive& follow = root.AddComponent<FollowActive>();
     for (Engine::GameObject* object : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
         if (object != &root && std::find(before.begin(), before.end(), object) == before.end()) {

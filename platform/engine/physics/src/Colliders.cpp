@@ -163,12 +163,14 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 void MeshCollider::BuildShape(ShapeBundle& bundle, const Vector3& scale) const {
+    if (sharedMesh_ != nullptr) {
+        const_cast<MeshCollider*>(this)->builtVersion_ = sharedMesh_->version();
+    }
     if (sharedMesh_ == nullptr || sharedMesh_->vertexCount() == 0) {
         // No mesh yet: a shape that touches nothing.
         bundle.shape = std::make_unique<btCompoundShape>();
         return;
     }
-    const_cast<MeshCollider*>(this)->builtVersion_ = sharedMesh_->version();
     if (convex_ || forceConvex_ || sharedMesh_->triangles().size() < 3) {
         const float margin = CONVEX_DISTANCE_MARGIN;
         const std::vector<btVector3>& points = PhysicsWorld::Get().hulls().Points(*sharedMesh_, scale, margin);

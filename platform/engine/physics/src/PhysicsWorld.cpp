@@ -528,20 +528,34 @@ void PhysicsWorld::ApplyDamping(Rigidbody& body) {
     body.proxy_->body->setDamping(DragToDamping(body.drag_, step), DragToDamping(body.angularDrag_, step));
 }
 
+namespace {
+
+// A shape's box around its collision surface. Bullet's hull shapes cache a local box that
+// already holds the margin and add the margin again when they answer: use the cached box.
+void SurfaceAabb(const btCollisionShape& shape, const btTransform& pose, btVector3& lo, btVector3& hi) {
+    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        static_cast<const btConvexHullShape&>(shape).getNonvirtualAabb(pose, lo, hi, 0.0f);
+    } else {
+        shape.getAabb(pose, lo, hi);
+    }
+}
+
+}  // namespace
+
 Bounds PhysicsWorld::BoundsOf(const Collider& collider) const {
     btVector3 lo(0.0f, 0.0f, 0.0f);
     btVector3 hi(0.0f, 0.0f, 0.0f);
     if (collider.proxy_ != nullptr) {
-        collider.proxy_->object->getCollisionShape()->getAabb(collider.proxy_->object->getWorldTransform(), lo, hi);
+        SurfaceAabb(*collider.proxy_->object->getCollisionShape(), collider.proxy_->object->getWorldTransform(), lo, hi);
     } else if (collider.body_ != nullptr && collider.body_->proxy_ != nullptr) {
         const BodyProxy& proxy = *collider.body_->proxy_;
         const btTransform& pose = proxy.body->getWorldTransform();
         if (proxy.compound && collider.childIndex_ >= 0) {
             const auto& compound = static_cast<const btCompoundShape&>(*proxy.shape.shape);
-            compound.getChildShape(collider.childIndex_)
-                ->getAabb(pose * compound.getChildTransform(collider.childIndex_), lo, hi);
+            SurfaceAabb(*compound.getChildShape(collider.childIndex_), pose * compound.getChildTransform(collider.childIndex_),
+                        lo, hi);
         } else {
-            proxy.shape.shape->getAabb(pose, lo, hi);
+            SurfaceAabb(*proxy.shape.shape, pose, lo, hi);
         }
     } else {
         return Bounds{};
@@ -626,7 +640,8 @@ void PhysicsWorld::SyncFromTransforms() {
         GameObject& object = collider->gameObject();
         ColliderProxy* const proxy = collider->proxy_;
         const bool wanted = collider->enabled_ && object.activeInHierarchy();
-        if (wanted != collider->built_ || (proxy != nullptr && proxy->owner.layer != object.layer()) ||
+        if (wanted != collider->built_ || (collider->built_ && collider->shapeOutdated()) ||
+            (proxy != nullptr && proxy->owner.layer != object.layer()) ||
             (proxy != nullptr && AbsScale(object.transform()) != proxy->builtScale)) {
             Mark(object);
         } else if (proxy != nullptr && proxy->follow == nullptr) {

@@ -4,6 +4,17 @@ namespace Engine {
 
 Material::Material(ShaderKind shaderKind, glm::vec4 baseColor) : shader(shaderKind), color(baseColor) {}
 
+bool Material::DrawsLike(const Material& other) const {
+    // A kept copy (main thread only): its name keeps its capacity, so this allocates
+    // nothing once warm.
+    static Material like;
+    like = *this;
+    like.name = other.name;
+    like.color = other.color;
+    like.emission = other.emission;
+    return like == other;
+}
+
 void Material::SetTransparent(bool transparent) {
     if (transparent == isTransparent()) {
         return;

@@ -77,7 +77,7 @@ const MaterialPtr& MeshRenderer::material() {
 }
 
 Bounds MeshRenderer::bounds() const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = meshFilter();
     if (filter == nullptr || !filter->sharedMesh()) {
         return Bounds{transform().position(), glm::vec3(0.0f)};
     }
@@ -104,6 +104,13 @@ void MeshRenderer::SetAnimatedColor(const glm::vec4& color) { material()->color 
 void MeshRenderer::OnEnable() { ActiveRenderers().push_back(this); }
 
 void MeshRenderer::OnDisable() { std::erase(ActiveRenderers(), this); }
+
+const MeshFilter* MeshRenderer::meshFilter() const {
+    if (!filter_) {
+        filter_ = gameObject().GetComponent<MeshFilter>();
+    }
+    return filter_.Get();
+}
 
 Component* MeshRenderer::CloneTo(GameObject& target) const {
     auto& copy = target.AddComponent<MeshRenderer>();

@@ -43,6 +43,12 @@ size_t DrawableCount(const CameraView& view) {
 
 }  // namespace
 
+float SortDistance(const DrawItem& item, const glm::vec3& camera) {
+    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->bounds().center, 1.0f));
+    const glm::vec3 d = centre - camera;
+    return glm::dot(d, d);
+}
+
 std::vector<size_t> DrawOrder(const CameraView& view) {
     std::vector<size_t> opaque;
     std::vector<std::pair<float, size_t>> transparent;
@@ -52,9 +58,7 @@ std::vector<size_t> DrawOrder(const CameraView& view) {
             continue;
         }
         if (item.material->isTransparent()) {
-            const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.mesh->bounds().center, 1.0f));
-            const glm::vec3 d = centre - view.position;
-            transparent.emplace_back(glm::dot(d, d), i);
+            transparent.emplace_back(SortDistance(item, view.position), i);
         } else {
             opaque.push_back(i);
         }

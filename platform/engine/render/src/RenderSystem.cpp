@@ -93,7 +93,16 @@ void RenderSystem::CollectSceneCameras(int /*screenWidth*/, int /*screenHeight*/
             bases.push_back(camera);
         }
     }
-    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // By depth, equal depths in creation order. An insertion sort: the list is short, and
+    // std::stable_sort takes a heap buffer on every call.
+    for (std::size_t i = 1; i < bases.size(); ++i) {
+        Camera* const camera = bases[i];
+        std::size_t j = i;
+        for (; j > 0 && camera->depth() < bases[j - 1]->depth(); --j) {
+            bases[j] = bases[j - 1];
+        }
+        bases[j] = camera;
+    }
     for (const Camera* base : bases) {
         out.push_back(SetupFor(*base, false));
         for (const Ref<Camera>& entry : base->cameraStack()) {
@@ -113,8 +122,20 @@ RenderFrame RenderSystem::BuildFrame() const {
     return frame;
 }
 
-void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups) const {
+void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups,
+                                  const bool withTransforms) const {
     frame.light = MainLight();
+    // Every drawable renderer with its world matrix, once for all the views.
+    renderables_.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::active()) {
+        const MeshFilter* filter = renderer->meshFilter();
+        if (filter == nullptr || !filter->sharedMesh()) {
+            continue;
+        }
+        renderables_.push_back(Renderable{renderer, filter->sharedMesh().get(),
+                                          withTransforms ? renderer->transform().localToWorldMatrix() : glm::mat4(1.0f),
+                                          renderer->gameObject().layer()});
+    }
     setups.clear();
     if (collector_) {
         collector_(Screen::width(), Screen::height(), setups);
@@ -133,20 +154,15 @@ void RenderSystem::BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& 
         view = setup.view;
         view.items = std::move(items);
         view.particles = std::move(particles);
-        for (MeshRenderer* renderer : MeshRenderer::active()) {
-            const GameObject& object = renderer->gameObject();
-            if (!LayerVisible(setup.cullingMask, object.layer())) {
+        for (const Renderable& renderable : renderables_) {
+            if (!LayerVisible(setup.cullingMask, renderable.layer)) {
                 continue;
             }
-            const MeshFilter* filter = object.GetComponent<MeshFilter>();
-            if (filter == nullptr || !filter->sharedMesh()) {
-                continue;
-            }
-            const glm::mat4 model = renderer->transform().localToWorldMatrix();
-            for (const MaterialPtr& material : renderer->sharedMaterials()) {
+            const MeshRenderer& renderer = *renderable.renderer;
+            for (const MaterialPtr& material : renderer.sharedMaterials()) {
                 if (material) {
-                    view.items.push_back(DrawItem{filter->sharedMesh().get(), material.get(), model,
-                                                  renderer->castShadows, renderer->receiveShadows});
+                    view.items.push_back(DrawItem{renderable.mesh, material.get(), renderable.model,
+                                                  renderer.castShadows, renderer.receiveShadows});
                 }
             }
         }
@@ -166,13 +182,14 @@ void RenderSystem::OnRender() {
     if (backend_ == nullptr) {
         return;
     }
-    BuildFrameInto(frame_, setups_);
+    BuildFrameInto(frame_, setups_, backend_->usesTransforms());
     backend_->Render(frame_, Screen::width(), Screen::height());
 }
 
 void RenderSystem::OnReset() {
     frame_ = RenderFrame{};
     setups_.clear();
+    renderables_.clear();
 }
 
 }  // namespace Engine

@@ -23,15 +23,15 @@ bool TakesPart(const RectTransform& rect) {
     return element == nullptr || !element->ignoreLayout;
 }
 
-std::vector<RectTransform*> LayoutChildren(const RectTransform& rect) {
-    std::vector<RectTransform*> children;
+// Into `children`, which keeps its capacity from frame to frame.
+void LayoutChildren(const RectTransform& rect, std::vector<RectTransform*>& children) {
+    children.clear();
     for (std::size_t i = 0; i < rect.childCount(); ++i) {
         auto* const child = dynamic_cast<RectTransform*>(&rect.GetChild(i));
         if (child != nullptr && child->IsAlive() && TakesPart(*child)) {
             children.push_back(child);
         }
     }
-    return children;
 }
 
 }  // namespace
@@ -75,7 +75,8 @@ void LayoutGroup::CalculatePreferredAlong(const int axis) {
         return;
     }
     float total = 0.0f;
-    const auto children = LayoutChildren(*self);
+    LayoutChildren(*self, children_);
+    const std::vector<RectTransform*>& children = children_;
     for (const RectTransform* child : children) {
         const float size =
             std::max(LayoutUtility::GetMinSize(*child, axis), LayoutUtility::GetPreferredSize(*child, axis));
@@ -100,7 +101,8 @@ void LayoutGroup::PlaceAlong(const int axis) {
     if (self == nullptr) {
         return;
     }
-    std::vector<RectTransform*> children = LayoutChildren(*self);
+    LayoutChildren(*self, children_);
+    std::vector<RectTransform*>& children = children_;
     if (reverseArrangement) {
         std::reverse(children.begin(), children.end());
     }
@@ -146,7 +148,8 @@ void LayoutGroup::PlaceAlong(const int axis) {
         }
         return;
     }
-    std::vector<float> sizes;
+    std::vector<float>& sizes = sizes_;
+    sizes.clear();
     float used = 0.0f;
     float flexible = 0.0f;
     for (RectTransform* child : children) {

@@ -5,8 +5,8 @@
 //
 // Shapes take the object's world scale when they are built (when the collider is
 // added or enabled, or any of its settings change), and are built again at the new
-// scale when the object's scale or a parent's changes, before the next step or
-// Physics::SyncTransforms.
+// scale when the object's scale or a parent's changes, or what the shape was built
+// from changed (a mesh collider's mesh), before the next step or Physics::SyncTransforms.
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +52,8 @@ protected:
     virtual void BuildShape(Detail::ShapeBundle& bundle, const Vector3& scale) const = 0;
     // Offset of the shape from the object's origin, in the object's local space.
     virtual Vector3 shapeCenter() const { return Vector3(0.0f); }
+    // True when what the built shape was made from has changed since (checked each sync).
+    virtual bool shapeOutdated() const { return false; }
 
 private:
     friend class Detail::PhysicsWorld;

@@ -4,6 +4,7 @@
 // dynamic body a concave mesh collider is used as its convex hull, with a warning).
 // A hull keeps at most 32 points: a finely shaded mesh gets a simplified hull that keeps
 // the mesh's box and its outline within a few percent, built once per mesh and scale.
+// Editing the mesh (a new version) rebuilds the shape before the next step.
 #include "Engine/Collider.hpp"
 #include "Engine/Mesh.hpp"
 
@@ -18,6 +19,7 @@ public:
 
 protected:
     void BuildShape(Detail::ShapeBundle& bundle, const Vector3& scale) const override;
+    bool shapeOutdated() const override { return sharedMesh_ != nullptr && sharedMesh_->version() != builtVersion_; }
 
 private:
     friend class Detail::PhysicsWorld;

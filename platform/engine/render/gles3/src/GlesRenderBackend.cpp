@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "Engine/RenderBatches.hpp"
 #include "Engine/RenderPipelineManager.hpp"
 #include "Engine/SystemInfo.hpp"
 #include "ImageWrite.hpp"
@@ -76,19 +77,15 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
 
 struct SurfaceProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalMatrix, lightViewProjection, outlineWidth;
-    GLint color, emission, texture, shadowMap, lit, shadowMode, shadowStrength, shadowTexel;
+    GLint viewProjection, lightViewProjection, outlineWidth;
+    GLint texture, shadowMap, lit, shadowMode, shadowStrength, shadowTexel;
     GLint lightDirection, lightColor, ambient, cameraPosition, smoothness;
 
     void Load() {
         id = LinkProgram(GlesShaders::SurfaceVertex, GlesShaders::SurfaceFragment);
-        model = glGetUniformLocation(id, "uModel");
         viewProjection = glGetUniformLocation(id, "uViewProjection");
-        normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
         outlineWidth = glGetUniformLocation(id, "uOutlineWidth");
-        color = glGetUniformLocation(id, "uColor");
-        emission = glGetUniformLocation(id, "uEmission");
         texture = glGetUniformLocation(id, "uTexture");
         shadowMap = glGetUniformLocation(id, "uShadowMap");
         lit = glGetUniformLocation(id, "uLit");
@@ -105,11 +102,10 @@ struct SurfaceProgram {
 
 struct DepthProgram {
     GLuint id = 0;
-    GLint model, lightViewProjection;
+    GLint lightViewProjection;
 
     void Load() {
         id = LinkProgram(GlesShaders::DepthVertex, GlesShaders::DepthFragment);
-        model = glGetUniformLocation(id, "uModel");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
     }
 };
@@ -207,6 +203,24 @@ struct ShadowMap {
 
 constexpr int FloatsPerVertex = 15;
 
+// The per-instance attributes after the mesh's five: the model matrix (four columns), the
+// normal matrix (three), the colour and the emission; read from the frame's instance list.
+constexpr GLuint FirstInstanceAttribute = 5;
+constexpr GLuint InstanceAttributeCount = 9;
+
+// Points the instance attributes of the bound vertex array at the batch's first record.
+void PointInstanceAttributes(const std::uint32_t firstInstance) {
+    const GLsizei stride = sizeof(InstanceData);
+    const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
+    const GLint sizes[InstanceAttributeCount] = {4, 4, 4, 4, 3, 3, 3, 4, 3};
+    size_t offset = 0;
+    for (GLuint i = 0; i < InstanceAttributeCount; ++i) {
+        glVertexAttribPointer(FirstInstanceAttribute + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[i]);
+    }
+}
+
 // Normals averaged over vertices at the same place, so flat-shaded meshes split at
 // their edges inflate into a closed shell for outlines instead of separate faces.
 std::vector<glm::vec3> SmoothNormals(const Mesh& mesh) {
@@ -288,6 +302,9 @@ struct GlesRenderBackend::Impl {
     GLuint whiteTexture = 0;
     GLuint particleVao = 0;
     GLuint particleVbo = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    RenderBatches batches;
     size_t particleCapacity = 0;
     std::vector<ParticleVertex> particleVertices;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -318,6 +335,7 @@ struct GlesRenderBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+        glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &particleVbo);
         glBindVertexArray(particleVao);
@@ -346,6 +364,7 @@ struct GlesRenderBackend::Impl {
         scene.Destroy();
         resolve.Destroy();
         shadowMap.Destroy();
+        if (instanceVbo != 0) glDeleteBuffers(1, &instanceVbo);
         if (particleVbo != 0) glDeleteBuffers(1, &particleVbo);
         if (particleVao != 0) glDeleteVertexArrays(1, &particleVao);
         if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
@@ -399,6 +418,10 @@ struct GlesRenderBackend::Impl {
             glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(offset * sizeof(float)));
             offset += static_cast<size_t>(sizes[attribute]);
+        }
+        for (GLuint i = 0; i < InstanceAttributeCount; ++i) {
+            glEnableVertexAttribArray(FirstInstanceAttribute + i);
+            glVertexAttribDivisor(FirstInstanceAttribute + i, 1);
         }
         glBindVertexArray(0);
         gpu.indexCount = static_cast<GLsizei>(mesh.triangles().size());
@@ -515,7 +538,7 @@ struct GlesRenderBackend::Impl {
         return projection * view;
     }
 
-    void DrawShadowMap(const RenderFrame& frame) {
+    void DrawShadowMap() {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
         glViewport(0, 0, shadowMap.resolution, shadowMap.resolution);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -525,22 +548,8 @@ struct GlesRenderBackend::Impl {
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depth.id);
         glUniformMatrix4fv(depth.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-        for (const CameraView& view : frame.cameras) {
-            if (view.isOverlay) {
-                continue;
-            }
-            for (const DrawItem& item : view.items) {
-                if (item.mesh == nullptr || item.material == nullptr || !item.castShadows ||
-                    !item.material->castShadows || item.material->shader == ShaderKind::Outline ||
-                    item.material->isTransparent()) {
-                    continue;
-                }
-                const GpuMesh& gpu = Upload(*item.mesh);
-                glUniformMatrix4fv(depth.model, 1, GL_FALSE, glm::value_ptr(item.model));
-                glBindVertexArray(gpu.vao);
-                glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-            }
-            break;
+        for (const DrawBatch& batch : batches.shadowBatches()) {
+            DrawInstances(batch);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -564,21 +573,40 @@ struct GlesRenderBackend::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void DrawItemNow(const DrawItem& item, const glm::mat4& viewProjection) {
-        const Material& material = *item.material;
-        const GpuMesh& gpu = Upload(*item.mesh);
+    // Uploads the frame's instance list, once, before the passes draw from it.
+    void UploadInstances() {
+        const std::vector<InstanceData>& instances = batches.instances();
+        if (instances.empty()) {
+            return;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t bytes = instances.size() * sizeof(InstanceData);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+
+    // One instanced draw of the batch's mesh, with the program and state already set.
+    void DrawInstances(const DrawBatch& batch) {
+        const GpuMesh& gpu = Upload(*batch.mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        PointInstanceAttributes(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+        ++stats.drawCalls;
+    }
+
+    void DrawBatchNow(const DrawBatch& batch) {
+        const Material& material = *batch.material;
         const bool outline = material.shader == ShaderKind::Outline;
         const bool lit = material.shader == ShaderKind::Lit;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(surface.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix3fv(surface.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform1f(surface.outlineWidth, outline ? material.outlineWidth : 0.0f);
-        glUniform4fv(surface.color, 1, glm::value_ptr(material.color));
-        glUniform3fv(surface.emission, 1, glm::value_ptr(material.emission));
         glUniform1i(surface.lit, lit ? 1 : 0);
         const bool shadowed =
-            lit && item.receiveShadows && material.receiveShadows && state.shadows != LightShadows::None;
+            lit && batch.receiveShadows && material.receiveShadows && state.shadows != LightShadows::None;
         glUniform1i(surface.shadowMode, shadowed ? static_cast<int>(state.shadows) : 0);
         glUniform1f(surface.smoothness, material.smoothness);
         glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture.get()));
@@ -595,9 +623,7 @@ struct GlesRenderBackend::Impl {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+        DrawInstances(batch);
     }
 
     void DrawParticles(const CameraView& view, const glm::mat4& viewProjection) {
@@ -638,7 +664,7 @@ struct GlesRenderBackend::Impl {
         ++stats.drawCalls;
     }
 
-    void DrawCamera(const RenderFrame& frame, const CameraView& view) {
+    void DrawCamera(const RenderFrame& frame, const CameraView& view, const std::size_t index) {
         const int x = static_cast<int>(view.viewport.x * static_cast<float>(scene.width));
         const int y = static_cast<int>(view.viewport.y * static_cast<float>(scene.height));
         const int w = std::max(1, static_cast<int>(view.viewport.z * static_cast<float>(scene.width)));
@@ -659,8 +685,10 @@ struct GlesRenderBackend::Impl {
         const glm::mat4 viewProjection = view.projection * view.view;
         glUseProgram(surface.id);
         SetLightUniforms(frame, view);
-        for (const size_t index : DrawOrder(view)) {
-            DrawItemNow(view.items[index], viewProjection);
+        glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        const auto [first, last] = batches.cameraBatches(index);
+        for (const DrawBatch* batch = first; batch != last; ++batch) {
+            DrawBatchNow(*batch);
         }
         DrawParticles(view, viewProjection);
         glDisable(GL_BLEND);
@@ -695,9 +723,12 @@ struct GlesRenderBackend::Impl {
         stats.drawCalls = 0;
         stats.particlesDrawn = 0;
         stats.camerasDrawn = 0;
-        if (state.shadows != LightShadows::None) {
+        const bool shadows = state.shadows != LightShadows::None;
+        batches.Build(frame, shadows);
+        UploadInstances();
+        if (shadows) {
             lightViewProjection = FitLight(frame, pipeline.shadowDistance);
-            DrawShadowMap(frame);
+            DrawShadowMap();
         }
         glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
         if (frame.cameras.empty()) {
@@ -705,9 +736,11 @@ struct GlesRenderBackend::Impl {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        for (const CameraView& view : frame.cameras) {
-            DrawCamera(frame, view);
-            ++stats.camerasDrawn;
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+            if (batches.cameraShown(i)) {
+                DrawCamera(frame, frame.cameras[i], i);
+                ++stats.camerasDrawn;
+            }
         }
         glBindVertexArray(0);
         Present(screenWidth, screenHeight);

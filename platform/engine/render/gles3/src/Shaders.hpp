@@ -1,6 +1,7 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs. Vertex shaders use highp:
-// mediump positions give depth artefacts on some drivers.
+// mediump positions give depth artefacts on some drivers. Surfaces and depth are drawn
+// instanced: locations 5 to 13 are the instance record (InstanceData).
 
 namespace Engine::GlesShaders {
 
@@ -11,9 +12,11 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aSmoothNormal;
-uniform mat4 uModel;
+layout(location = 5) in mat4 iModel;
+layout(location = 9) in mat3 iNormalMatrix;
+layout(location = 12) in vec4 iColor;
+layout(location = 13) in vec3 iEmission;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
 uniform float uOutlineWidth;
 out vec3 vWorldPosition;
@@ -21,13 +24,17 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vShadowPosition;
+flat out vec4 vMaterialColor;
+flat out vec3 vEmission;
 void main() {
     vec3 position = aPosition + aSmoothNormal * uOutlineWidth;
-    vec4 world = uModel * vec4(position, 1.0);
+    vec4 world = iModel * vec4(position, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(iNormalMatrix * aNormal);
     vUV = aUV;
     vColor = aColor;
+    vMaterialColor = iColor;
+    vEmission = iEmission;
     vShadowPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -41,8 +48,8 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vShadowPosition;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vMaterialColor;
+flat in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uLit;
@@ -83,9 +90,9 @@ float Shadow(vec3 normal) {
 }
 
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUV);
+    vec4 base = vMaterialColor * vColor * texture(uTexture, vUV);
     if (uLit == 0) {
-        fragColor = vec4(base.rgb + uEmission, base.a);
+        fragColor = vec4(base.rgb + vEmission, base.a);
         return;
     }
     vec3 normal = normalize(vNormal);
@@ -101,17 +108,17 @@ void main() {
     // Hemispheric ambient: a little brighter on faces that look up.
     vec3 ambient = uAmbient * (0.75 + 0.25 * normal.y);
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow;
-    fragColor = vec4(lit + uEmission, base.a);
+    fragColor = vec4(lit + vEmission, base.a);
 }
 )";
 
 inline constexpr const char* DepthVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 5) in mat4 iModel;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 

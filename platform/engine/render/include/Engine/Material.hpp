@@ -43,6 +43,11 @@ public:
     bool receiveShadows = true;
 
     bool isTransparent() const { return renderQueue >= RenderQueue::Transparent; }
+    // True when both are the same in every property but colour, emission and name:
+    // colour and emission are per object in an instanced draw, so such materials share
+    // a draw call. Built on the member-wise ==, so a new property takes part by itself.
+    bool DrawsLike(const Material& other) const;
+    bool operator==(const Material&) const = default;
     // Makes the material blend with what is behind it, in the transparent queue.
     void SetTransparent(bool transparent);
 

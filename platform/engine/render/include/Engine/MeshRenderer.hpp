@@ -7,8 +7,11 @@
 #include "Engine/Behaviour.hpp"
 #include "Engine/Bounds.hpp"
 #include "Engine/Material.hpp"
+#include "Engine/Ref.hpp"
 
 namespace Engine {
+
+class MeshFilter;
 
 class MeshRenderer : public Behaviour, public IAnimatedColor {
 public:
@@ -31,6 +34,8 @@ public:
 
     // World-space box around the mesh (empty without a mesh filter).
     Bounds bounds() const;
+    // The object's MeshFilter, or null; kept between calls until it is destroyed.
+    const MeshFilter* meshFilter() const;
 
     // Colour animation drives the first material's colour.
     glm::vec4 animatedColor() const override;
@@ -45,6 +50,7 @@ public:
 
 private:
     std::vector<MaterialPtr> sharedMaterials_;
+    mutable Ref<MeshFilter> filter_;
     bool ownsCopies_ = false;
 };
 

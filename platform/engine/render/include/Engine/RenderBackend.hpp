@@ -35,6 +35,10 @@ public:
     // uploaded again when its pixels changed. A backend without textures answers the
     // texture's id, so headless drawing still tells textures apart. Never 0.
     virtual std::uint64_t UiTexture(const Texture2D& texture) { return texture.id(); }
+
+    // False for a backend that draws nothing: the frame handed to it then leaves the
+    // items' model matrices as identity, which saves a matrix per object each frame.
+    virtual bool usesTransforms() const { return true; }
 };
 
 class NullRenderBackend final : public RenderBackend {
@@ -46,6 +50,7 @@ public:
     const RenderState& state() const override { return state_; }
     const RenderStats& stats() const override { return stats_; }
     const std::string& lastError() const override { return lastError_; }
+    bool usesTransforms() const override { return false; }
 
 private:
     RenderState state_;

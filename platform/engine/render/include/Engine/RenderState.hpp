@@ -35,6 +35,10 @@ struct RenderState {
 RenderState ResolveRenderState(int screenWidth, int screenHeight, const PipelineSettings& pipeline,
                                uint64_t pipelineGeneration, const RenderLight& light);
 
+// The squared distance from the camera to the item's mesh centre: the back-to-front key
+// of transparent items.
+float SortDistance(const DrawItem& item, const glm::vec3& camera);
+
 // Opaque items first (in submission order), then transparent ones back to front by
 // distance from the camera; returns indices into view.items.
 std::vector<size_t> DrawOrder(const CameraView& view);

@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class MeshRenderer;
+
 struct CameraSetup {
     CameraView view;  // items and particles are filled in by the system
     // Layers this camera draws (bit n = layer n).
@@ -48,8 +50,8 @@ public:
     // The frame as it would be drawn now.
     RenderFrame BuildFrame() const;
     // The same into storage kept by the caller; lists keep their capacity, so a steady
-    // frame allocates nothing.
-    void BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups) const;
+    // frame allocates nothing. Without `withTransforms` the items' models stay identity.
+    void BuildFrameInto(RenderFrame& frame, std::vector<CameraSetup>& setups, bool withTransforms = true) const;
 
     void OnRender() override;
     void OnReset() override;
@@ -61,6 +63,14 @@ private:
     CameraCollector collector_;
     RenderFrame frame_;
     std::vector<CameraSetup> setups_;
+    // Each drawable renderer once a frame, shared by every camera's pass.
+    struct Renderable {
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        glm::mat4 model;
+        int layer;
+    };
+    mutable std::vector<Renderable> renderables_;
     bool installed_ = false;
 };
 

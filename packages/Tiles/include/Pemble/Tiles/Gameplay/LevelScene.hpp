@@ -15,6 +15,8 @@ struct LevelSceneOptions {
     bool withHud = true;
     // The HUD's goal widgets.
     int goalWidgets = 4;
+    // The HUD's goal pictures; null: made now for every kind.
+    GoalSpriteCollectionPtr goalPictures;
 };
 
 struct LevelScene {

@@ -2,6 +2,8 @@
 // Layout of children: a horizontal or vertical group places its active children
 // along one axis inside its padding, with spacing; LayoutElement overrides a child's
 // sizes; ContentSizeFitter sizes an element to its content's preferred size.
+#include <vector>
+
 #include <Engine/Behaviour.hpp>
 
 #include "Engine/UI/Text.hpp"
@@ -62,6 +64,9 @@ private:
     void PlaceAlong(int axis);
     int axis_;
     Vector2 preferred_{0.0f};
+    // Scratch of the passes, kept so a steady frame allocates nothing.
+    std::vector<RectTransform*> children_;
+    std::vector<float> sizes_;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
