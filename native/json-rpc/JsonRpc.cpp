@@ -157,7 +157,7 @@ OwnedResponse ErrorAnswer(const Pending& call, const std::optional<Marshaling_C_
 // one strict JSON value (absent or blank parameters are left out).
 std::optional<std::string> CallText(const char* const method, const char* const params, const std::int64_t id) {
     const std::string_view methodText = method != nullptr ? method : "";
-    if (!StandinCore::IsUtf8(methodText)) {
+    if (!FileIo::IsUtf8(methodText)) {
         return std::nullopt;
     }
     const std::string quotedMethod = JsonText::Quote(methodText);

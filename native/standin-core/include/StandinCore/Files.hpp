@@ -8,60 +8,9 @@
 #include <system_error>
 
 #include "FileIo/FileIo.hpp"
+#include "FileIo/Utf8.hpp"
 
 namespace StandinCore {
-
-namespace Detail {
-
-// The length of the well-formed UTF-8 sequence at the start of `text` (RFC 3629: no overlong
-// forms, no surrogates, nothing past U+10FFFF), or 0 when it is ill-formed.
-inline std::size_t Utf8Length(const std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-}  // namespace Detail
-
-// Whether the whole text is well-formed UTF-8.
-inline bool IsUtf8(const std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        const std::size_t length = Detail::Utf8Length(text.substr(at));
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
 
 // `text` as a JSON string literal, quotes included. Well-formed UTF-8 passes as it is; each
 // byte of an ill-formed sequence becomes U+FFFD, so every text written reads back.
@@ -72,7 +21,8 @@ inline std::string JsonString(const std::string_view text) {
         const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
-            const std::size_t length = Detail::Utf8Length(text.substr(at));
+            std::size_t bad = 0;
+            const std::size_t length = FileIo::Utf8SequenceLength(text, at, bad);
             if (length == 0) {
                 out += "\xEF\xBF\xBD";
             } else {
