@@ -18,6 +18,7 @@
 #include "Engine/UI/UiObjects.hpp"
 #include "Engine/Window.hpp"
 #include "Pemble/Tiles/Pieces/PieceLooks.hpp"
+#include "OffscreenShots.hpp"
 #include "PngImage.hpp"
 
 namespace {
@@ -38,21 +39,9 @@ constexpr Tag Boosters[] = {Tag::Bomb,     Tag::ColorBomb, Tag::MidColorBomb, Ta
 
 class BoosterLooksScreenshotTest : public BoosterFixture {
 protected:
-    void OpenWindow() {
-        Engine::WindowOptions options;
-        options.offscreen = true;
-        options.width = Width;
-        options.height = Height;
-        options.vsync = false;
-        window_.emplace(options);
-        window_->Install();
-    }
+    void OpenWindow() { WindowTest::OpenOffscreen(window_, Width, Height); }
     WindowTest::Image Shot(const std::string& name) {
-        const std::string path = (std::filesystem::temp_directory_path() / (name + ".png")).string();
-        window_->RequestScreenshot(path);
-        Frames(1);
-        EXPECT_TRUE(window_->lastScreenshotResult().value_or(false)) << window_->renderer().lastError();
-        return WindowTest::LoadPng(path);
+        return WindowTest::Shot(*window_, std::filesystem::temp_directory_path() / (name + ".png"), [this] { Frames(1); });
     }
     void TearDown() override {
         window_.reset();

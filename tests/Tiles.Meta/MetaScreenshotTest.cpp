@@ -14,6 +14,7 @@
 #include "Pemble/Tiles/UI/Icons.hpp"
 #include "Pemble/Tiles/UI/Meta/MetaScreen.hpp"
 #include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
+#include "OffscreenShots.hpp"
 #include "PngImage.hpp"
 #include "ScreenPalette.hpp"
 #include "PopupLayout.hpp"
@@ -66,11 +67,7 @@ protected:
         return Shot("meta_" + std::to_string(currentLevel));
     }
     WindowTest::Image Shot(const std::string& name) {
-        const std::string path = (folder_ / (name + ".png")).string();
-        window_->RequestScreenshot(path);
-        Frames(1);
-        EXPECT_TRUE(window_->lastScreenshotResult().value_or(false)) << window_->renderer().lastError();
-        return WindowTest::LoadPng(path);
+        return WindowTest::Shot(*window_, folder_ / (name + ".png"), [this] { Frames(1); });
     }
     // The meta screen's settings popup, open.
     Pemble::Clicker::SettingsPopup& OpenSettings() {
@@ -80,13 +77,7 @@ protected:
         return *Popup<Pemble::Clicker::SettingsPopup>(PopupId::SettingsPopup);
     }
     void OpenWindow() {
-        Engine::WindowOptions options;
-        options.offscreen = true;
-        options.width = Width;
-        options.height = Height;
-        options.vsync = false;
-        window_.emplace(options);
-        window_->Install();
+        WindowTest::OpenOffscreen(window_, Width, Height);
         Engine::UI::UiSystem::Install();
         // The canvases take the window's size and the reference under test.
         for (const Engine::Ref<Engine::UI::Canvas>& canvas : {popupCanvas_, screenCanvas_}) {
