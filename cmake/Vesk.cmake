@@ -41,8 +41,8 @@ function(vesk_library name)
 endfunction()
 
 # vesk_test(name SOURCES ... LIBS ... [LABEL label] [ENV k=v ...])
-# A GoogleTest executable whose tests are registered one by one with CTest
-# (as one entry when ENV is given).
+# A GoogleTest executable whose tests are registered one by one with CTest (as one entry
+# when ENV is given), labelled LABEL (the target's name by default) and with its group.
 function(vesk_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -50,6 +50,13 @@ function(vesk_test name)
   vesk_warnings(${name})
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${name})
+  endif()
+  # The group folder the suite sits in under tests/ labels every test of its folder too
+  # (ctest -L sdk-core), as a folder label: discovered tests keep a single LABELS value.
+  file(RELATIVE_PATH suite_path "${VESK_TESTS_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" group "${suite_path}")
+  if(group)
+    set_property(DIRECTORY PROPERTY LABELS ${group})
   endif()
   if(ARG_ENV)
     # A suite with its own environment runs as one CTest entry: gtest_discover_tests
