@@ -84,6 +84,6 @@ TEST_F(RuvoInitializerTest, DestroyDisposesModulesAndAlwaysLogs) {
     EXPECT_EQ(CountLogs(RuvoInitializer::DestroyedMessage), 2);
 }
 
-// The registry itself (orders, stand-ins, failures) is tested in tests/RUVOInitializer.
+// The registry itself (orders, stand-ins, failures) is tested in tests/shell/RUVOInitializer.
 
 }  // namespace
