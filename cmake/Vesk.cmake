@@ -1,12 +1,18 @@
 # Shared helpers for the project's CMake files.
 
 # Adds every direct sub-folder of DIR that holds a CMakeLists.txt, in name order.
+# vesk_add_subdirectories(dir [binary_parent]): every sub-folder of dir with a CMakeLists.txt,
+# built in binary_parent/<sub> when given.
 function(vesk_add_subdirectories dir)
   file(GLOB children RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/CMakeLists.txt")
   list(SORT children)
   foreach(child IN LISTS children)
     get_filename_component(sub "${child}" DIRECTORY)
-    add_subdirectory("${dir}/${sub}")
+    if(ARGC GREATER 1)
+      add_subdirectory("${dir}/${sub}" "${ARGV1}/${sub}")
+    else()
+      add_subdirectory("${dir}/${sub}")
+    endif()
   endforeach()
 endfunction()
 
