@@ -1,5 +1,6 @@
 // The SDK run configuration asset as start-up loads it: any file gives a configuration;
-// a refused file is one error line naming the file, and no API key text reaches the log.
+// a refused file is one error line naming the file, and no API key text reaches the log
+// (a key is shown if changing its letters and digits changes what is logged).
 #include <Engine/Debug.hpp>
 #include <Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp>
 
@@ -17,9 +18,15 @@
 
 namespace {
 
-// The first characters of every value given to a member whose name holds "ApiKey".
-std::vector<std::string> KeyTexts(const std::string_view text) {
-    std::vector<std::string> keys;
+// The first characters of every value given to a member whose name holds "ApiKey", and
+// where they stand in the text.
+struct KeyText {
+    std::size_t at;
+    std::string text;
+};
+
+std::vector<KeyText> KeyTexts(const std::string_view text) {
+    std::vector<KeyText> keys;
     for (std::size_t at = text.find("ApiKey"); at != std::string_view::npos; at = text.find("ApiKey", at + 1)) {
         std::size_t value = at + 6;
         while (value < text.size() && std::isalpha(static_cast<unsigned char>(text[value]))) {
@@ -37,10 +44,55 @@ std::vector<std::string> KeyTexts(const std::string_view text) {
         }
         const std::string_view rest = text.substr(value + 1, 12);
         if (rest.size() == 12 && rest.find_first_of("\"\\") == std::string_view::npos) {
-            keys.emplace_back(rest);
+            keys.push_back(KeyText{value + 1, std::string(rest)});
         }
     }
     return keys;
+}
+
+// The text with the letters and digits of every key value changed (case swapped, digits
+// moved on by one), which reads the same way: a log line that still shows a key's text
+// took it from elsewhere (the file's name, a member's name, the reader's own words).
+std::string WithKeysChanged(std::string text, const std::vector<KeyText>& keys) {
+    for (const KeyText& key : keys) {
+        for (std::size_t i = key.at; i < key.at + key.text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (std::isdigit(c)) {
+                text[i] = static_cast<char>('0' + (c - '0' + 1) % 10);
+            } else if (std::isalpha(c)) {
+                text[i] = static_cast<char>(std::islower(c) ? std::toupper(c) : std::tolower(c));
+            }
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> Load(const std::filesystem::path& file, const std::string_view text,
+                              std::vector<std::string>& lines, std::vector<std::string>& errors) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    lines.clear();
+    errors.clear();
+    const auto configuration = Vesk::RUVOInitializer::RuvoRunConfiguration::Load(file);
+    if (configuration == nullptr || errors.size() > 1) {
+        std::abort();
+    }
+    for (const std::string& error : errors) {
+        if (error.find(file.string()) == std::string::npos) {
+            std::abort();  // the error names the file
+        }
+    }
+    std::vector<std::string> all = lines;
+    all.insert(all.end(), errors.begin(), errors.end());
+    return all;
+}
+
+bool Shows(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -61,24 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     }();
     (void)listening;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
-    lines.clear();
-    errors.clear();
-    const auto configuration = Vesk::RUVOInitializer::RuvoRunConfiguration::Load(file);
-    if (configuration == nullptr || errors.size() > 1) {
-        std::abort();
+    const std::vector<std::string> logged = Load(file, text, lines, errors);
+    const std::vector<KeyText> keys = KeyTexts(text);
+    if (keys.empty()) {
+        return 0;
     }
-    for (const std::string& error : errors) {
-        if (error.find(file.string()) == std::string::npos) {
-            std::abort();  // the error names the file
-        }
-    }
-    lines.insert(lines.end(), errors.begin(), errors.end());
-    for (const std::string& line : lines) {
-        for (const std::string& key : KeyTexts(text)) {
-            if (line.find(key) != std::string::npos) {
-                std::abort();  // a secret reached the log
-            }
+    const std::vector<std::string> loggedChanged = Load(file, WithKeysChanged(std::string(text), keys), lines, errors);
+    for (const KeyText& key : keys) {
+        const std::string changed = WithKeysChanged(key.text, {KeyText{0, key.text}});
+        if (changed != key.text && Shows(logged, key.text) && !Shows(loggedChanged, key.text)) {
+            std::abort();  // a secret reached the log
         }
     }
     return 0;

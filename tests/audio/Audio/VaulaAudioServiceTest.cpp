@@ -3,7 +3,6 @@
 #include "AudioTestSupport.hpp"
 
 #include "Engine/PlayerPrefs.hpp"
-#include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
 
 #include <cmath>
 
@@ -240,16 +239,6 @@ TEST_F(VaulaAudioServiceTest, DebugFlagsAreWrittenAsStoredSettings) {
         (flags.*c.set)(false);
         EXPECT_EQ(Engine::PlayerPrefs::GetInt(c.key, -1), 0) << c.key;
     }
-
-    const auto& type = Vesk::VeskConsole::ConsoleTypes::Of<VaulaVeskConsole>();
-    ASSERT_EQ(type.DeclaredProperties().size(), 3u);
-    const auto& first = *type.DeclaredProperties().front();
-    EXPECT_EQ(first.name, "LogVaulaContainerPlayerDebug");
-    const auto* toggle = dynamic_cast<const Vesk::VeskConsole::CMDToggle*>(first.attributes.at(0).get());
-    ASSERT_NE(toggle, nullptr);
-    EXPECT_EQ(toggle->label, "Activate Container Player Debug Logs");
-    EXPECT_EQ(toggle->ShowOrder, 16);
-    EXPECT_EQ(toggle->AbsolutePath, "/Vaula/Logging");
 }
 
 TEST_F(VaulaAudioServiceTest, PlayerDebugLogDescribesTheSchedule) {

@@ -174,7 +174,11 @@ TEST_F(GuildsModuleTest, AThrowingCallbackReachesTheExitHook) {
     EXPECT_EQ(names[0], "Guilds.RuvoGuildsApiLeaveGuildOnSuccess");
 }
 
-TEST_F(GuildsModuleTest, AThrowingCallbackWithoutAHookEndsTheProcess) {
+// Death tests restart the test program; their suite's name says so, so legs that cannot
+// restart it (the emulated 64-bit ARM run) can leave them out.
+using GuildsModuleDeathTest = GuildsModuleTest;
+
+TEST_F(GuildsModuleDeathTest, AThrowingCallbackWithoutAHookEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TermsOfUseMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TrackingMock.hpp"
 #include "Pemble/Shared/RUVO/RuvoPopupHandler.hpp"
+#include "Vesk/RUVO/Identity/API/IdentityMock.hpp"
 
 using Vesk::Pemble::Shared::RUVO::RuvoPopupHandler;
 using Vesk::RUVO::ModuleApiBase::Callbacks::NativeAllocationsHandler;
@@ -108,7 +108,7 @@ TEST_F(RuvoPopupHandlerTest, WithoutViewsTheHandlerLogsThatItSkipsTheFlow) {
 }
 
 TEST(SdkMocksTest, AnswerWithoutNativeInstances) {
-    Vesk::Pemble::Shared::IdentityMock identity;
+    Vesk::RUVO::Identity::API::IdentityMock identity;
     Vesk::Pemble::Shared::TrackingMock tracking;
     Vesk::Pemble::Shared::TermsOfUseMock termsOfUse;
     EXPECT_EQ(identity.NativeInstancePtr(), 0);

@@ -13,6 +13,7 @@
 #include <Vesk/EnvironmentConfigurator/Runtime/ConfigurationProvider.hpp>
 #include <Vesk/Pemble/ProfileManagerIntegration/DeviceTierProvider.hpp>
 #include <Vesk/Performance/ProfileManager.hpp>
+#include <Vesk/RUVO/Identity/API/IdentityMock.hpp>
 #include <Vesk/RUVOInitializer/RuvoInitializer.hpp>
 #include <Vesk/StaticBehaviourUtil/StaticBehaviour.hpp>
 
@@ -22,7 +23,6 @@
 #include "Pemble/Shared/RUVO/CrashReporter/MockCrashReporterService.hpp"
 #include "Pemble/Shared/RUVO/Identity/IdentityManager.hpp"
 #include "Pemble/Shared/RUVO/Identity/IdentityManagerMock.hpp"
-#include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TermsOfUseMock.hpp"
 #include "Pemble/Shared/RUVO/Mocks/TrackingMock.hpp"
 #include "Pemble/Shared/RUVO/Tracking/RuvoTrackingService.hpp"
@@ -255,7 +255,7 @@ void Root::BindMockModules() {
     rootContainer->Bind<Vesk::RUVO::Tracking::API::ITracking>().FromInstance(
         std::static_pointer_cast<Vesk::RUVO::Tracking::API::ITracking>(std::make_shared<Sdk::TrackingMock>()));
     rootContainer->Bind<Vesk::RUVO::Identity::API::IIdentity>().FromInstance(
-        std::static_pointer_cast<Vesk::RUVO::Identity::API::IIdentity>(std::make_shared<Sdk::IdentityMock>()));
+        std::static_pointer_cast<Vesk::RUVO::Identity::API::IIdentity>(std::make_shared<Vesk::RUVO::Identity::API::IdentityMock>()));
     rootContainer->Bind<Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews>().FromInstance(
         std::static_pointer_cast<Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews>(
             std::make_shared<Sdk::TermsOfUseMock>()));

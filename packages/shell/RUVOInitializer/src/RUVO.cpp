@@ -9,7 +9,6 @@
 #include <Engine/Debug.hpp>
 #include <Runtime/Exceptions.hpp>
 
-#include "Pemble/Shared/RUVO/Mocks/IdentityMock.hpp"
 #include "Vesk/RUVO/Assert/API/Assert.hpp"
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
@@ -45,6 +44,7 @@
 #include "Vesk/RUVO/VeskConstantsEventBus/API/VeskConstantsEventBus.hpp"
 #include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
 #include "Vesk/RUVO/Identity/API/Identity.hpp"
+#include "Vesk/RUVO/Identity/API/IdentityMock.hpp"
 #include "Vesk/RUVO/RightToBeForgotten/API/RightToBeForgotten.hpp"
 #include "Vesk/RUVO/PrivacyAndSecurity/API/PrivacyAndSecurity.hpp"
 #include "Vesk/RUVO/PrivacyAgeComplianceViews/API/PrivacyAgeComplianceViews.hpp"
@@ -660,7 +660,7 @@ RUVO::Factory ExcludedFactory(const ModuleType type) {
 RUVO::Factory StandInFactory(const ModuleType type) {
     switch (type) {
         case Identity:
-            return [](RUVO&) -> ModulePtr { return std::make_shared<Pemble::Shared::IdentityMock>(); };
+            return [](RUVO&) -> ModulePtr { return std::make_shared<::Vesk::RUVO::Identity::API::IdentityMock>(); };
         default:
             return nullptr;
     }

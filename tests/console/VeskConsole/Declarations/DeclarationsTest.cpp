@@ -9,6 +9,7 @@
 #include "Pemble/Shared/Services/Currency/CurrencyConsoleCommands.hpp"
 #include "Pemble/Shared/Services/Life/LivesConsoleCommand.hpp"
 #include "Vaula/Components/VaulaVeskConsole.hpp"
+#include "Vaula/Console/VaulaConsolePage.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
@@ -65,7 +66,8 @@ TEST_F(DeclarationsTest, CheatsShareOneGroupWithButtonsInTheirDeclaredOrder) {
 
 TEST_F(DeclarationsTest, AudioDebugTogglesWriteTheirStoredSettings) {
     Vaula::VaulaVeskConsole flags;
-    console.AddCommandsFromObject(&flags);
+    Vaula::VaulaConsolePage page(flags);
+    console.AddCommandsFromObject(&page);
     const auto group = console.Widgets()->FindGroup("/Vaula/Logging");
     ASSERT_NE(group, nullptr);
     EXPECT_THAT(Captions(group), ElementsAre("Activate Container Player Debug Logs", "Log Missing Events",

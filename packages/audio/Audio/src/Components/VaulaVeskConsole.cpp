@@ -1,7 +1,6 @@
 #include "Vaula/Components/VaulaVeskConsole.hpp"
 
 #include "Engine/PlayerPrefs.hpp"
-#include "Vesk/VeskConsole/Console/Attributes/CMDValueWidgets.hpp"
 
 namespace Vaula {
 
@@ -24,18 +23,6 @@ void VaulaVeskConsole::SetLogReceivedAndHandledEvents(const bool value) {
 void VaulaVeskConsole::SetLogVaulaContainerPlayerDebug(const bool value) {
     Store(logVaulaContainerPlayerDebugPrefName, value);
     logVaulaContainerPlayerDebug = value;
-}
-
-void VaulaVeskConsole::DescribeConsole(Vesk::VeskConsole::TypeBuilder<VaulaVeskConsole>& type) {
-    using Vesk::VeskConsole::CMDToggle;
-    type.Property("LogVaulaContainerPlayerDebug", &VaulaVeskConsole::LogVaulaContainerPlayerDebug,
-                  &VaulaVeskConsole::SetLogVaulaContainerPlayerDebug)
-        .With(CMDToggle("Activate Container Player Debug Logs", 16, "/Vaula/Logging"));
-    type.Property("LogMissingEvents", &VaulaVeskConsole::LogMissingEvents, &VaulaVeskConsole::SetLogMissingEvents)
-        .With(CMDToggle("Log Missing Events", 27, "/Vaula/Logging"));
-    type.Property("LogReceivedAndHandledEvents", &VaulaVeskConsole::LogReceivedAndHandledEvents,
-                  &VaulaVeskConsole::SetLogReceivedAndHandledEvents)
-        .With(CMDToggle("Log Received & Handled Events", 38, "/Vaula/Logging"));
 }
 
 }  // namespace Vaula

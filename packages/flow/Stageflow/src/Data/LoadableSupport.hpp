@@ -1,12 +1,14 @@
 #pragma once
-// Shared by the template and scene loadables: existing data as a scene object, and the
-// first logic found on or under an object.
+// Shared by the template and scene loadables: existing data as a scene object, the first
+// logic found on or under an object, and queueing a loadable's request.
 #include <Engine/GameObject.hpp>
 #include <Engine/Ref.hpp>
 
 #include <any>
+#include <memory>
 
 #include "Vesk/Stageflow/Core/IStateLogic.hpp"
+#include "Vesk/Stageflow/Core/StateAssetLoader.hpp"
 #include "Vesk/Stageflow/Logic/StateLogicBehaviour.hpp"
 
 namespace Vesk::Stageflow::Detail {
@@ -30,6 +32,22 @@ inline StateLogicRef FirstEnabledLogicUnder(const Engine::GameObject& root) {
         }
     }
     return nullptr;
+}
+
+// Queues `request` as the owner's pending one. The request may outlive its owner (a
+// tombstoned request is still served): its completion holds only a weak token of the
+// owner's life and reaches OnLoadComplete while the owner lives.
+template <class Owner, class Request>
+void Enqueue(const std::shared_ptr<Owner*>& lifetime, std::shared_ptr<Request>& pending,
+             std::shared_ptr<Request> request) {
+    const std::weak_ptr<Owner*> alive = lifetime;
+    request->OnComplete += [alive](Request& completed) {
+        if (const auto self = alive.lock()) {
+            (*self)->OnLoadComplete(completed);
+        }
+    };
+    pending = request;
+    StateAssetLoader::Instance().EnqueueRequest(std::move(request));
 }
 
 // The first component of the object itself (not its children) that implements IStateLogic.

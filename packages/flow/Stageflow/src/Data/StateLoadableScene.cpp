@@ -5,11 +5,23 @@
 #include <Runtime/Exceptions.hpp>
 
 #include "LoadableSupport.hpp"
-#include "Vesk/Stageflow/Core/StateAssetLoader.hpp"
 
 namespace Vesk::Stageflow {
 
 // ---- StateLoadableSceneBase ----------------------------------------------------------------
+
+StateLoadableDescription::AsyncLoadState StateLoadableSceneBase::Load(StateMachineContext& /*context*/,
+                                                                      IStateLogicInterface& /*logicInterface*/,
+                                                                      LoadResultCallback callback,
+                                                                      const std::any& existingData) {
+    if (AdoptExistingData(existingData, callback)) {
+        return AsyncLoadState::LoadInProgress;
+    }
+    loadResultCallback_ = std::move(callback);
+    loadState_ = AsyncLoadState::LoadInProgress;
+    EnqueueLoad();
+    return AsyncLoadState::LoadInProgress;
+}
 
 void StateLoadableSceneBase::Activate() {
     if (sceneActiveOnEnter_ && !scenePath_.empty()) {
@@ -75,28 +87,9 @@ void StateLoadableSceneBase::Complete(AssetRequest& request, const Engine::Ref<E
 StateLoadableScene::StateLoadableScene(std::optional<std::string> sceneName, const bool sceneActiveOnEnter)
     : StateLoadableSceneBase(sceneActiveOnEnter), sceneName_(std::move(sceneName)) {}
 
-void StateLoadableScene::Enqueue(std::shared_ptr<SceneAssetRequest> request) {
-    const std::weak_ptr<StateLoadableScene*> alive = lifetime_;
-    request->OnComplete += [alive](SceneAssetRequest& completed) {
-        if (const auto self = alive.lock()) {
-            (*self)->OnLoadComplete(completed);
-        }
-    };
-    request_ = request;
-    StateAssetLoader::Instance().EnqueueRequest(std::move(request));
-}
-
-StateLoadableDescription::AsyncLoadState StateLoadableScene::Load(StateMachineContext& /*context*/,
-                                                                  IStateLogicInterface& /*logicInterface*/,
-                                                                  LoadResultCallback callback,
-                                                                  const std::any& existingData) {
-    if (AdoptExistingData(existingData, callback)) {
-        return AsyncLoadState::LoadInProgress;
-    }
-    loadResultCallback_ = std::move(callback);
-    loadState_ = AsyncLoadState::LoadInProgress;
-    Enqueue(std::make_shared<SceneAssetRequest>(sceneName_.value_or(""), AssetRequest::RequestType::Load));
-    return AsyncLoadState::LoadInProgress;
+void StateLoadableScene::EnqueueLoad() {
+    Detail::Enqueue(lifetime_, request_,
+            std::make_shared<SceneAssetRequest>(sceneName_.value_or(""), AssetRequest::RequestType::Load));
 }
 
 void StateLoadableScene::Unload() {
@@ -104,7 +97,8 @@ void StateLoadableScene::Unload() {
         request_->TombStone();
         request_.reset();
     }
-    Enqueue(std::make_shared<SceneAssetRequest>(sceneName_.value_or(""), AssetRequest::RequestType::Unload));
+    Detail::Enqueue(lifetime_, request_,
+            std::make_shared<SceneAssetRequest>(sceneName_.value_or(""), AssetRequest::RequestType::Unload));
 }
 
 void StateLoadableScene::OnLoadComplete(SceneAssetRequest& request) {
@@ -130,28 +124,8 @@ StateLoadableAddressedScene::StateLoadableAddressedScene(std::optional<std::stri
                                                          const bool sceneActiveOnEnter)
     : StateLoadableSceneBase(sceneActiveOnEnter), sceneReference_(std::move(sceneReference)) {}
 
-void StateLoadableAddressedScene::Enqueue(std::shared_ptr<AddressedSceneAssetRequest> request) {
-    const std::weak_ptr<StateLoadableAddressedScene*> alive = lifetime_;
-    request->OnComplete += [alive](AddressedSceneAssetRequest& completed) {
-        if (const auto self = alive.lock()) {
-            (*self)->OnLoadComplete(completed);
-        }
-    };
-    request_ = request;
-    StateAssetLoader::Instance().EnqueueRequest(std::move(request));
-}
-
-StateLoadableDescription::AsyncLoadState StateLoadableAddressedScene::Load(StateMachineContext& /*context*/,
-                                                                           IStateLogicInterface& /*logicInterface*/,
-                                                                           LoadResultCallback callback,
-                                                                           const std::any& existingData) {
-    if (AdoptExistingData(existingData, callback)) {
-        return AsyncLoadState::LoadInProgress;
-    }
-    loadResultCallback_ = std::move(callback);
-    loadState_ = AsyncLoadState::LoadInProgress;
-    Enqueue(std::make_shared<AddressedSceneAssetRequest>(sceneReference_.value_or("")));
-    return AsyncLoadState::LoadInProgress;
+void StateLoadableAddressedScene::EnqueueLoad() {
+    Detail::Enqueue(lifetime_, request_, std::make_shared<AddressedSceneAssetRequest>(sceneReference_.value_or("")));
 }
 
 void StateLoadableAddressedScene::Unload() {
@@ -163,7 +137,7 @@ void StateLoadableAddressedScene::Unload() {
         Engine::Debug::LogError("Could not unload scene because its handle is invalid");
         return;
     }
-    Enqueue(std::make_shared<AddressedSceneAssetRequest>(handle_));
+    Detail::Enqueue(lifetime_, request_, std::make_shared<AddressedSceneAssetRequest>(handle_));
 }
 
 void StateLoadableAddressedScene::OnLoadComplete(AddressedSceneAssetRequest& request) {

@@ -127,16 +127,7 @@ StateLoadableAddressedTemplate::StateLoadableAddressedTemplate(std::optional<std
 
 std::shared_ptr<AddressedTemplateAssetRequest> StateLoadableAddressedTemplate::MakeRequest(
     std::shared_ptr<AddressedTemplateAssetRequest> request) {
-    // The request may outlive this loadable (a tombstoned request is still served): the
-    // handler holds only a weak token of the loadable's life.
-    const std::weak_ptr<StateLoadableAddressedTemplate*> alive = lifetime_;
-    request->OnComplete += [alive](AddressedTemplateAssetRequest& completed) {
-        if (const auto self = alive.lock()) {
-            (*self)->OnLoadComplete(completed);
-        }
-    };
-    request_ = request;
-    StateAssetLoader::Instance().EnqueueRequest(request);
+    Detail::Enqueue(lifetime_, request_, request);
     return request;
 }
 

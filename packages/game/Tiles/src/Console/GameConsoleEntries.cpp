@@ -10,6 +10,7 @@
 #include "Pemble/Shared/Services/Life/LivesConsoleCommand.hpp"
 #include "Pemble/Tiles/Gameplay/GameManager.hpp"
 #include "Vaula/Components/VaulaVeskConsole.hpp"
+#include "Vaula/Console/VaulaConsolePage.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/CMDDefaultCommands.hpp"
 
@@ -35,7 +36,9 @@ void AddOwner(T* owner) {
 }  // namespace
 
 GameConsoleEntries::GameConsoleEntries(GameConsoleOwners owners)
-    : owners_(std::move(owners)), audioFlags_(std::make_unique<Vaula::VaulaVeskConsole>()) {
+    : owners_(std::move(owners)),
+      audioFlags_(std::make_unique<Vaula::VaulaVeskConsole>()),
+      audioPage_(std::make_unique<Vaula::VaulaConsolePage>(*audioFlags_)) {
     try {
         CMD::Instance().AddStaticCommands<Vesk::VeskConsole::CMDDefaultCommands>();
     } catch (const std::exception& error) {
@@ -44,12 +47,12 @@ GameConsoleEntries::GameConsoleEntries(GameConsoleOwners owners)
     AddOwner(owners_.lives.get());
     AddOwner(owners_.currency.get());
     AddOwner(owners_.identity.get());
-    AddOwner(audioFlags_.get());
+    AddOwner(audioPage_.get());
 }
 
 GameConsoleEntries::~GameConsoleEntries() {
     CMD& console = CMD::Instance();
-    console.RemoveCommandsFromType<Vaula::VaulaVeskConsole>();
+    console.RemoveCommandsFromType<Vaula::VaulaConsolePage>();
     console.RemoveCommandsFromType<Vesk::Pemble::Shared::IdentityManager>();
     console.RemoveCommandsFromType<Vesk::Pemble::Shared::CurrencyConsoleCommands>();
     console.RemoveCommandsFromType<::Pemble::Shared::LivesConsoleCommand>();

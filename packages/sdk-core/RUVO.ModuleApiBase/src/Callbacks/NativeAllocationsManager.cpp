@@ -1,41 +1,29 @@
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 #include <Engine/Debug.hpp>
-#include <Runtime/Guid.hpp>
+
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/HandlerRegistry.hpp"
 
 namespace Vesk::RUVO::ModuleApiBase::Callbacks {
 
 namespace {
 
-constexpr int kCreateTries = 3;
-
-struct Registry {
-    std::mutex mutex;
-    std::unordered_map<std::int32_t, NativeAllocationsManager::HandlerPtr> handlerMap;
-    CallbackExceptionExitHandler exitHandler;
-    NativeAllocationsManager::IdSource idSource;
-};
-
-Registry& State() {
-    static Registry registry;
+HandlerRegistry<NativeAllocationsHandler>& Handlers() {
+    static HandlerRegistry<NativeAllocationsHandler> registry("NativeAllocationsHandler");
     return registry;
 }
 
-std::int32_t DrawGuidId() {
-    const Runtime::Guid guid = Runtime::Guid::NewGuid();
-    const auto& bytes = guid.ToByteArray();
-    std::uint32_t id = 0;
-    for (int word = 0; word < 4; ++word) {
-        std::uint32_t value = 0;
-        std::memcpy(&value, bytes.data() + word * 4, sizeof value);
-        id ^= value;
-    }
-    return static_cast<std::int32_t>(id);
+struct ExitHook {
+    std::mutex mutex;
+    CallbackExceptionExitHandler handler;
+};
+
+ExitHook& Exit() {
+    static ExitHook hook;
+    return hook;
 }
 
 std::string Describe(const std::exception_ptr& exception) {
@@ -58,9 +46,9 @@ std::string Describe(const std::exception_ptr& exception) {
 }  // namespace
 
 void NativeAllocationsManager::SetCallbackExceptionExitHandler(CallbackExceptionExitHandler hook) {
-    auto& state = State();
-    const std::lock_guard lock(state.mutex);
-    state.exitHandler = std::move(hook);
+    auto& exitHook = Exit();
+    const std::lock_guard lock(exitHook.mutex);
+    exitHook.handler = std::move(hook);
 }
 
 void NativeAllocationsManager::ClearCallbackExceptionExitHandler() { SetCallbackExceptionExitHandler({}); }
@@ -72,9 +60,9 @@ void NativeAllocationsManager::OnCallbackException(const std::exception_ptr exce
                            "]. The application is now supposed to terminate.\n" + Describe(exception));
         CallbackExceptionExitHandler hook;
         {
-            auto& state = State();
-            const std::lock_guard lock(state.mutex);
-            hook = state.exitHandler;
+            auto& exitHook = Exit();
+            const std::lock_guard lock(exitHook.mutex);
+            hook = exitHook.handler;
         }
         if (!hook) {
             Engine::Debug::Log("NativeAllocationsManager has no CallbackExceptionExitHandler set.");
@@ -93,58 +81,21 @@ void NativeAllocationsManager::OnCallbackException(const std::exception_ptr exce
     Terminate();
 }
 
-NativeAllocationsManager::HandlerPtr NativeAllocationsManager::CreateHandler() {
-    auto& state = State();
-    for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        IdSource source;
-        {
-            const std::lock_guard lock(state.mutex);
-            source = state.idSource;
-        }
-        const std::int32_t id = source ? source() : DrawGuidId();
-        if (id == NativeAllocationsHandler::InvalidId || id == 0) {
-            continue;
-        }
-        auto handler = std::make_shared<NativeAllocationsHandler>(id);
-        const std::lock_guard lock(state.mutex);
-        if (state.handlerMap.emplace(id, handler).second) {
-            return handler;
-        }
-    }
-    Engine::Debug::LogError("Failed to create unique NativeAllocationsHandler id");
-    return std::make_shared<NativeAllocationsHandler>(NativeAllocationsHandler::InvalidId);
-}
+NativeAllocationsManager::HandlerPtr NativeAllocationsManager::CreateHandler() { return Handlers().Create(); }
 
 NativeAllocationsManager::HandlerPtr NativeAllocationsManager::GetHandler(const std::intptr_t address) {
-    const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uintptr_t>(address)));
-    {
-        auto& state = State();
-        const std::lock_guard lock(state.mutex);
-        const auto found = state.handlerMap.find(id);
-        if (found != state.handlerMap.end()) {
-            return found->second;
-        }
-    }
-    Engine::Debug::LogError("No handler with request Id " + std::to_string(id) + " was found.");
-    return std::make_shared<NativeAllocationsHandler>(NativeAllocationsHandler::InvalidId);
+    return Handlers().Find(address);
 }
 
 bool NativeAllocationsManager::IsValid(const HandlerPtr& handler) {
     if (!handler || handler->Id() == NativeAllocationsHandler::InvalidId) {
-        const std::int32_t id = handler ? handler->Id() : NativeAllocationsHandler::InvalidId;
-        Engine::Debug::LogError("---->  Handler has Invalid Id " + std::to_string(id) +
-                                " (was NativeAllocationsManager.GetHandler previously called with an invalid "
-                                "address?)");
+        LogInvalidHandler("NativeAllocationsManager", handler ? handler->Id() : NativeAllocationsHandler::InvalidId);
         return false;
     }
-    {
-        auto& state = State();
-        const std::lock_guard lock(state.mutex);
-        if (state.handlerMap.count(handler->Id()) != 0) {
-            return true;
-        }
+    if (Handlers().Contains(handler->Id())) {
+        return true;
     }
-    Engine::Debug::LogError("----> Handler with Id " + std::to_string(handler->Id()) + " not found.");
+    LogHandlerNotFound(handler->Id());
     return false;
 }
 
@@ -175,52 +126,26 @@ std::intptr_t NativeAllocationsManager::GetAddress(const HandlerPtr& handler) {
     if (!handler) {
         return 0;
     }
-    {
-        auto& state = State();
-        const std::lock_guard lock(state.mutex);
-        const auto found = state.handlerMap.find(handler->Id());
-        if (found != state.handlerMap.end() && found->second == handler) {
-            return handler->Address();
-        }
+    if (Handlers().Holds(handler->Id(), handler.get())) {
+        return handler->Address();
     }
-    Engine::Debug::LogError("----> Handler with Id " + std::to_string(handler->Id()) + " not found.");
+    LogHandlerNotFound(handler->Id());
     return 0;
 }
 
 void NativeAllocationsManager::RemoveHandler(const NativeAllocationsHandler& handler) {
-    HandlerPtr removed;  // released outside the lock
-    auto& state = State();
-    const std::lock_guard lock(state.mutex);
-    const auto found = state.handlerMap.find(handler.Id());
-    if (found != state.handlerMap.end() && found->second.get() == &handler) {
-        removed = std::move(found->second);
-        state.handlerMap.erase(found);
-    }
+    Handlers().Remove(handler.Id(), &handler);
 }
 
 void NativeAllocationsManager::ClearAll() {
-    std::unordered_map<std::int32_t, HandlerPtr> handlers;
-    {
-        auto& state = State();
-        const std::lock_guard lock(state.mutex);
-        handlers.swap(state.handlerMap);
-    }
-    for (auto& [id, handler] : handlers) {
+    for (auto& [id, handler] : Handlers().TakeAll()) {
         handler->ClearCallbacks();
         handler->ClearDispatchers();
     }
 }
 
-void NativeAllocationsManager::SetIdSource(IdSource source) {
-    auto& state = State();
-    const std::lock_guard lock(state.mutex);
-    state.idSource = std::move(source);
-}
+void NativeAllocationsManager::SetIdSource(IdSource source) { Handlers().SetIdSource(std::move(source)); }
 
-std::size_t NativeAllocationsManager::RegisteredCount() {
-    auto& state = State();
-    const std::lock_guard lock(state.mutex);
-    return state.handlerMap.size();
-}
+std::size_t NativeAllocationsManager::RegisteredCount() { return Handlers().Count(); }
 
 }  // namespace Vesk::RUVO::ModuleApiBase::Callbacks

@@ -1,9 +1,9 @@
 #pragma once
-// The audio library's three debug flags. Setting one writes it as a stored setting (1 or
-// 0) first; nothing reads the settings back, so every run starts with the flags off.
-// The flags are declared as console toggles; the library registers them nowhere itself.
+// The audio library's three debug flags, plain data the service and its players read.
+// Setting one writes it as a stored setting (1 or 0) first; nothing reads the settings
+// back, so every run starts with the flags off. Their console toggles are a separate page
+// (VaulaConsolePage, target audio_console); the library registers them nowhere itself.
 #include "Runtime/TypeName.hpp"
-#include "Vesk/VeskConsole/Console/Reflection/ConsoleTypes.hpp"
 
 namespace Vaula {
 
@@ -20,13 +20,10 @@ public:
     bool LogVaulaContainerPlayerDebug() const { return logVaulaContainerPlayerDebug; }
     void SetLogVaulaContainerPlayerDebug(bool value);
 
-    // Nothing to register or remove: the console finds the toggles through DescribeConsole
-    // when some owner registers this object.
+    // Nothing to register or remove: the console page registers the toggles when its
+    // owner registers it.
     void RegisterConsoleCommands() {}
     void RemoveAllCommands() {}
-
-    // The console toggles of the three flags, group "/Vaula/Logging".
-    static void DescribeConsole(Vesk::VeskConsole::TypeBuilder<VaulaVeskConsole>& type);
 
 private:
     bool logMissingEvents = false;

@@ -7,6 +7,7 @@
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/MainThreadQueue.hpp>
 
+#include <optional>
 #include <utility>
 
 #include "Pemble/Shared/Services/ConsoleCommands/IConsoleCommandService.hpp"
@@ -88,8 +89,15 @@ void IdentityManager::Subscribe() {
             if (!sdk) {
                 return;
             }
-            const Data data = sdk->GetConnectionData();
-            OnMainThread(self, [data](IdentityManager& manager) { manager.OnConnected(data); });
+            // The module is marked disposed before it frees its library, which lets an answer
+            // already on its way finish: that answer has no connection to report any more.
+            std::optional<Data> data;
+            try {
+                data = sdk->GetConnectionData();
+            } catch (const Runtime::ObjectDisposedException&) {
+                return;
+            }
+            OnMainThread(self, [data = *data](IdentityManager& manager) { manager.OnConnected(data); });
         },
         [self](IdentityResult error) {
             OnMainThread(self, [error](IdentityManager& manager) { manager.OnLoginFailed(error); });

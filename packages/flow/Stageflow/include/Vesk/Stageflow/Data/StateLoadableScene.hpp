@@ -18,6 +18,9 @@ namespace Vesk::Stageflow {
 
 class StateLoadableSceneBase : public StateLoadableDescription {
 public:
+    // Adopts scene-object existing data, or keeps the callback and queues the load request.
+    AsyncLoadState Load(StateMachineContext& context, IStateLogicInterface& logicInterface,
+                        LoadResultCallback callback, const std::any& existingData) override;
     AsyncLoadState State() const override { return loadState_; }
     StateLogicRef Logic() const override { return createdLogic_; }
     void Activate() override;
@@ -28,6 +31,8 @@ public:
 
 protected:
     explicit StateLoadableSceneBase(const bool sceneActiveOnEnter) : sceneActiveOnEnter_(sceneActiveOnEnter) {}
+    // Queues the request that loads this scene.
+    virtual void EnqueueLoad() = 0;
     // Existing data that is a scene object: Loaded at once with its first enabled logic.
     bool AdoptExistingData(const std::any& existingData, const LoadResultCallback& callback);
     // The common end of a completed request: an unload ends Unloaded, a load adopts the
@@ -46,8 +51,6 @@ class StateLoadableScene final : public StateLoadableSceneBase {
 public:
     explicit StateLoadableScene(std::optional<std::string> sceneName = std::nullopt, bool sceneActiveOnEnter = false);
 
-    AsyncLoadState Load(StateMachineContext& context, IStateLogicInterface& logicInterface,
-                        LoadResultCallback callback, const std::any& existingData) override;
     void Unload() override;
     std::unique_ptr<StateLoadableDescription> Clone() const override;
     std::string ToString() const override;
@@ -56,7 +59,7 @@ public:
     void OnLoadComplete(SceneAssetRequest& request);
 
 private:
-    void Enqueue(std::shared_ptr<SceneAssetRequest> request);
+    void EnqueueLoad() override;
 
     std::optional<std::string> sceneName_;
     std::shared_ptr<SceneAssetRequest> request_;
@@ -71,8 +74,6 @@ public:
     const std::optional<std::string>& SceneReference() const noexcept { return sceneReference_; }
     void SetSceneReference(std::optional<std::string> reference) { sceneReference_ = std::move(reference); }
 
-    AsyncLoadState Load(StateMachineContext& context, IStateLogicInterface& logicInterface,
-                        LoadResultCallback callback, const std::any& existingData) override;
     void Unload() override;
     std::unique_ptr<StateLoadableDescription> Clone() const override;
     std::string ToString() const override;
@@ -81,7 +82,7 @@ public:
     void OnLoadComplete(AddressedSceneAssetRequest& request);
 
 private:
-    void Enqueue(std::shared_ptr<AddressedSceneAssetRequest> request);
+    void EnqueueLoad() override;
 
     std::optional<std::string> sceneReference_;
     std::shared_ptr<AddressedSceneAssetRequest> request_;

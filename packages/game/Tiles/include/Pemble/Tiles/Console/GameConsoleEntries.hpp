@@ -25,8 +25,9 @@ class CurrencyConsoleCommands;
 class IdentityManager;
 }  // namespace Vesk::Pemble::Shared
 namespace Vaula {
+class VaulaConsolePage;
 class VaulaVeskConsole;
-}
+}  // namespace Vaula
 
 namespace Pemble::Tiles {
 class GameManager;
@@ -61,6 +62,7 @@ public:
 private:
     GameConsoleOwners owners_;
     std::unique_ptr<Vaula::VaulaVeskConsole> audioFlags_;
+    std::unique_ptr<Vaula::VaulaConsolePage> audioPage_;
 };
 
 // Takes the game manager's entries out of the console when its object is destroyed.

@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
-#include <functional>
+#include "Vesk/RUVO/ModuleApiBase/Bindings/ValueProviderModule.hpp"
 
 namespace Vesk::RUVO::SignInClientProvider::Data {
 
-using SignInClientChangedCallback = std::function<void(std::int32_t signInClient)>;
+// Receives the new sign-in client id.
+using SignInClientChangedCallback = ModuleApiBase::Bindings::IValueProvider::ChangedCallback;
 
 }  // namespace Vesk::RUVO::SignInClientProvider::Data

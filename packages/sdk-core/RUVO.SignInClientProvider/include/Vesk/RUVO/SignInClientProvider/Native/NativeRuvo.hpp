@@ -1,5 +1,5 @@
 #pragma once
-// The exports of libruvo-sign-in-client-provider that the binding calls.
+// The exports of libruvo-sign-in-client-provider that the binding calls, its block type and module name.
 #include <memory>
 
 #include "Vesk/RUVO/ModuleApiBase/Native/NativeLibrary.hpp"
@@ -10,6 +10,8 @@ namespace Vesk::RUVO::SignInClientProvider::Native {
 static_assert(sizeof(SignInClientProviderModule) == 48);
 
 struct NativeRuvo {
+    using Module = SignInClientProviderModule;
+    static constexpr const char* ModuleName = "SignInClientProvider";
     static constexpr const char* SignInClientProviderDllImportName = "libruvo-sign-in-client-provider";
 
     std::shared_ptr<ModuleApiBase::Native::NativeLibrary> library;

@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
-#include <functional>
+#include "Vesk/RUVO/ModuleApiBase/Bindings/ValueProviderModule.hpp"
 
 namespace Vesk::RUVO::SignInSourceProvider::Data {
 
-using SignInSourceChangedCallback = std::function<void(std::int32_t signInSource)>;
+// Receives the new sign-in source id.
+using SignInSourceChangedCallback = ModuleApiBase::Bindings::IValueProvider::ChangedCallback;
 
 }  // namespace Vesk::RUVO::SignInSourceProvider::Data

@@ -1,5 +1,5 @@
 #pragma once
-// The exports of libruvo-sign-in-source-provider that the binding calls.
+// The exports of libruvo-sign-in-source-provider that the binding calls, its block type and module name.
 #include <memory>
 
 #include "Vesk/RUVO/ModuleApiBase/Native/NativeLibrary.hpp"
@@ -10,6 +10,8 @@ namespace Vesk::RUVO::SignInSourceProvider::Native {
 static_assert(sizeof(SignInSourceProviderModule) == 48);
 
 struct NativeRuvo {
+    using Module = SignInSourceProviderModule;
+    static constexpr const char* ModuleName = "SignInSourceProvider";
     static constexpr const char* SignInSourceProviderDllImportName = "libruvo-sign-in-source-provider";
 
     std::shared_ptr<ModuleApiBase::Native::NativeLibrary> library;
