@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "ruvo_att_consent.h"
+#include "ruvo_att_consent_views.h"
 
 #include <Vesk/RUVO/AttConsent/API/AttConsent.hpp>
 #include <Vesk/RUVO/AttConsentViews/API/AttConsentViews.hpp>

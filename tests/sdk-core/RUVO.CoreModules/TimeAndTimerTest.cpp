@@ -1,5 +1,6 @@
 // Time and timer keep only their instance; their dependencies reach the library in order.
 #include <gtest/gtest.h>
+#include "ruvo_time.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

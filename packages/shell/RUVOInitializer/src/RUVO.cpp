@@ -75,7 +75,7 @@ namespace Vesk::RUVOInitializer {
 namespace {
 
 using Config = RuvoRunConfiguration;
-using enum ModuleType;
+using enum ::Vesk::RUVO::ModuleApiBase::ModuleType;
 using Switch = bool (*)(const Config&);
 
 struct Registration {

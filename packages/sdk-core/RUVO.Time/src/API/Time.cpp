@@ -1,27 +1,11 @@
 #include "Vesk/RUVO/Time/API/Time.hpp"
 
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_time.h"
 
-namespace Vesk::RUVO::Time {
+namespace Vesk::RUVO::Time::API {
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(TimeDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_time_instantiate)>("ruvo_time_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_time_free)>("ruvo_time_free");
-    return native;
+Time::Time(const Logger::API::Logger* const logger) {
+    Instantiate<decltype(&::ruvo_time_instantiate)>(ModuleApiBase::NativeInstanceOf(logger));
 }
 
-API::Time::Time(const Logger::API::Logger* const logger) : native_(Native::NativeRuvo::Load()) {
-    using ModuleApiBase::Marshaling::ToAddress;
-    using ModuleApiBase::Marshaling::ToPointer;
-    TimeModule* const instance = native_.Instantiate(ToPointer(logger != nullptr ? logger->NativeInstancePtr() : 0));
-    if (!ModuleApiBase::Marshaling::IntPtrExtensions::AsStruct<TimeModule>(ToAddress(instance))) {
-        ModuleApiBase::ThrowUnableToInstantiate("Time");
-    }
-    SetNativeInstancePtr(ToAddress(instance), native_.library);
-}
-
-void API::Time::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<TimeModule*>(NativeInstancePtr())); }
-
-}  // namespace Vesk::RUVO::Time
+}  // namespace Vesk::RUVO::Time::API

@@ -1,10 +1,12 @@
 #include "Vesk/RUVOInitializer/Instantiation/ModuleType.hpp"
 
+#include <array>
+
 namespace Vesk::RUVOInitializer {
 
 namespace {
 
-using enum ModuleType;
+using enum ::Vesk::RUVO::ModuleApiBase::ModuleType;
 
 constexpr std::array<std::string_view, ModuleTypeCount> Names = {
     "AbTest",

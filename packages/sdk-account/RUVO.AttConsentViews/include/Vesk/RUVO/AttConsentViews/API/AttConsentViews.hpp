@@ -3,15 +3,33 @@
 // instance pointers (0 for a null one), so they are taken as modules of any kind, in the
 // library's order.
 #include <cstdint>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/AttConsentViews/API/IAttConsentViews.hpp"
-#include "Vesk/RUVO/AttConsentViews/Native/NativeRuvo.hpp"
+
+struct AttConsentViewsModule;
 
 namespace Vesk::RUVO::AttConsentViews::API {
 
-class AttConsentViews : public ModuleApiBase::RuvoModule, public IAttConsentViews {
+struct AttConsentViewsDescriptor {
+    using Block = ::AttConsentViewsModule;
+    static constexpr std::string_view ModuleName = "AttConsentViews";
+    static constexpr const char* LibraryName = "libruvo-att-consent-views";
+    static constexpr const char* InstantiateSymbol = "ruvo_att_consent_views_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_att_consent_views_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,       ModuleApiBase::ModuleType::AttConsent,
+        ModuleApiBase::ModuleType::RootDirProvider, ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::DeviceInfo,   ModuleApiBase::ModuleType::PopupWebview,
+        ModuleApiBase::ModuleType::Tracking,     ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::TrackingIdProvider};
+};
+
+class AttConsentViews : public ModuleApiBase::Bindings::NativeModule<AttConsentViewsDescriptor>,
+                        public IAttConsentViews {
 public:
+    using Descriptor = AttConsentViewsDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoAttConsentViewsApiTriggerFlowTriggerFlowCallbackId = 0;
 
@@ -19,7 +37,6 @@ public:
     AttConsentViews(Dependency logger, Dependency attConsent, Dependency rootDirProvider, Dependency fileSystem,
                     Dependency deviceInfo, Dependency popupWebview, Dependency tracking, Dependency time,
                     Dependency trackingIdProvider, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~AttConsentViews() override = default;
 
     std::int64_t TriggerFlow(Data::AttConsentViewsTriggerFlowCallback triggerFlowCallback,
                              HandlerPtr& nativeAllocationsHandler,
@@ -28,14 +45,6 @@ public:
 
 private:
     static void RuvoAttConsentViewsApiTriggerFlowTriggerFlowCallback(std::int32_t status, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    AttConsentViewsModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::AttConsentViews::API

@@ -1,0 +1,160 @@
+#pragma once
+// The base of a module binding over one native library. A binding names its library once,
+// in a descriptor, and keeps only its interface, its records and each operation's
+// conversions:
+//
+//   struct AttConsentModule;                       // the library's C block, declared only
+//   struct AttConsentDescriptor {
+//       using Block = ::AttConsentModule;
+//       static constexpr std::string_view ModuleName = "AttConsent";
+//       static constexpr const char* LibraryName = "libruvo-att-consent";
+//       static constexpr const char* InstantiateSymbol = "ruvo_att_consent_instantiate";
+//       static constexpr const char* FreeSymbol = "ruvo_att_consent_free";
+//       static constexpr ModuleType Dependencies[] = {ModuleType::Logger};
+//   };
+//
+// `Dependencies` are the module types the constructor takes, in parameter order; the
+// registry creates them first and reads the list from here. The C header is included only
+// by the binding's sources, so no includer of the binding sees the library's ABI.
+//
+// Construction loads the library and both symbols (DllNotFoundException,
+// EntryPointNotFoundException). The binding's constructor then calls Instantiate with the
+// library's arguments; a null instance throws "Unable to instantiate <ModuleName> Module.".
+// Dispose frees the instance once; every operation reaches the block through Native(),
+// which throws ObjectDisposedException naming the module after Dispose.
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/ActionMultiParams.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
+#include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/NativeAddress.hpp"
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Native/NativeLibrary.hpp"
+#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+
+namespace Vesk::RUVO::ModuleApiBase::Bindings {
+
+// The values a callback entry converted, boxed in order for the handler's callback.
+template <typename... Values>
+std::vector<std::any> Box(Values&&... values) {
+    std::vector<std::any> arguments;
+    arguments.reserve(sizeof...(Values));
+    (arguments.emplace_back(std::forward<Values>(values)), ...);
+    return arguments;
+}
+
+template <class Descriptor>
+class NativeModule : public RuvoModule {
+public:
+    using Block = typename Descriptor::Block;
+    using DispatcherPtr = std::shared_ptr<Threading::IThreadDispatcher>;
+    using HandlerPtr = std::shared_ptr<Callbacks::NativeAllocationsHandler>;
+
+    static constexpr std::string_view ModuleName = Descriptor::ModuleName;
+
+protected:
+    // The dispatcher given is the module's default for callbacks; none means direct.
+    explicit NativeModule(DispatcherPtr callbackThreadDispatcher = nullptr)
+        : library_(Native::NativeLibrary::Load(Descriptor::LibraryName)),
+          instantiate_(library_->template Symbol<void (*)()>(Descriptor::InstantiateSymbol)),
+          free_(library_->template Symbol<void (*)(Block*)>(Descriptor::FreeSymbol)),
+          callbackThreadDispatcher_(callbackThreadDispatcher
+                                        ? std::move(callbackThreadDispatcher)
+                                        : std::make_shared<Threading::DirectThreadDispatcher>()) {}
+
+    // Calls the library's instantiate function, whose type the binding's source names
+    // (decltype of the C declaration), with the library's arguments: dependencies' native
+    // instances (NativeInstanceOf) and any configuration. A null instance throws.
+    template <class InstantiateFunction, typename... Args>
+    void Instantiate(Args&&... args) {
+        const auto instantiate = reinterpret_cast<InstantiateFunction>(instantiate_);
+        Block* const instance = instantiate(std::forward<Args>(args)...);
+        if (instance == nullptr) {
+            ThrowUnableToInstantiate(Descriptor::ModuleName);
+        }
+        block_ = instance;
+        SetNativeInstancePtr(Marshaling::ToAddress(instance), library_);
+    }
+
+    // The library's block; throws once the module is disposed. Every operation starts here.
+    const Block& Native() const {
+        ThrowIfDisposed(Descriptor::ModuleName);
+        return *block_;
+    }
+
+    // The dispatcher a call runs its callbacks on: its own, else the module's.
+    DispatcherPtr DispatcherOr(DispatcherPtr callbackThreadDispatcher) const {
+        return callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
+    }
+
+    // The user data a native call takes for this handler: the handler's address.
+    static void* UserData(const HandlerPtr& handler) {
+        return Marshaling::ToPointer(Callbacks::NativeAllocationsManager::GetAddress(handler));
+    }
+
+    // Registers `callback` under `callbackId` on the handler, with the call's dispatcher
+    // (or the module's).
+    void RegisterCallback(const HandlerPtr& handler, const std::int32_t callbackId, Callbacks::ActionMultiParams callback,
+                          DispatcherPtr callbackThreadDispatcher) const {
+        Callbacks::NativeAllocationsManager::RegisterCallback(handler, callbackId, std::move(callback),
+                                                              DispatcherOr(std::move(callbackThreadDispatcher)));
+    }
+
+    // The common shape of an operation with one callback: check the module, make the
+    // caller's handler, register the callback, then call the library with the block and
+    // the handler's user data. Returns what `call` returns (the library's callback handle).
+    template <typename Call>
+    auto CallWithCallback(HandlerPtr& nativeAllocationsHandler, const std::int32_t callbackId,
+                          Callbacks::ActionMultiParams callback, DispatcherPtr callbackThreadDispatcher, Call&& call) {
+        const Block& native = Native();
+        nativeAllocationsHandler = Callbacks::NativeAllocationsManager::CreateHandler();
+        RegisterCallback(nativeAllocationsHandler, callbackId, std::move(callback), std::move(callbackThreadDispatcher));
+        return std::forward<Call>(call)(native, UserData(nativeAllocationsHandler));
+    }
+
+    // The body of a static C callback entry: `convert` reads the native data now, while
+    // it is valid, and returns the callback's values (one value, a tuple, or nothing);
+    // they run the callback registered under `callbackId`. Nothing unwinds into native code.
+    template <typename Convert>
+    static void Deliver(const char* entryName, void* const userData, const std::int32_t callbackId,
+                        Convert&& convert) noexcept {
+        Callbacks::RunCallbackEntry(entryName, userData, callbackId, [&] {
+            using Result = decltype(convert());
+            if constexpr (std::is_void_v<Result>) {
+                convert();
+                return std::vector<std::any>{};
+            } else if constexpr (IsTuple<std::decay_t<Result>>::value) {
+                return std::apply([](auto&&... values) { return Box(std::forward<decltype(values)>(values)...); },
+                                  convert());
+            } else {
+                return Box(convert());
+            }
+        });
+    }
+
+    void ReleaseUnmanagedResources() override { free_(reinterpret_cast<Block*>(NativeInstancePtr())); }
+
+private:
+    template <typename T>
+    struct IsTuple : std::false_type {};
+    template <typename... T>
+    struct IsTuple<std::tuple<T...>> : std::true_type {};
+
+    std::shared_ptr<Native::NativeLibrary> library_;
+    void (*instantiate_)();
+    void (*free_)(Block*);
+    const Block* block_ = nullptr;
+    DispatcherPtr callbackThreadDispatcher_;
+};
+
+}  // namespace Vesk::RUVO::ModuleApiBase::Bindings
