@@ -1,7 +1,12 @@
 #include "Vesk/RUVOInitializer/RUVO.hpp"
 
+#include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <Android/CurrentActivity.hpp>
 #include <Engine/Application.hpp>
@@ -11,63 +16,12 @@
 
 #include "Vesk/RUVO/Assert/API/Assert.hpp"
 #include "Vesk/RUVO/Assert/API/AssertLogHandler.hpp"
+#include "Vesk/RUVO/DeviceInfo/View/DisplayChangeWatcher.hpp"
+#include "Vesk/RUVO/Identity/API/IdentityMock.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
-#include "Vesk/RUVO/AndroidActivityProvider/API/AndroidActivityProvider.hpp"
-#include "Vesk/RUVO/AndroidLifecycle/API/AndroidLifecycle.hpp"
-#include "Vesk/RUVO/LifecycleTracking/API/LifecycleTracking.hpp"
-#include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
-#include "Vesk/RUVO/SignInClientProvider/API/SignInClientProvider.hpp"
-#include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
-#include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
-#include "Vesk/RUVO/UrlProvider/API/UrlProvider.hpp"
-#include "Vesk/RUVO/Cloudstorage/API/Cloudstorage.hpp"
-#include "Vesk/RUVO/DeviceInfo/API/DeviceInfo.hpp"
-#include "Vesk/RUVO/DeviceInfo/View/DisplayChangeWatcher.hpp"
-#include "Vesk/RUVO/DirectMessage/API/DirectMessage.hpp"
-#include "Vesk/RUVO/Downloader/API/Downloader.hpp"
-#include "Vesk/RUVO/Http/API/Http.hpp"
-#include "Vesk/RUVO/JsonRpc/API/JsonRpc.hpp"
-#include "Vesk/RUVO/Libzip/API/Libzip.hpp"
-#include "Vesk/RUVO/Livetask/API/Livetask.hpp"
-#include "Vesk/RUVO/Notification/API/Notification.hpp"
-#include "Vesk/RUVO/VeskHttpHeaders/API/VeskHttpHeaders.hpp"
-#include "Vesk/RUVO/Breadcrumb/API/Breadcrumb.hpp"
-#include "Vesk/RUVO/CrashReporter/API/CrashReporter.hpp"
-#include "Vesk/RUVO/CuidProvider/API/CuidProvider.hpp"
-#include "Vesk/RUVO/FirebaseAnalytics/API/FirebaseAnalytics.hpp"
-#include "Vesk/RUVO/HealthMonitor/API/HealthMonitor.hpp"
-#include "Vesk/RUVO/Monitor/API/Monitor.hpp"
-#include "Vesk/RUVO/NamedEvents/API/NamedEvents.hpp"
-#include "Vesk/RUVO/Tracking/API/Tracking.hpp"
-#include "Vesk/RUVO/TrackingIdProvider/API/TrackingIdProvider.hpp"
-#include "Vesk/RUVO/VeskConstantsEventBus/API/VeskConstantsEventBus.hpp"
-#include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
-#include "Vesk/RUVO/Identity/API/Identity.hpp"
-#include "Vesk/RUVO/Identity/API/IdentityMock.hpp"
-#include "Vesk/RUVO/RightToBeForgotten/API/RightToBeForgotten.hpp"
-#include "Vesk/RUVO/PrivacyAndSecurity/API/PrivacyAndSecurity.hpp"
-#include "Vesk/RUVO/PrivacyAgeComplianceViews/API/PrivacyAgeComplianceViews.hpp"
-#include "Vesk/RUVO/PrivacyAgeCompliance/API/PrivacyAgeCompliance.hpp"
-#include "Vesk/RUVO/IdentityViewsController/API/IdentityViewsController.hpp"
-#include "Vesk/RUVO/AttConsentViews/API/AttConsentViews.hpp"
-#include "Vesk/RUVO/AttConsent/API/AttConsent.hpp"
-#include "Vesk/RUVO/IdentityEmailPassword/API/IdentityEmailPassword.hpp"
-#include "Vesk/RUVO/PopupWebview/API/PopupWebview.hpp"
 #include "Vesk/RUVO/PopupWebview/View/PopupWebviewWindow.hpp"
-#include "Vesk/RUVO/TermsOfUse/API/TermsOfUse.hpp"
-#include "Vesk/RUVO/TermsOfUseViews/API/TermsOfUseViews.hpp"
-#include "Vesk/RUVO/AppVersionNotifier/API/AppVersionNotifier.hpp"
-#include "Vesk/RUVO/AbTest/API/AbTest.hpp"
-#include "Vesk/RUVO/ActionCode/API/ActionCode.hpp"
-#include "Vesk/RUVO/ForcedGameUpdate/API/ForcedGameUpdate.hpp"
-#include "Vesk/RUVO/NativeSharing/API/NativeSharing.hpp"
-#include "Vesk/RUVO/HelpCenter/API/HelpCenter.hpp"
-#include "Vesk/RUVO/Deeplinks/API/Deeplinks.hpp"
-#include "Vesk/RUVO/Catalog/API/Catalog.hpp"
-#include "Vesk/RUVO/Guilds/API/Guilds.hpp"
-#include "Vesk/RUVO/Inventory/API/Inventory.hpp"
-#include "Vesk/RUVO/ItemDeliverer/API/ItemDeliverer.hpp"
+#include "Instantiation/ModuleClasses.hpp"
 #include "Vesk/RUVOInitializer/Lifecycle/ActivityEventRelay.hpp"
 
 namespace Vesk::RUVOInitializer {
@@ -158,11 +112,6 @@ constexpr Registration Registrations[] = {
 };
 static_assert(std::size(Registrations) == ModuleTypeCount);
 
-template <typename T>
-const T* FieldAs(const RUVO& registry, const ModuleType type) {
-    return dynamic_cast<const T*>(registry.Field(type).get());
-}
-
 // <persistent data>/<folder>/<name>, created when missing (a failure is ignored: the path
 // is passed on as computed).
 std::string EnsureDirectoryExistsAndReturnAbsolutePath(const std::string& folder, const std::string& name) {
@@ -172,479 +121,287 @@ std::string EnsureDirectoryExistsAndReturnAbsolutePath(const std::string& folder
     return path.string();
 }
 
-// The factories of the modules whose bindings this build has.
-RUVO::Factory BuiltFactory(const ModuleType type) {
-    namespace LoggerApi = ::Vesk::RUVO::Logger::API;
-    namespace TimeApi = ::Vesk::RUVO::Time::API;
-    namespace TimerApi = ::Vesk::RUVO::Timer::API;
-    namespace TaskQueueApi = ::Vesk::RUVO::TaskQueue::API;
-    switch (type) {
-        case Logger:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<LoggerApi::Logger>(
-                    static_cast<::Vesk::RUVO::Logger::Data::LoggerLevel>(r.Configuration()->LoggerLevel()));
-            };
-        case Time:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<TimeApi::Time>(FieldAs<LoggerApi::Logger>(r, Logger));
-            };
-        case TaskQueue:
-            return [](RUVO& r) -> ModulePtr {
-                // The task queue's defaults, with the per-frame budget of the asset.
-                const ::Vesk::RUVO::TaskQueue::Data::TaskQueueConfig config(
-                    std::nullopt, false, std::nullopt,
-                    static_cast<std::uint32_t>(r.Configuration()->TaskQueueProcessTasksTimeLimit()), 1, false);
-                return std::make_shared<TaskQueueApi::TaskQueue>(FieldAs<LoggerApi::Logger>(r, Logger),
-                                                                 FieldAs<TimeApi::Time>(r, Time), config);
-            };
-        case Timer:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<TimerApi::Timer>(FieldAs<TimeApi::Time>(r, Time),
-                                                         FieldAs<LoggerApi::Logger>(r, Logger),
-                                                         FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
-            };
-        case AndroidActivityProvider:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(
-                    FieldAs<LoggerApi::Logger>(r, Logger), ::Android::CurrentActivity::Handle());
-            };
-        case AndroidInfo:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::AndroidInfo::API::AndroidInfo>(
-                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
-                    FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
-            };
-        case AndroidLifecycle:
-            return [](RUVO& r) -> ModulePtr {
-                auto module = std::make_shared<::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycle>(
-                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue));
-                r.RelayActivityEvents(*module);
-                return module;
-            };
-        case FileSystem:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::FileSystem::API::FileSystem>(
-                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
-                    FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
-            };
-        case UrlLauncher:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::UrlLauncher::API::UrlLauncher>(
-                    FieldAs<LoggerApi::Logger>(r, Logger),
-                    FieldAs<::Vesk::RUVO::AndroidActivityProvider::API::AndroidActivityProvider>(r, AndroidActivityProvider));
-            };
-        case RootDirProvider:
-            return [](RUVO& r) -> ModulePtr {
-                const std::string& folder = r.RuvoFolder();
-                const std::string cache = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "cache");
-                const std::string synced = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "synced");
-                const std::string nonSynced = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "nonSynced");
-                const std::string gameAssets = Engine::Application::streamingAssetsPath();
-                const std::string shared = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "shared");
-                return std::make_shared<::Vesk::RUVO::RootDirProvider::API::RootDirProvider>(
-                    FieldAs<LoggerApi::Logger>(r, Logger), cache, synced, nonSynced, gameAssets, shared);
-            };
-        case LifecycleTracking:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::LifecycleTracking::API::LifecycleTracking>(
-                    dep(Logger), dep(TrackingIdProvider), dep(SignInSourceProvider), dep(CuidProvider), dep(DeviceInfo),
-                    dep(Time), dep(Timer), dep(FileSystem), dep(RootDirProvider), dep(Tracking), dep(JsonRpc),
-                    dep(UrlProvider), dep(AndroidInfo), dep(AndroidActivityProvider), r.Configuration()->VeskAppId());
-            };
-        case SignInClientProvider:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::SignInClientProvider::API::SignInClientProvider>(
-                    FieldAs<LoggerApi::Logger>(r, Logger));
-            };
-        case SignInSourceProvider:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::SignInSourceProvider::API::SignInSourceProvider>(
-                    FieldAs<LoggerApi::Logger>(r, Logger));
-            };
-        case SessionKeyProvider:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider>(
-                    FieldAs<LoggerApi::Logger>(r, Logger));
-            };
-        case UrlProvider:
-            return [](RUVO& r) -> ModulePtr {
-                // The run configuration's server URL is all three base endpoints, read now.
-                const std::string& serverUrl = r.Configuration()->ServerUrl();
-                return std::make_shared<::Vesk::RUVO::UrlProvider::API::UrlProvider>(
-                    FieldAs<LoggerApi::Logger>(r, Logger),
-                    FieldAs<::Vesk::RUVO::SessionKeyProvider::API::SessionKeyProvider>(r, SessionKeyProvider), serverUrl,
-                    serverUrl, serverUrl);
-            };
-        case Identity:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                const Config& c = *r.Configuration();
-                const ::Vesk::RUVO::Identity::Data::IdentityConfig config(
-                    c.IdentityModuleRetriesByDefault(), c.IdentityModuleRetryInterval(), c.IdentityCloudStorageEnabled(),
-                    c.IdentityMigrationEnabled());
-                return std::make_shared<::Vesk::RUVO::Identity::API::Identity>(
-                    dep(Logger), dep(CuidProvider), dep(SessionKeyProvider), dep(TrackingIdProvider), dep(JsonRpc),
-                    dep(Time), dep(Timer), dep(DeviceInfo), dep(SignInClientProvider), dep(SignInSourceProvider),
-                    dep(FileSystem), dep(RootDirProvider), dep(Tracking), dep(Breadcrumb), dep(UrlProvider),
-                    c.UseCloudstorageModule() ? dep(Cloudstorage) : nullptr, static_cast<std::int64_t>(c.VeskAppId()),
-                    Engine::Application::version(), &config);
-            };
-        case IdentityEmailPassword:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::IdentityEmailPassword::API::IdentityEmailPassword>(
-                    dep(Logger), dep(JsonRpc), dep(UrlProvider), dep(Identity), dep(TrackingIdProvider), dep(Breadcrumb));
-            };
-        case AttConsent:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::AttConsent::API::AttConsent>(r.Field(Logger).get());
-            };
-        case AttConsentViews:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::AttConsentViews::API::AttConsentViews>(
-                    dep(Logger), dep(AttConsent), dep(RootDirProvider), dep(FileSystem), dep(DeviceInfo),
-                    dep(PopupWebview), dep(Tracking), dep(Time), dep(TrackingIdProvider));
-            };
-        case IdentityViewsController: {
-            // Built once, when the registry registers its modules.
-            const auto config = std::make_shared<const ::Vesk::RUVO::IdentityViewsController::Data::IdentityViewsControllerConfig>(
-                ::Vesk::RUVO::IdentityViewsController::Data::IdentityViewsControllerConfig{std::string()});
-            return [config](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::IdentityViewsController::API::IdentityViewsController>(
-                    dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(PopupWebview), dep(IdentityEmailPassword),
-                    dep(Identity), dep(PrivacyAndSecurity), dep(DeviceInfo), dep(UrlLauncher), dep(Downloader),
-                    dep(NamedEvents), r.Configuration()->VeskAppId(), config.get());
-            };
-        }
-        case PrivacyAgeCompliance:
-            return [](RUVO& r) -> ModulePtr {
-                namespace AgeData = ::Vesk::RUVO::PrivacyAgeCompliance::Data;
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                const Config& c = *r.Configuration();
-                const AgeData::PrivacyAgeComplianceConfig config{
-                    static_cast<AgeData::PrivacyAgeComplianceAgeComplianceCheckBehaviour>(
-                        c.AgeComplianceAgeComplianceCheckBehaviour()),
-                    c.PrivacyAgeComplicanceDeliveryRetryIntervalMilliseconds(), c.PrivacyAgeComplicanceDeliveryRetryCount(),
-                    0, 0};
-                return std::make_shared<::Vesk::RUVO::PrivacyAgeCompliance::API::PrivacyAgeCompliance>(
-                    dep(Logger), dep(CuidProvider), dep(SessionKeyProvider), dep(JsonRpc), dep(Timer), dep(RootDirProvider),
-                    dep(Tracking), dep(FileSystem), dep(UrlProvider), &config);
-            };
-        case PrivacyAgeComplianceViews:
-            return [](RUVO& r) -> ModulePtr {
-                namespace ViewsData = ::Vesk::RUVO::PrivacyAgeComplianceViews::Data;
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                const Config& c = *r.Configuration();
-                const ViewsData::PrivacyAgeComplianceViewsConfig config{
-                    Engine::Application::version(),
-                    static_cast<ViewsData::PrivacyAgeComplianceViewsEnvironment>(c.PrivacyAgeComplianceViewsEnvironment()),
-                    static_cast<ViewsData::PrivacyAgeComplianceViewsRequestFlowControl>(
-                        c.PrivacyAgeComplianceViewsRequestFlowControl()),
-                    static_cast<ViewsData::PrivacyAgeComplianceViewsRestrictionType>(
-                        c.PrivacyAgeComplianceViewsRestrictionType())};
-                return std::make_shared<::Vesk::RUVO::PrivacyAgeComplianceViews::API::PrivacyAgeComplianceViews>(
-                    dep(Logger), dep(PopupWebview), dep(PrivacyAgeCompliance), dep(TaskQueue), dep(DeviceInfo),
-                    dep(Tracking), dep(RootDirProvider), dep(UrlLauncher), dep(SessionKeyProvider), dep(Time),
-                    dep(CuidProvider), dep(UrlProvider), dep(TrackingIdProvider), &config);
-            };
-        case PrivacyAndSecurity:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::PrivacyAndSecurity::API::PrivacyAndSecurity>(
-                    dep(Logger), dep(JsonRpc), dep(TrackingIdProvider), dep(DeviceInfo), dep(UrlProvider));
-            };
-        case RightToBeForgotten:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::RightToBeForgotten::API::RightToBeForgotten>(
-                    dep(Logger), dep(JsonRpc), dep(PopupWebview), dep(FileSystem), dep(RootDirProvider));
-            };
-        case PopupWebview:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                auto module = std::make_shared<::Vesk::RUVO::PopupWebview::API::PopupWebview>(
-                    dep(Logger), dep(DeviceInfo), dep(Tracking), dep(AndroidActivityProvider), dep(Breadcrumb),
-                    Engine::Application::version());
-                // The views' pages are drawn over the game by the engine's UI.
-                ::Vesk::RUVO::PopupWebview::View::PopupWebviewWindow::Attach();
-                return module;
-            };
-        case TermsOfUse:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                const bool cloud = r.Configuration()->UseCloudstorageModule();
-                return std::make_shared<::Vesk::RUVO::TermsOfUse::API::TermsOfUse>(
-                    dep(Logger), dep(DeviceInfo), dep(JsonRpc), dep(TrackingIdProvider), dep(FileSystem),
-                    dep(RootDirProvider), dep(UrlProvider), dep(CuidProvider), dep(SessionKeyProvider),
-                    cloud ? dep(Cloudstorage) : nullptr, ::Vesk::RUVO::TermsOfUse::Data::TermsOfUseConfig(cloud));
-            };
-        case TermsOfUseViews:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                const ::Vesk::RUVO::TermsOfUseViews::Data::TermsOfUseViewsConfig config{Engine::Application::version()};
-                return std::make_shared<::Vesk::RUVO::TermsOfUseViews::API::TermsOfUseViews>(
-                    dep(Logger), dep(TermsOfUse), dep(DeviceInfo), dep(Time), dep(Tracking), dep(RootDirProvider),
-                    dep(FileSystem), dep(CuidProvider), dep(SessionKeyProvider), dep(PopupWebview), dep(UrlLauncher),
-                    dep(TaskQueue), &config);
-            };
-        // Telemetry: modules of unbuilt types reach the libraries as 0.
-        case Tracking:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Tracking::API::Tracking>(
-                    dep(CuidProvider), dep(Logger), dep(SignInSourceProvider), dep(TrackingIdProvider), dep(Time),
-                    dep(TaskQueue), dep(Timer), dep(Http), dep(VeskHttpHeaders), dep(JsonRpc), dep(SessionKeyProvider),
-                    dep(UrlProvider), dep(RootDirProvider), dep(FileSystem));
-            };
-        case TrackingIdProvider:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::TrackingIdProvider::API::TrackingIdProvider>(
-                    r.Field(Logger).get(), r.Field(DeviceInfo).get(), r.Configuration()->VeskAppId());
-            };
-        case CuidProvider:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::CuidProvider::API::CuidProvider>(r.Field(Logger).get());
-            };
-        case Breadcrumb:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::Breadcrumb::API::Breadcrumb>(r.Field(Logger).get());
-            };
-        case VeskDeviceIdTracker:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::VeskDeviceIdTracker::API::VeskDeviceIdTracker>(
-                    dep(Logger), dep(TrackingIdProvider), dep(Tracking), dep(AndroidActivityProvider));
-            };
-        case VeskConstantsEventBus:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::VeskConstantsEventBus::API::VeskConstantsEventBus>(
-                    r.Field(Logger).get(), r.Field(TaskQueue).get());
-            };
-        case NamedEvents:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::NamedEvents::API::NamedEvents>(r.Field(Logger).get(),
-                                                                                     r.Field(TaskQueue).get());
-            };
-        case Monitor:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Monitor::API::Monitor>(
-                    dep(Logger), dep(Timer), dep(CuidProvider), dep(TrackingIdProvider), dep(DeviceInfo), dep(Http),
-                    dep(TaskQueue), r.Configuration()->VeskAppId(),
-                    static_cast<::Vesk::RUVO::Monitor::Data::MonitorBuildVariation>(
-                        r.Configuration()->MonitorBuildVariation()));
-            };
-        case HealthMonitor:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                // The run configuration's interval, the performance monitor off.
-                const ::Vesk::RUVO::HealthMonitor::Data::HealthMonitorConfig config(
-                    r.Configuration()->NetworkMonitorTimeoutInterval(), false);
-                return std::make_shared<::Vesk::RUVO::HealthMonitor::API::HealthMonitor>(
-                    dep(Logger), dep(Time), dep(Http), dep(Timer), dep(TaskQueue), dep(DeviceInfo), dep(CuidProvider),
-                    dep(TrackingIdProvider), dep(JsonRpc), dep(Tracking), dep(Downloader), dep(UrlProvider),
-                    dep(FileSystem), dep(ItemDeliverer), dep(Inventory), config);
-            };
-        case FirebaseAnalytics:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::FirebaseAnalytics::API::FirebaseAnalytics>(
-                    r.Field(Logger).get(), r.Field(AndroidActivityProvider).get());
-            };
-        case CrashReporter:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::CrashReporter::API::CrashReporter>(
-                    dep(Logger), dep(Breadcrumb), dep(DeviceInfo), dep(JsonRpc), dep(SignInSourceProvider),
-                    dep(CuidProvider), dep(TrackingIdProvider), dep(RootDirProvider), dep(FileSystem), dep(AbTest),
-                    dep(UrlProvider));
-            };
-        // Infrastructure: the HTTP client, the modules that send over it, device facts.
-        case Http:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::Http::API::Http>(
-                    FieldAs<LoggerApi::Logger>(r, Logger), FieldAs<TimeApi::Time>(r, Time),
-                    FieldAs<TaskQueueApi::TaskQueue>(r, TaskQueue),
-                    ::Vesk::RUVO::Http::Data::HttpConstants::HttpDefaultConfig());
-            };
-        case DeviceInfo:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                auto module = std::make_shared<::Vesk::RUVO::DeviceInfo::API::DeviceInfo>(
-                    dep(Logger), dep(FileSystem), dep(AndroidActivityProvider), dep(TaskQueue), dep(Timer),
-                    ::Vesk::RUVO::DeviceInfo::Data::DeviceSubplatform::RUVO_DEVICE_INFO_SUBPLATFORM_STANDARD);
-                // On a desktop the window is the display: its size reaches the library each frame it changes.
-                ::Vesk::RUVO::DeviceInfo::View::DisplayChangeWatcher::Attach(module);
-                return module;
-            };
-        case VeskHttpHeaders:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::VeskHttpHeaders::API::VeskHttpHeaders>(
-                    dep(Logger), dep(DeviceInfo), r.Configuration()->VeskAppId(), Engine::Application::version());
-            };
-        case JsonRpc:
-            return [](RUVO& r) -> ModulePtr {
-                namespace JsonRpcData = ::Vesk::RUVO::JsonRpc::Data;
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                // The run configuration is fixed once the registry exists: reading it here
-                // gives the values it had at registration.
-                const JsonRpcData::JsonRpcConfig config{r.Configuration()->JsonRpcBatchSize(), 131072,
-                                                        JsonRpcData::JsonRpcCompressionOption::RUVO_JSON_RPC_COMPRESSION_ON,
-                                                        r.Configuration()->JsonRpcRequestTimeout(),
-                                                        JsonRpcData::JsonRpcParseOption::RUVO_JSON_RPC_PARSING_RELAXED};
-                return std::make_shared<::Vesk::RUVO::JsonRpc::API::JsonRpc>(dep(Logger), dep(TaskQueue), dep(Timer),
-                                                                           dep(Http), dep(VeskHttpHeaders),
-                                                                           dep(UrlProvider), config);
-            };
-        case Cloudstorage:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::Cloudstorage::API::Cloudstorage>(r.Field(Logger).get(),
-                                                                                     r.Field(AndroidActivityProvider).get());
-            };
-        case Downloader:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                const ::Vesk::RUVO::Downloader::Data::DownloaderConfig config{1};
-                return std::make_shared<::Vesk::RUVO::Downloader::API::Downloader>(
-                    dep(Logger), dep(RootDirProvider), dep(Time), dep(Timer), dep(FileSystem), dep(Http), dep(TaskQueue),
-                    &config);
-            };
-        case DirectMessage:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::DirectMessage::API::DirectMessage>(
-                    dep(Logger), dep(SessionKeyProvider), dep(UrlProvider), dep(Http), dep(Timer), dep(VeskHttpHeaders),
-                    dep(TaskQueue));
-            };
-        case Livetask:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Livetask::API::Livetask>(
-                    dep(Logger), dep(SessionKeyProvider), dep(UrlProvider), dep(Http), dep(Timer), dep(VeskHttpHeaders),
-                    dep(JsonRpc), dep(Tracking), dep(TaskQueue));
-            };
-        case Libzip:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::Libzip::API::Libzip>(r.Field(Logger).get(), r.Field(FileSystem).get());
-            };
-        case Notification:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Notification::API::Notification>(
-                    dep(Logger), dep(Time), dep(Tracking), dep(JsonRpc), dep(SignInSourceProvider), dep(CuidProvider),
-                    dep(TrackingIdProvider), dep(DeviceInfo), dep(NamedEvents), dep(AndroidActivityProvider),
-                    dep(AndroidLifecycle), dep(PrivacyAgeCompliance), r.Configuration()->ServerUrl());
-            };
-        // Platform services.
-        case AppVersionNotifier:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::AppVersionNotifier::API::AppVersionNotifier>(
-                    dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(TaskQueue), dep(Timer),
-                    Engine::Application::version());
-            };
-        case Deeplinks:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Deeplinks::API::Deeplinks>(
-                    dep(Logger), dep(TaskQueue), dep(Tracking), dep(SignInSourceProvider), dep(JsonRpc), dep(UrlProvider),
-                    dep(CuidProvider), dep(TrackingIdProvider), dep(DeviceInfo), dep(SessionKeyProvider),
-                    dep(AppVersionNotifier), dep(Http), dep(Timer), dep(AndroidLifecycle),
-                    std::optional<std::string>(Engine::Application::version()));
-            };
-        case HelpCenter:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::HelpCenter::API::HelpCenter>(
-                    dep(Logger), dep(RootDirProvider), dep(FileSystem), dep(PopupWebview), dep(CuidProvider),
-                    dep(SessionKeyProvider), dep(SignInSourceProvider), dep(Tracking), dep(TrackingIdProvider),
-                    dep(DeviceInfo), std::optional<std::string>(Engine::Application::version()),
-                    r.Configuration()->VeskAppId(),
-                    static_cast<::Vesk::RUVO::HelpCenter::Data::HelpCenterBuildType>(r.Configuration()->HelpCenterBuildType()));
-            };
-        // Compiled out: the constructors throw the exclusion texts.
-        case NativeSharing:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::NativeSharing::API::NativeSharing>(
-                    dep(Logger), dep(CuidProvider), dep(FileSystem), dep(RootDirProvider), dep(Tracking),
-                    dep(AndroidActivityProvider), dep(AndroidLifecycle));
-            };
-        case ForcedGameUpdate:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::ForcedGameUpdate::API::ForcedGameUpdate>(
-                    dep(Logger), dep(Tracking), dep(JsonRpc), dep(FileSystem), dep(DeviceInfo), dep(SessionKeyProvider),
-                    dep(UrlProvider), dep(TrackingIdProvider), dep(TaskQueue),
-                    std::optional<std::string>(r.Configuration()->ForcedGameUpdateApplicationVersion()));
-            };
-        // Commerce and marketing.
-        case AbTest:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::AbTest::API::AbTest>(
-                    dep(Logger), dep(CuidProvider), dep(Time), dep(RootDirProvider), dep(FileSystem), dep(Tracking),
-                    dep(JsonRpc), std::optional<std::string>(r.Configuration()->ServerUrl()));
-            };
-        case ActionCode:
-            return [](RUVO& r) -> ModulePtr {
-                return std::make_shared<::Vesk::RUVO::ActionCode::API::ActionCode>(
-                    r.Field(Logger).get(), r.Field(UrlProvider).get(), r.Field(JsonRpc).get());
-            };
-        case Catalog:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Catalog::API::Catalog>(
-                    dep(Logger), dep(FileSystem), dep(JsonRpc), dep(Time), dep(RootDirProvider), dep(TaskQueue),
-                    dep(UrlProvider));
-            };
-        case Inventory:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::Inventory::API::Inventory>(
-                    dep(Logger), dep(FileSystem), dep(TaskQueue), dep(RootDirProvider), dep(JsonRpc),
-                    dep(SessionKeyProvider), dep(UrlProvider), dep(Identity));
-            };
-        case ItemDeliverer:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                return std::make_shared<::Vesk::RUVO::ItemDeliverer::API::ItemDeliverer>(
-                    dep(Logger), dep(FileSystem), dep(JsonRpc), dep(TaskQueue), dep(CuidProvider), dep(Tracking),
-                    dep(RootDirProvider), dep(SessionKeyProvider), dep(Livetask), dep(UrlProvider));
-            };
-        case Guilds:
-            return [](RUVO& r) -> ModulePtr {
-                const auto dep = [&r](const ModuleType type) { return r.Field(type).get(); };
-                auto config = std::make_shared<::Vesk::RUVO::Guilds::Data::GuildsConfig>(r.Configuration()->GuildsCacheSize());
-                return std::make_shared<::Vesk::RUVO::Guilds::API::Guilds>(
-                    dep(Logger), dep(UrlProvider), dep(JsonRpc), dep(CuidProvider), dep(FileSystem), dep(RootDirProvider),
-                    dep(SessionKeyProvider), config);
-            };
-        default:
-            return nullptr;
+// A created dependency as the constructor's parameter takes it: a module of any kind, or
+// the dependency's own class (null when the registry holds another kind, or none).
+class DependencyOf {
+public:
+    explicit DependencyOf(const ::Vesk::RUVO::ModuleApiBase::IRuvoModule* module) noexcept : module_(module) {}
+
+    template <typename T>
+    operator const T*() const noexcept {  // NOLINT(google-explicit-constructor): one per parameter
+        return dynamic_cast<const T*>(module_);
     }
+
+private:
+    const ::Vesk::RUVO::ModuleApiBase::IRuvoModule* module_;
+};
+
+// The module built from its descriptor's dependencies, in order, then `extras`. A
+// `withheld` dependency reaches the constructor as null.
+template <ModuleType type, typename... Extras>
+std::shared_ptr<ModuleClassOf<type>> MakeWithout(RUVO& r, const std::optional<ModuleType> withheld, Extras&&... extras) {
+    using Module = ModuleClassOf<type>;
+    constexpr const auto& dependencies = Module::Descriptor::Dependencies;
+    const auto dependency = [&r, withheld](const ModuleType type) {
+        return DependencyOf(type == withheld ? nullptr : r.Field(type).get());
+    };
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::make_shared<Module>(dependency(dependencies[I])..., std::forward<Extras>(extras)...);
+    }(std::make_index_sequence<std::size(dependencies)>{});
 }
 
-// The modules compiled out of the SDK: their constructors always throw the exclusion text.
-const char* ExclusionDirective(const ModuleType type) {
-    switch (type) {
-        case Ads: return "EXCLUDE_RUVO_ADS";
-        case FirebaseAnalytics: return "EXCLUDE_RUVO_FIREBASE_ANALYTICS";
-        case ForcedGameUpdate: return "EXCLUDE_RUVO_FORCED_GAME_UPDATE";
-        case Friendship: return "EXCLUDE_RUVO_FRIENDSHIP";
-        case Libzip: return "EXCLUDE_RUVO_LIBZIP";
-        case PromotionsBraze: return "EXCLUDE_RUVO_PROMOTIONS_BRAZE";
-        case NativeSharing: return "EXCLUDE_RUVO_NATIVE_SHARING";
-        case Notification: return "EXCLUDE_RUVO_NOTIFICATION";
-        case PrivacyAgeComplianceOverlord: return "EXCLUDE_RUVO_PRIVACY_AGE_COMPLIANCE_OVERLORD";
-        case SocialMessaging: return "EXCLUDE_RUVO_SOCIAL_MESSAGING";
-        case StoreBase: return "EXCLUDE_RUVO_STORE_BASE";
-        case Store: return "EXCLUDE_RUVO_STORE";
-        default: return nullptr;
+template <ModuleType type, typename... Extras>
+std::shared_ptr<ModuleClassOf<type>> Make(RUVO& r, Extras&&... extras) {
+    return MakeWithout<type>(r, std::nullopt, std::forward<Extras>(extras)...);
+}
+
+// A module that takes nothing but its dependencies.
+template <ModuleType type>
+ModulePtr Plain(RUVO& r) {
+    return Make<type>(r);
+}
+
+namespace Data {
+namespace Http = ::Vesk::RUVO::Http::Data;
+namespace HealthMonitor = ::Vesk::RUVO::HealthMonitor::Data;
+namespace HelpCenter = ::Vesk::RUVO::HelpCenter::Data;
+namespace DeviceInfo = ::Vesk::RUVO::DeviceInfo::Data;
+namespace Downloader = ::Vesk::RUVO::Downloader::Data;
+namespace Guilds = ::Vesk::RUVO::Guilds::Data;
+namespace Identity = ::Vesk::RUVO::Identity::Data;
+namespace IdentityViewsController = ::Vesk::RUVO::IdentityViewsController::Data;
+namespace JsonRpc = ::Vesk::RUVO::JsonRpc::Data;
+namespace Logger = ::Vesk::RUVO::Logger::Data;
+namespace Monitor = ::Vesk::RUVO::Monitor::Data;
+namespace PrivacyAgeCompliance = ::Vesk::RUVO::PrivacyAgeCompliance::Data;
+namespace PrivacyAgeComplianceViews = ::Vesk::RUVO::PrivacyAgeComplianceViews::Data;
+namespace TaskQueue = ::Vesk::RUVO::TaskQueue::Data;
+namespace TermsOfUse = ::Vesk::RUVO::TermsOfUse::Data;
+namespace TermsOfUseViews = ::Vesk::RUVO::TermsOfUseViews::Data;
+}  // namespace Data
+
+using Create = ModulePtr (*)(RUVO&);
+
+struct Built {
+    ModuleType type;
+    Create create;
+};
+
+// The modules whose bindings this build has, and what each takes besides its dependencies.
+// Modules of types without a binding reach the libraries as 0.
+constexpr Built BuiltModules[] = {
+    // The SDK's core: logging, time, the task queue, the platform modules.
+    {Logger, [](RUVO& r) -> ModulePtr {
+         return Make<Logger>(r, static_cast<Data::Logger::LoggerLevel>(r.Configuration()->LoggerLevel()));
+     }},
+    {Time, &Plain<Time>},
+    {TaskQueue, [](RUVO& r) -> ModulePtr {
+         // The task queue's defaults, with the per-frame budget of the asset.
+         const Data::TaskQueue::TaskQueueConfig config(
+             std::nullopt, false, std::nullopt,
+             static_cast<std::uint32_t>(r.Configuration()->TaskQueueProcessTasksTimeLimit()), 1, false);
+         return Make<TaskQueue>(r, config);
+     }},
+    {Timer, &Plain<Timer>},
+    {AndroidActivityProvider, [](RUVO& r) -> ModulePtr {
+         return Make<AndroidActivityProvider>(r, ::Android::CurrentActivity::Handle());
+     }},
+    {AndroidInfo, &Plain<AndroidInfo>},
+    {AndroidLifecycle, [](RUVO& r) -> ModulePtr {
+         auto module = Make<AndroidLifecycle>(r);
+         r.RelayActivityEvents(*module);
+         return module;
+     }},
+    {FileSystem, &Plain<FileSystem>},
+    {UrlLauncher, &Plain<UrlLauncher>},
+    {RootDirProvider, [](RUVO& r) -> ModulePtr {
+         const std::string& folder = r.RuvoFolder();
+         const std::string cache = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "cache");
+         const std::string synced = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "synced");
+         const std::string nonSynced = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "nonSynced");
+         const std::string gameAssets = Engine::Application::streamingAssetsPath();
+         const std::string shared = EnsureDirectoryExistsAndReturnAbsolutePath(folder, "shared");
+         return Make<RootDirProvider>(r, cache, synced, nonSynced, gameAssets, shared);
+     }},
+    {LifecycleTracking, [](RUVO& r) -> ModulePtr {
+         return Make<LifecycleTracking>(r, r.Configuration()->VeskAppId());
+     }},
+    {SignInClientProvider, &Plain<SignInClientProvider>},
+    {SignInSourceProvider, &Plain<SignInSourceProvider>},
+    {SessionKeyProvider, &Plain<SessionKeyProvider>},
+    {UrlProvider, [](RUVO& r) -> ModulePtr {
+         // The run configuration's server URL is all three base endpoints, read now.
+         const std::string& serverUrl = r.Configuration()->ServerUrl();
+         return Make<UrlProvider>(r, serverUrl, serverUrl, serverUrl);
+     }},
+    // Account: identity, consent, privacy, terms of use and the web popups they show.
+    {Identity, [](RUVO& r) -> ModulePtr {
+         const Config& c = *r.Configuration();
+         const Data::Identity::IdentityConfig config(c.IdentityModuleRetriesByDefault(), c.IdentityModuleRetryInterval(),
+                                                     c.IdentityCloudStorageEnabled(), c.IdentityMigrationEnabled());
+         return MakeWithout<Identity>(
+             r, c.UseCloudstorageModule() ? std::nullopt : std::optional<ModuleType>(Cloudstorage),
+             static_cast<std::int64_t>(c.VeskAppId()), Engine::Application::version(), &config);
+     }},
+    {IdentityEmailPassword, &Plain<IdentityEmailPassword>},
+    {AttConsent, &Plain<AttConsent>},
+    {AttConsentViews, &Plain<AttConsentViews>},
+    {IdentityViewsController, [](RUVO& r) -> ModulePtr {
+         static const Data::IdentityViewsController::IdentityViewsControllerConfig config{std::string()};
+         return Make<IdentityViewsController>(r, r.Configuration()->VeskAppId(), &config);
+     }},
+    {PrivacyAgeCompliance, [](RUVO& r) -> ModulePtr {
+         namespace AgeData = Data::PrivacyAgeCompliance;
+         const Config& c = *r.Configuration();
+         const AgeData::PrivacyAgeComplianceConfig config{
+             static_cast<AgeData::PrivacyAgeComplianceAgeComplianceCheckBehaviour>(c.AgeComplianceAgeComplianceCheckBehaviour()),
+             c.PrivacyAgeComplicanceDeliveryRetryIntervalMilliseconds(), c.PrivacyAgeComplicanceDeliveryRetryCount(), 0, 0};
+         return Make<PrivacyAgeCompliance>(r, &config);
+     }},
+    {PrivacyAgeComplianceViews, [](RUVO& r) -> ModulePtr {
+         namespace ViewsData = Data::PrivacyAgeComplianceViews;
+         const Config& c = *r.Configuration();
+         const ViewsData::PrivacyAgeComplianceViewsConfig config{
+             Engine::Application::version(),
+             static_cast<ViewsData::PrivacyAgeComplianceViewsEnvironment>(c.PrivacyAgeComplianceViewsEnvironment()),
+             static_cast<ViewsData::PrivacyAgeComplianceViewsRequestFlowControl>(c.PrivacyAgeComplianceViewsRequestFlowControl()),
+             static_cast<ViewsData::PrivacyAgeComplianceViewsRestrictionType>(c.PrivacyAgeComplianceViewsRestrictionType())};
+         return Make<PrivacyAgeComplianceViews>(r, &config);
+     }},
+    {PrivacyAndSecurity, &Plain<PrivacyAndSecurity>},
+    {RightToBeForgotten, &Plain<RightToBeForgotten>},
+    {PopupWebview, [](RUVO& r) -> ModulePtr {
+         auto module = Make<PopupWebview>(r, Engine::Application::version());
+         // The views' pages are drawn over the game by the engine's UI.
+         ::Vesk::RUVO::PopupWebview::View::PopupWebviewWindow::Attach();
+         return module;
+     }},
+    {TermsOfUse, [](RUVO& r) -> ModulePtr {
+         const bool cloud = r.Configuration()->UseCloudstorageModule();
+         return MakeWithout<TermsOfUse>(r, cloud ? std::nullopt : std::optional<ModuleType>(Cloudstorage),
+                                                         Data::TermsOfUse::TermsOfUseConfig(cloud));
+     }},
+    {TermsOfUseViews, [](RUVO& r) -> ModulePtr {
+         const Data::TermsOfUseViews::TermsOfUseViewsConfig config{Engine::Application::version()};
+         return Make<TermsOfUseViews>(r, &config);
+     }},
+    // Telemetry.
+    {Tracking, &Plain<Tracking>},
+    {TrackingIdProvider, [](RUVO& r) -> ModulePtr {
+         return Make<TrackingIdProvider>(r, r.Configuration()->VeskAppId());
+     }},
+    {CuidProvider, &Plain<CuidProvider>},
+    {Breadcrumb, &Plain<Breadcrumb>},
+    {VeskDeviceIdTracker, &Plain<VeskDeviceIdTracker>},
+    {VeskConstantsEventBus, &Plain<VeskConstantsEventBus>},
+    {NamedEvents, &Plain<NamedEvents>},
+    {Monitor, [](RUVO& r) -> ModulePtr {
+         return Make<Monitor>(
+             r, r.Configuration()->VeskAppId(),
+             static_cast<Data::Monitor::MonitorBuildVariation>(r.Configuration()->MonitorBuildVariation()));
+     }},
+    {HealthMonitor, [](RUVO& r) -> ModulePtr {
+         // The run configuration's interval, the performance monitor off.
+         const Data::HealthMonitor::HealthMonitorConfig config(r.Configuration()->NetworkMonitorTimeoutInterval(), false);
+         return Make<HealthMonitor>(r, config);
+     }},
+    {FirebaseAnalytics, &Plain<FirebaseAnalytics>},
+    {CrashReporter, &Plain<CrashReporter>},
+    // Infrastructure: the HTTP client, the modules that send over it, device facts.
+    {Http, [](RUVO& r) -> ModulePtr { return Make<Http>(r, Data::Http::HttpConstants::HttpDefaultConfig()); }},
+    {DeviceInfo, [](RUVO& r) -> ModulePtr {
+         auto module = Make<DeviceInfo>(
+             r, Data::DeviceInfo::DeviceSubplatform::RUVO_DEVICE_INFO_SUBPLATFORM_STANDARD);
+         // On a desktop the window is the display: its size reaches the library each frame it changes.
+         ::Vesk::RUVO::DeviceInfo::View::DisplayChangeWatcher::Attach(module);
+         return module;
+     }},
+    {VeskHttpHeaders, [](RUVO& r) -> ModulePtr {
+         return Make<VeskHttpHeaders>(r, r.Configuration()->VeskAppId(),
+                                                            Engine::Application::version());
+     }},
+    {JsonRpc, [](RUVO& r) -> ModulePtr {
+         // The run configuration is fixed once the registry exists: reading it here
+         // gives the values it had at registration.
+         const Data::JsonRpc::JsonRpcConfig config{r.Configuration()->JsonRpcBatchSize(), 131072,
+                                                   Data::JsonRpc::JsonRpcCompressionOption::RUVO_JSON_RPC_COMPRESSION_ON,
+                                                   r.Configuration()->JsonRpcRequestTimeout(),
+                                                   Data::JsonRpc::JsonRpcParseOption::RUVO_JSON_RPC_PARSING_RELAXED};
+         return Make<JsonRpc>(r, config);
+     }},
+    {Cloudstorage, &Plain<Cloudstorage>},
+    {Downloader, [](RUVO& r) -> ModulePtr {
+         const Data::Downloader::DownloaderConfig config{1};
+         return Make<Downloader>(r, &config);
+     }},
+    {DirectMessage, &Plain<DirectMessage>},
+    {Livetask, &Plain<Livetask>},
+    {Libzip, &Plain<Libzip>},
+    {Notification, [](RUVO& r) -> ModulePtr {
+         return Make<Notification>(r, r.Configuration()->ServerUrl());
+     }},
+    // Platform services.
+    {AppVersionNotifier, [](RUVO& r) -> ModulePtr {
+         return Make<AppVersionNotifier>(r, Engine::Application::version());
+     }},
+    {Deeplinks, [](RUVO& r) -> ModulePtr {
+         return Make<Deeplinks>(r, std::optional<std::string>(Engine::Application::version()));
+     }},
+    {HelpCenter, [](RUVO& r) -> ModulePtr {
+         return Make<HelpCenter>(
+             r, std::optional<std::string>(Engine::Application::version()), r.Configuration()->VeskAppId(),
+             static_cast<Data::HelpCenter::HelpCenterBuildType>(r.Configuration()->HelpCenterBuildType()));
+     }},
+    {NativeSharing, &Plain<NativeSharing>},
+    {ForcedGameUpdate, [](RUVO& r) -> ModulePtr {
+         return Make<ForcedGameUpdate>(
+             r, std::optional<std::string>(r.Configuration()->ForcedGameUpdateApplicationVersion()));
+     }},
+    // Commerce and social.
+    {AbTest, [](RUVO& r) -> ModulePtr {
+         return Make<AbTest>(r, std::optional<std::string>(r.Configuration()->ServerUrl()));
+     }},
+    {ActionCode, &Plain<ActionCode>},
+    {Catalog, &Plain<Catalog>},
+    {Inventory, &Plain<Inventory>},
+    {ItemDeliverer, &Plain<ItemDeliverer>},
+    {Guilds, [](RUVO& r) -> ModulePtr {
+         return Make<Guilds>(
+             r, std::make_shared<::Vesk::RUVO::Guilds::Data::GuildsConfig>(r.Configuration()->GuildsCacheSize()));
+     }},
+};
+
+RUVO::Factory BuiltFactory(const ModuleType type) {
+    for (const Built& row : BuiltModules) {
+        if (row.type == type) {
+            return row.create;
+        }
     }
+    return nullptr;
+}
+
+// The modules compiled out of the SDK with no binding to build: creating one throws its
+// descriptor's exclusion text.
+struct Excluded {
+    ModuleType type;
+    const char* directive;
+};
+
+template <ModuleType type>
+constexpr Excluded ExcludedRow{type, ModuleClassOf<type>::Descriptor::ExclusionDirective};
+
+constexpr Excluded ExcludedModules[] = {
+    ExcludedRow<Ads>,    ExcludedRow<Friendship>, ExcludedRow<PromotionsBraze>, ExcludedRow<PrivacyAgeComplianceOverlord>,
+    ExcludedRow<SocialMessaging>, ExcludedRow<StoreBase>, ExcludedRow<Store>,
+};
+
+const char* ExclusionDirective(const ModuleType type) {
+    for (const Excluded& row : ExcludedModules) {
+        if (row.type == type) {
+            return row.directive;
+        }
+    }
+    return nullptr;
 }
 
 RUVO::Factory ExcludedFactory(const ModuleType type) {
