@@ -1,8 +1,8 @@
 #pragma once
 // The SDK's module types, in the registry's accessor order, and what each module's
-// constructor takes: the module types among its parameters, in parameter order. These
-// lists stand in for reading constructor signatures at run time; the instantiator creates
-// them, depth first, before the module itself.
+// constructor takes: the module types among its parameters, in parameter order, as its
+// binding's descriptor lists them. The instantiator creates them, depth first, before the
+// module itself.
 #include <span>
 #include <string_view>
 
