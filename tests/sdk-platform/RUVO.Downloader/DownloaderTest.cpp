@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_http.h"
 
 #include <unistd.h>
 
