@@ -41,18 +41,6 @@ Identity::Identity(Dependency logger, Dependency cuidProvider, Dependency sessio
     allocator.Dispose();
 }
 
-template <std::size_t Count, typename Call>
-std::int64_t Identity::Subscribe(HandlerPtr& handler, DispatcherPtr callbackThreadDispatcher,
-                                 Registration (&&callbacks)[Count], Call&& call) {
-    const Block& native = Native();
-    handler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
-    for (Registration& registration : callbacks) {
-        RegisterCallback(handler, registration.callbackId, std::move(registration.callback), dispatcher);
-    }
-    return std::forward<Call>(call)(native, UserData(handler));
-}
-
 void Identity::AutomaticConnect() {
     const Block& native = Native();
     native.api.automatic_connect(native.state);
@@ -109,7 +97,7 @@ void Identity::UpdateUserName(const std::optional<std::string>& newUserName) {
 std::int64_t Identity::SubscribeToConnect(Data::IdentitySuccessCallback successCallback,
                                           Data::IdentityFailureCallback failureCallback, HandlerPtr& handler,
                                           DispatcherPtr callbackThreadDispatcher) {
-    return Subscribe(
+    return CallWithCallbacks(
         handler, std::move(callbackThreadDispatcher),
         {{RuvoIdentityApiSubscribeToConnectSuccessCallbackId, Boxed(std::move(successCallback))},
          {RuvoIdentityApiSubscribeToConnectFailureCallbackId, Boxed(std::move(failureCallback))}},
@@ -128,7 +116,7 @@ void Identity::UnsubscribeToConnect(const std::int64_t callbackHandle) {
 std::int64_t Identity::SubscribeToAccountDataReceived(Data::IdentitySuccessCallback successCallback,
                                                       Data::IdentityFailureCallback failureCallback,
                                                       HandlerPtr& handler, DispatcherPtr callbackThreadDispatcher) {
-    return Subscribe(
+    return CallWithCallbacks(
         handler, std::move(callbackThreadDispatcher),
         {{RuvoIdentityApiSubscribeToAccountDataReceivedSuccessCallbackId, Boxed(std::move(successCallback))},
          {RuvoIdentityApiSubscribeToAccountDataReceivedFailureCallbackId, Boxed(std::move(failureCallback))}},
@@ -147,7 +135,7 @@ void Identity::UnsubscribeToAccountDataReceived(const std::int64_t callbackHandl
 std::int64_t Identity::SubscribeToUpdateUserNameReceived(Data::IdentitySuccessCallback successCallback,
                                                          Data::IdentityFailureCallback failureCallback,
                                                          HandlerPtr& handler, DispatcherPtr callbackThreadDispatcher) {
-    return Subscribe(handler, std::move(callbackThreadDispatcher),
+    return CallWithCallbacks(handler, std::move(callbackThreadDispatcher),
                      {{RuvoIdentityApiSubscribeToUpdateUserNameReceivedSuccessCallbackId,
                        Boxed(std::move(successCallback))},
                       {RuvoIdentityApiSubscribeToUpdateUserNameReceivedFailureCallbackId,
@@ -168,7 +156,7 @@ std::int64_t Identity::SubscribeToSolveMergeConflict(Data::IdentityMergeConflict
                                                      Data::IdentitySuccessCallback successCallback,
                                                      Data::IdentityFailureCallback failureCallback,
                                                      HandlerPtr& handler, DispatcherPtr callbackThreadDispatcher) {
-    return Subscribe(
+    return CallWithCallbacks(
         handler, std::move(callbackThreadDispatcher),
         {{RuvoIdentityApiSubscribeToSolveMergeConflictOnMergeConflictCallbackId,
           Boxed(std::move(onMergeConflictCallback))},

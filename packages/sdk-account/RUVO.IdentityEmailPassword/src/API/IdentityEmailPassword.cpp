@@ -54,68 +54,64 @@ void IdentityEmailPassword::UpdatePassword(const Text& password, const Text& new
     native.api.update_password(native.state, C(password), C(newPassword));
 }
 
-void IdentityEmailPassword::Register(HandlerPtr& handler, const std::int32_t successId,
-                                     ModuleApiBase::Callbacks::ActionMultiParams success,
-                                     IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher) const {
-    handler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr chosen = DispatcherOr(std::move(dispatcher));
-    RegisterCallback(handler, successId, std::move(success), chosen);
-    RegisterCallback(handler, successId + 1, Boxed(std::move(failure)), chosen);
+template <typename Call>
+std::int64_t IdentityEmailPassword::Subscribe(HandlerPtr& handler, const std::int32_t successId,
+                                              ModuleApiBase::Callbacks::ActionMultiParams success,
+                                              IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher,
+                                              Call&& call) {
+    return CallWithCallbacks(handler, std::move(dispatcher),
+                             {{successId, std::move(success)}, {successId + 1, Boxed(std::move(failure))}},
+                             std::forward<Call>(call));
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToAuthenticate(IdentityData::IdentityDataSuccessCallback successCallback,
                                                             IdentityData::IdentityFailureCallback failureCallback,
                                                             HandlerPtr& handler, DispatcherPtr dispatcher) {
-    const Block& native = Native();
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return native.api.subscribe_to_authenticate(
-        native.state, &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_authenticate(native.state, &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToLink(IdentityData::IdentitySuccessCallback successCallback,
                                                     IdentityData::IdentityFailureCallback failureCallback,
                                                     HandlerPtr& handler, DispatcherPtr dispatcher) {
-    const Block& native = Native();
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId, Boxed(std::move(successCallback)),
-             std::move(failureCallback), std::move(dispatcher));
-    return native.api.subscribe_to_link(
-        native.state, &RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_link(native.state, &RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToCheckPassword(IdentityData::IdentitySuccessCallback successCallback,
                                                              IdentityData::IdentityFailureCallback failureCallback,
                                                              HandlerPtr& handler, DispatcherPtr dispatcher) {
-    const Block& native = Native();
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return native.api.subscribe_to_check_password(
-        native.state, &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_check_password(native.state, &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToUpdateEmailAddress(IdentityData::IdentitySuccessCallback successCallback,
                                                                   IdentityData::IdentityFailureCallback failureCallback,
                                                                   HandlerPtr& handler, DispatcherPtr dispatcher) {
-    const Block& native = Native();
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return native.api.subscribe_to_update_email_address(
-        native.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_update_email_address(native.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToUpdatePassword(IdentityData::IdentitySuccessCallback successCallback,
                                                               IdentityData::IdentityFailureCallback failureCallback,
                                                               HandlerPtr& handler, DispatcherPtr dispatcher) {
-    const Block& native = Native();
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return native.api.subscribe_to_update_password(
-        native.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_update_password(native.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback, userData);
+                     });
 }
 
 void IdentityEmailPassword::Unsubscribe(const std::int64_t callbackHandle) {

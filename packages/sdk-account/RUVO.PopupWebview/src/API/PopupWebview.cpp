@@ -83,21 +83,18 @@ std::uint64_t PopupWebview::SubscribeMessageListener(const Data::PopupWebviewIns
                                                      Data::OnResponseReceivedFromUserCallback onResponseReceivedFromUser,
                                                      HandlerPtr& nativeAllocationsHandler,
                                                      DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
-    RegisterCallback(nativeAllocationsHandler,
-                     RuvoPopupWebviewApiSubscribeMessageListenerOnMessageReceivedFromViewId,
-                     Boxed(std::move(onMessageReceivedFromView)), dispatcher);
-    RegisterCallback(nativeAllocationsHandler,
-                     RuvoPopupWebviewApiSubscribeMessageListenerOnResponseReceivedFromUserId,
-                     Boxed(std::move(onResponseReceivedFromUser)), dispatcher);
-    const InstanceArgument argument(instance);
-    return native.api.subscribe_message_listener(
-        native.state, argument.Native(),
-        &RuvoPopupWebviewApiSubscribeMessageListenerOnMessageReceivedFromView,
-        &RuvoPopupWebviewApiSubscribeMessageListenerOnResponseReceivedFromUser,
-        UserData(nativeAllocationsHandler));
+    return CallWithCallbacks(
+        nativeAllocationsHandler, std::move(callbackThreadDispatcher),
+        {{RuvoPopupWebviewApiSubscribeMessageListenerOnMessageReceivedFromViewId,
+          Boxed(std::move(onMessageReceivedFromView))},
+         {RuvoPopupWebviewApiSubscribeMessageListenerOnResponseReceivedFromUserId,
+          Boxed(std::move(onResponseReceivedFromUser))}},
+        [&instance](const Block& native, void* const userData) {
+            const InstanceArgument argument(instance);
+            return native.api.subscribe_message_listener(
+                native.state, argument.Native(), &RuvoPopupWebviewApiSubscribeMessageListenerOnMessageReceivedFromView,
+                &RuvoPopupWebviewApiSubscribeMessageListenerOnResponseReceivedFromUser, userData);
+        });
 }
 
 bool PopupWebview::UnsubscribeMessageListener(const Data::PopupWebviewInstance& instance, const std::uint64_t listenerId) {

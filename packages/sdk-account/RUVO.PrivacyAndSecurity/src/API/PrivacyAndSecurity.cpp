@@ -24,13 +24,10 @@ std::int64_t PrivacyAndSecurity::CallWithOutcome(HandlerPtr& nativeAllocationsHa
                                                  const std::int32_t failureCallbackId,
                                                  Data::PermissionRequestFailureCallback failureCallback,
                                                  DispatcherPtr callbackThreadDispatcher, Call&& call) {
-    const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
-    return CallWithCallback(nativeAllocationsHandler, successCallbackId, Boxed(std::move(successCallback)),
-                            dispatcher, [&](const Block& native, void* const userData) {
-                                RegisterCallback(nativeAllocationsHandler, failureCallbackId,
-                                                 Boxed(std::move(failureCallback)), dispatcher);
-                                return std::forward<Call>(call)(native, userData);
-                            });
+    return CallWithCallbacks(nativeAllocationsHandler, std::move(callbackThreadDispatcher),
+                             {{successCallbackId, Boxed(std::move(successCallback))},
+                              {failureCallbackId, Boxed(std::move(failureCallback))}},
+                             std::forward<Call>(call));
 }
 
 std::int64_t PrivacyAndSecurity::RegisterShowPermissions(

@@ -96,22 +96,20 @@ std::int64_t Deeplinks::SubscribeListener(Data::DeeplinksDeeplinkResolutionStart
                                           Data::DeeplinksStepCompletedCallback completed,
                                           Data::DeeplinksDeeplinkResolutionFinishedCallback finished,
                                           HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
-    nativeAllocationsHandler = ModuleApiBase::Callbacks::NativeAllocationsManager::CreateHandler();
-    RegisterCallback(nativeAllocationsHandler, RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId,
-                     Boxed(std::move(started)), dispatcher);
-    RegisterCallback(nativeAllocationsHandler, RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallbackId,
-                     Boxed(std::move(executing)), dispatcher);
-    RegisterCallback(nativeAllocationsHandler, RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallbackId,
-                     Boxed(std::move(completed)), dispatcher);
-    RegisterCallback(nativeAllocationsHandler, RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallbackId,
-                     Boxed(std::move(finished)), dispatcher);
-    return native.api.subscribe_listener(native.state, &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback,
-                                         &RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback,
-                                         &RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback,
-                                         &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback,
-                                         UserData(nativeAllocationsHandler));
+    return CallWithCallbacks(
+        nativeAllocationsHandler, std::move(callbackThreadDispatcher),
+        {{RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId, Boxed(std::move(started))},
+         {RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallbackId, Boxed(std::move(executing))},
+         {RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallbackId, Boxed(std::move(completed))},
+         {RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallbackId, Boxed(std::move(finished))}},
+        [](const Block& native, void* const userData) {
+            return native.api.subscribe_listener(native.state,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback,
+                                                 userData);
+        });
 }
 
 void Deeplinks::UnsubscribeListener(const std::int64_t listenerHandle) {

@@ -125,18 +125,6 @@ public:
     void UnsubscribeToMigrationStatus(std::int64_t callbackHandle) override;
 
 private:
-    // One callback of a subscription and the id it is registered under.
-    struct Registration {
-        std::int32_t callbackId;
-        ModuleApiBase::Callbacks::ActionMultiParams callback;
-    };
-
-    // A subscription with several callbacks: the module checked, a new handler, every
-    // callback registered in order on one dispatcher, then the library's subscribe call.
-    template <std::size_t Count, typename Call>
-    std::int64_t Subscribe(HandlerPtr& handler, DispatcherPtr callbackThreadDispatcher,
-                           Registration (&&callbacks)[Count], Call&& call);
-
     static void RuvoIdentityApiSubscribeToConnectSuccessCallback(void* userData) noexcept;
     static void RuvoIdentityApiSubscribeToConnectFailureCallback(std::int32_t error, void* userData) noexcept;
     static void RuvoIdentityApiSubscribeToAccountDataReceivedSuccessCallback(void* userData) noexcept;

@@ -94,10 +94,12 @@ private:
     static void RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback(std::int32_t error,
                                                                                      void* userData) noexcept;
 
-    // One handler with the success callback under `successId` and the failure under the next id.
-    void Register(HandlerPtr& handler, std::int32_t successId,
-                  ModuleApiBase::Callbacks::ActionMultiParams success,
-                  IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher) const;
+    // A subscription with the success callback under `successId` and the failure under the
+    // next id, on one new handler, then the library's subscribe call.
+    template <typename Call>
+    std::int64_t Subscribe(HandlerPtr& handler, std::int32_t successId,
+                           ModuleApiBase::Callbacks::ActionMultiParams success,
+                           IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher, Call&& call);
 };
 
 }  // namespace Vesk::RUVO::IdentityEmailPassword::API
