@@ -129,7 +129,7 @@ private:
             handler_);
         try {
             const auto library = Vesk::RUVO::ModuleApiBase::Native::NativeLibrary::Load(
-                Vesk::RUVO::Deeplinks::Native::NativeRuvo::DeeplinksDllImportName);
+                Vesk::RUVO::Deeplinks::API::DeeplinksDescriptor::LibraryName);
             const auto openLink = library->Symbol<std::int32_t (*)(void*, const char*)>("ruvo_deeplinks_standin_open_link");
             if (openLink(reinterpret_cast<void*>(module_->NativeInstancePtr()), link_.c_str()) == 0) {
                 std::fprintf(stderr,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -150,11 +151,16 @@ TEST(EventThreads, HandlersAddedAndRemovedWhileAnotherThreadDispatches) {
     const Runtime::Delegate<void(int)> counting = [&](int value) { seen += value; };
     event += counting;
     std::atomic<bool> done{false};
+    std::latch dispatching(1);
     std::thread dispatcher([&] {
+        event.Invoke(1);
+        dispatching.count_down();
         while (!done) {
             event.Invoke(1);
         }
     });
+    // The changes start once the other thread is dispatching, however the threads are scheduled.
+    dispatching.wait();
     for (int i = 0; i < 2000; ++i) {
         const Runtime::Delegate<void(int)> extra = [](int) {};
         event += extra;

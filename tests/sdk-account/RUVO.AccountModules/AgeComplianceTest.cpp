@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "ruvo_privacy_age_compliance.h"
+#include "ruvo_privacy_age_compliance_views.h"
 
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/PrivacyAgeCompliance/API/PrivacyAgeCompliance.hpp>

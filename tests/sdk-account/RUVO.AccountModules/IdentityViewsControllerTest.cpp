@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ruvo_identity_views_controller.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVO/IdentityViewsController/API/IdentityViewsController.hpp>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ruvo_identity.h"
 
 #include <Vesk/RUVO/Identity/Data/IdentityConfig.hpp>
 #include <Vesk/RUVO/Identity/Data/IdentityConnectionData.hpp>

@@ -3,6 +3,7 @@
 // reads the connection data from inside that callback, and logs in again a second after a
 // dropped connection.
 #include <gtest/gtest.h>
+#include "ruvo_identity.h"
 
 #include <Engine/Debug.hpp>
 #include <Engine/EngineLoop.hpp>

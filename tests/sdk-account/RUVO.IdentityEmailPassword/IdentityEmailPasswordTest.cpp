@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "ruvo_identity.h"
+#include "ruvo_identity_email_password.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/Identity/API/Identity.hpp>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ruvo_popup_webview.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>

@@ -2,6 +2,7 @@
 // popup web view; the player's "accept" is stored by the terms-of-use library under the
 // SDK's synced folder; the flow runs to its end although its handle was cancelled at once.
 #include <gtest/gtest.h>
+#include "ruvo_popup_webview.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "ruvo_terms_of_use.h"
+#include "ruvo_terms_of_use_views.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

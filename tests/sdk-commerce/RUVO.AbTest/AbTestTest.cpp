@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_ab_test.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_action_code.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

@@ -7,6 +7,7 @@
 #include <Runtime/Exceptions.hpp>
 
 #include "Vesk/RUVO/Catalog/Data/CatalogResultRecords.hpp"
+#include "ruvo_catalog.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_catalog.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

@@ -7,6 +7,7 @@
 #include <Runtime/Exceptions.hpp>
 
 #include "Vesk/RUVO/Inventory/Data/InventoryRecords.hpp"
+#include "ruvo_inventory.h"
 
 namespace {
 

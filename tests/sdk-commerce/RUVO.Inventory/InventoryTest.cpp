@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_inventory.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_device_info.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Engine/EngineLoop.hpp>

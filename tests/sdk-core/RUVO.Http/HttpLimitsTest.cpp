@@ -1,6 +1,7 @@
 // Transfers that must end on their own, and headers that must never reach the wire: the
 // binding and the stand-in against scripted servers on 127.0.0.1.
 #include <gmock/gmock.h>
+#include "ruvo_http.h"
 
 #include <Vesk/RUVO/TaskQueue/API/TaskQueue.hpp>
 

@@ -1,5 +1,6 @@
 // The binding's own rules, driven through the stand-in and its static entries directly.
 #include <gmock/gmock.h>
+#include "ruvo_http.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_http.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVO/Http/Data/HttpConfig.hpp>

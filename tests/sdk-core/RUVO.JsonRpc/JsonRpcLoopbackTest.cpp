@@ -1,6 +1,7 @@
 // The JSON-RPC binding end to end: its stand-in sends over the HTTP stand-in to a
 // responder the test starts on 127.0.0.1.
 #include <gmock/gmock.h>
+#include "ruvo_json_rpc.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/Http/API/Http.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_json_rpc.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVO/JsonRpc/Data/JsonRpcRecords.hpp>

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include <Runtime/Exceptions.hpp>
@@ -232,12 +233,16 @@ struct Requeuing {
     std::latch& running;
     std::atomic<int> runs{0};
     std::atomic<int> refused{0};
-    std::vector<std::shared_ptr<NativeAllocationsHandler>> handlers;  // worker thread only
+    // The first Add runs on the test's thread, the others on the worker, which may run the
+    // first task (and add again) before that Add has kept its handler.
+    std::mutex handlersMutex;
+    std::vector<std::shared_ptr<NativeAllocationsHandler>> handlers;
 
     bool Add() {
         std::shared_ptr<NativeAllocationsHandler> handler;
         try {
             queue.AddTask(handle, std::nullopt, [this](std::int64_t) { Run(); }, nullptr, handler);
+            const std::lock_guard lock(handlersMutex);
             handlers.push_back(handler);
             return true;
         } catch (const Runtime::ObjectDisposedException&) {

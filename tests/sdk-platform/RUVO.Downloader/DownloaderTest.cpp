@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include "ruvo_downloader.h"
+#include "ruvo_http.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_livetask.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/Livetask/API/Livetask.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_direct_message.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/DirectMessage/API/DirectMessage.hpp>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ruvo_guilds.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/RUVO/Guilds/Data/GuildsRecords.hpp>

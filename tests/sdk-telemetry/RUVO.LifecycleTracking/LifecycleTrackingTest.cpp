@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_lifecycle_tracking.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/LifecycleTracking/API/LifecycleTracking.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_tracking_id_provider.h"
 #include <unistd.h>
 
 #include <Runtime/Exceptions.hpp>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_lifecycle_tracking.h"
 
 #include <Engine/Debug.hpp>
 #include <Engine/Engine.hpp>

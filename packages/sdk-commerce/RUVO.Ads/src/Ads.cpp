@@ -84,7 +84,7 @@ namespace API {
 
 Ads::Ads(Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency,
          Dependency, Dependency, const Data::AdsConfig&, std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher>) {
-    ModuleApiBase::ThrowExcludedFromBuild("Ads", "EXCLUDE_RUVO_ADS");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 }  // namespace API

@@ -59,7 +59,7 @@ PromotionsBraze::PromotionsBraze(Dependency, Dependency, Dependency, Dependency,
                                  Dependency, Dependency, Dependency, Dependency, Dependency,
                                  const std::optional<std::string>&, const std::optional<std::string>&,
                                  const std::optional<std::string>&, const Data::PromotionsBrazeConfig&) {
-    ModuleApiBase::ThrowExcludedFromBuild("PromotionsBraze", "EXCLUDE_RUVO_PROMOTIONS_BRAZE");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 }  // namespace API

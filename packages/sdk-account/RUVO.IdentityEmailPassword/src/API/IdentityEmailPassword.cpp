@@ -1,241 +1,192 @@
 #include "Vesk/RUVO/IdentityEmailPassword/API/IdentityEmailPassword.hpp"
 
-#include <any>
-#include <vector>
-
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_identity_email_password.h"
 
-namespace Vesk::RUVO::IdentityEmailPassword {
+namespace Vesk::RUVO::IdentityEmailPassword::API {
 
-namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::Boxed;
 using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(IdentityEmailPasswordDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_identity_email_password_instantiate)>(
-        "ruvo_identity_email_password_instantiate");
-    native.Free =
-        native.library->Symbol<decltype(&::ruvo_identity_email_password_free)>("ruvo_identity_email_password_free");
-    return native;
-}
-
-namespace API {
 
 namespace {
 
-constexpr const char* ModuleName = "IdentityEmailPassword";
-
 const char* C(const Text& text) { return text ? text->c_str() : nullptr; }
 
-void* UserData(const HandlerPtr& handler) {
-    return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler));
-}
-
-std::vector<std::any> Result(const std::int32_t error) {
-    return {std::any(static_cast<IdentityData::IdentityResult>(error))};
+IdentityData::IdentityResult Result(const std::int32_t error) {
+    return static_cast<IdentityData::IdentityResult>(error);
 }
 
 }  // namespace
 
 IdentityEmailPassword::IdentityEmailPassword(Dependency logger, Dependency jsonRpc, Dependency urlProvider,
-                                             Dependency identity, Dependency trackingIdProvider, Dependency breadcrumb,
-                                             DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    IdentityEmailPasswordModule* const instance =
-        native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(jsonRpc), NativeInstanceOf(urlProvider),
-                            NativeInstanceOf(identity), NativeInstanceOf(trackingIdProvider), NativeInstanceOf(breadcrumb));
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<IdentityEmailPasswordModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
+                                             Dependency identity, Dependency trackingIdProvider,
+                                             Dependency breadcrumb, DispatcherPtr callbackThreadDispatcher)
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    Instantiate<decltype(&::ruvo_identity_email_password_instantiate)>(
+        NativeInstanceOf(logger), NativeInstanceOf(jsonRpc), NativeInstanceOf(urlProvider),
+        NativeInstanceOf(identity), NativeInstanceOf(trackingIdProvider), NativeInstanceOf(breadcrumb));
 }
 
 void IdentityEmailPassword::Authenticate(const Text& emailAddress, const Text& password) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.authenticate(nativeInstance_.state, C(emailAddress), C(password));
+    const Block& native = Native();
+    native.api.authenticate(native.state, C(emailAddress), C(password));
 }
 
 void IdentityEmailPassword::Link(const Text& emailAddress, const Text& password) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.link(nativeInstance_.state, C(emailAddress), C(password));
+    const Block& native = Native();
+    native.api.link(native.state, C(emailAddress), C(password));
 }
 
 void IdentityEmailPassword::CheckPassword(const Text& password) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.check_password(nativeInstance_.state, C(password));
+    const Block& native = Native();
+    native.api.check_password(native.state, C(password));
 }
 
 void IdentityEmailPassword::UpdateEmailAddress(const Text& emailAddress, const Text& newEmailAddress,
                                                const Text& password) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.update_email_address(nativeInstance_.state, C(emailAddress), C(newEmailAddress), C(password));
+    const Block& native = Native();
+    native.api.update_email_address(native.state, C(emailAddress), C(newEmailAddress), C(password));
 }
 
 void IdentityEmailPassword::UpdatePassword(const Text& password, const Text& newPassword) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.update_password(nativeInstance_.state, C(password), C(newPassword));
+    const Block& native = Native();
+    native.api.update_password(native.state, C(password), C(newPassword));
 }
 
-void IdentityEmailPassword::Register(HandlerPtr& handler, const std::int32_t successId,
-                                     ModuleApiBase::Callbacks::ActionMultiParams success,
-                                     IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher) const {
-    handler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr chosen = dispatcher ? std::move(dispatcher) : callbackThreadDispatcher_;
-    NativeAllocationsManager::RegisterCallback(handler, successId, std::move(success), chosen);
-    NativeAllocationsManager::RegisterCallback(handler, successId + 1, Boxed(std::move(failure)), chosen);
+template <typename Call>
+std::int64_t IdentityEmailPassword::Subscribe(HandlerPtr& handler, const std::int32_t successId,
+                                              ModuleApiBase::Callbacks::ActionMultiParams success,
+                                              IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher,
+                                              Call&& call) {
+    return CallWithCallbacks(handler, std::move(dispatcher),
+                             {{successId, std::move(success)}, {successId + 1, Boxed(std::move(failure))}},
+                             std::forward<Call>(call));
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToAuthenticate(IdentityData::IdentityDataSuccessCallback successCallback,
                                                             IdentityData::IdentityFailureCallback failureCallback,
                                                             HandlerPtr& handler, DispatcherPtr dispatcher) {
-    ThrowIfDisposed(ModuleName);
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return nativeInstance_.api.subscribe_to_authenticate(
-        nativeInstance_.state, &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_authenticate(native.state, &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToLink(IdentityData::IdentitySuccessCallback successCallback,
                                                     IdentityData::IdentityFailureCallback failureCallback,
                                                     HandlerPtr& handler, DispatcherPtr dispatcher) {
-    ThrowIfDisposed(ModuleName);
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId, Boxed(std::move(successCallback)),
-             std::move(failureCallback), std::move(dispatcher));
-    return nativeInstance_.api.subscribe_to_link(nativeInstance_.state,
-                                                 &RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback,
-                                                 &RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback,
-                                                 UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_link(native.state, &RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToCheckPassword(IdentityData::IdentitySuccessCallback successCallback,
                                                              IdentityData::IdentityFailureCallback failureCallback,
                                                              HandlerPtr& handler, DispatcherPtr dispatcher) {
-    ThrowIfDisposed(ModuleName);
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return nativeInstance_.api.subscribe_to_check_password(
-        nativeInstance_.state, &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_check_password(native.state, &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToUpdateEmailAddress(IdentityData::IdentitySuccessCallback successCallback,
                                                                   IdentityData::IdentityFailureCallback failureCallback,
                                                                   HandlerPtr& handler, DispatcherPtr dispatcher) {
-    ThrowIfDisposed(ModuleName);
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return nativeInstance_.api.subscribe_to_update_email_address(
-        nativeInstance_.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_update_email_address(native.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback, userData);
+                     });
 }
 
 std::int64_t IdentityEmailPassword::SubscribeToUpdatePassword(IdentityData::IdentitySuccessCallback successCallback,
                                                               IdentityData::IdentityFailureCallback failureCallback,
                                                               HandlerPtr& handler, DispatcherPtr dispatcher) {
-    ThrowIfDisposed(ModuleName);
-    Register(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId,
-             Boxed(std::move(successCallback)), std::move(failureCallback), std::move(dispatcher));
-    return nativeInstance_.api.subscribe_to_update_password(
-        nativeInstance_.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback,
-        &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback, UserData(handler));
+    return Subscribe(handler, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId, Boxed(std::move(successCallback)), std::move(failureCallback),
+                     std::move(dispatcher), [](const Block& native, void* const userData) {
+                         return native.api.subscribe_to_update_password(native.state, &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback,
+                                                    &RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback, userData);
+                     });
 }
 
 void IdentityEmailPassword::Unsubscribe(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unsubscribe(nativeInstance_.state, callbackHandle);
+    const Block& native = Native();
+    native.api.unsubscribe(native.state, callbackHandle);
 }
 
 void IdentityEmailPassword::Logout() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.logout(nativeInstance_.state);
-}
-
-void IdentityEmailPassword::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<IdentityEmailPasswordModule*>(NativeInstancePtr()));
+    const Block& native = Native();
+    native.api.logout(native.state);
 }
 
 // The record is read only once a callback is found for it.
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback(
     const Marshaling_C_API_IdentityData data, void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback", userData,
-                     RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId, [data] {
-                         return std::vector<std::any>{std::any(IdentityData::IdentityData::MarshalingReader::GetInstance(data))};
-                     });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId,
+            [data] { return IdentityData::IdentityData::MarshalingReader::GetInstance(data); });
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback(
     const std::int32_t error, void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback", userData,
-                     RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallbackId, [error] { return Result(error); });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToAuthenticateFailureCallbackId,
+            [error] { return Result(error); });
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback(void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback", userData,
-                     RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId, [] { return std::vector<std::any>{}; });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallback", userData,
+            RuvoIdentityEmailPasswordApiSubscribeToLinkSuccessCallbackId, [] {});
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback(const std::int32_t error,
                                                                                       void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback", userData,
-                     RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallbackId, [error] { return Result(error); });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallback", userData,
+            RuvoIdentityEmailPasswordApiSubscribeToLinkFailureCallbackId, [error] { return Result(error); });
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback(
     void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback",
-                     userData, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId,
-                     [] { return std::vector<std::any>{}; });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordSuccessCallbackId, [] {});
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback(
     const std::int32_t error, void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback",
-                     userData, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallbackId,
-                     [error] { return Result(error); });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToCheckPasswordFailureCallbackId,
+            [error] { return Result(error); });
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback(
     void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback",
-                     userData, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId,
-                     [] { return std::vector<std::any>{}; });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressSuccessCallbackId, [] {});
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback(
     const std::int32_t error, void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback",
-                     userData, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallbackId,
-                     [error] { return Result(error); });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToUpdateEmailAddressFailureCallbackId,
+            [error] { return Result(error); });
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback(
     void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback",
-                     userData, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId,
-                     [] { return std::vector<std::any>{}; });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordSuccessCallbackId, [] {});
 }
 
 void IdentityEmailPassword::RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback(
     const std::int32_t error, void* const userData) noexcept {
-    RunCallbackEntry("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback",
-                     userData, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallbackId,
-                     [error] { return Result(error); });
+    Deliver("IdentityEmailPassword.RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback",
+            userData, RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallbackId,
+            [error] { return Result(error); });
 }
 
-}  // namespace API
-
-}  // namespace Vesk::RUVO::IdentityEmailPassword
+}  // namespace Vesk::RUVO::IdentityEmailPassword::API

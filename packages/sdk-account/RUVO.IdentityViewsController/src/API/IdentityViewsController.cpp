@@ -1,58 +1,19 @@
 #include "Vesk/RUVO/IdentityViewsController/API/IdentityViewsController.hpp"
 
-#include <any>
-#include <cstring>
-#include <vector>
-
 #include <Runtime/Exceptions.hpp>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_identity_views_controller.h"
 
 namespace Vesk::RUVO::IdentityViewsController {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::Boxed;
-using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(IdentityViewsControllerDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_identity_views_controller_instantiate)>("ruvo_identity_views_controller_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_identity_views_controller_free)>("ruvo_identity_views_controller_free");
-    return native;
-}
-
-namespace API {
-
-namespace {
-
-constexpr const char* ModuleName = "IdentityViewsController";
-
-[[maybe_unused]] void* UserData(const HandlerPtr& handler) {
-    return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler));
-}
-
-// Reads the block at the address the library returned; none throws the module's text.
-template <typename Block>
-Block ReadBlock(Block* instance) {
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<Block>(Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    return *block;
-}
-
-}  // namespace
-
-}  // namespace API
+static_assert(sizeof(Marshaling_C_API_IdentityViewsControllerConfig) == 8);
 
 std::int32_t Data::IdentityViewsControllerConfig::GetHashCode() const noexcept {
     Marshaling::RecordHash hash;
@@ -60,7 +21,8 @@ std::int32_t Data::IdentityViewsControllerConfig::GetHashCode() const noexcept {
     return hash.Value();
 }
 
-Marshaling_C_API_IdentityViewsControllerConfig Data::IdentityViewsControllerConfig::Writer::AllocAndMarshalToCApiStruct(
+Marshaling_C_API_IdentityViewsControllerConfig
+Data::IdentityViewsControllerConfig::Writer::AllocAndMarshalToCApiStruct(
     Marshaling::MultiLevelStructAllocator& allocator) const {
     allocator.CalculateBufferSection<Marshaling_C_API_IdentityViewsControllerConfig>(&source);
     allocator.Alloc();
@@ -74,131 +36,149 @@ Marshaling_C_API_IdentityViewsControllerConfig Data::IdentityViewsControllerConf
 
 namespace API {
 
-IdentityViewsController::IdentityViewsController(Dependency logger, Dependency rootDirProvider, Dependency fileSystem,
-                                                 Dependency popupWebview, Dependency identityEmailPassword,
-                                                 Dependency identity, Dependency privacyAndSecurity,
-                                                 Dependency deviceInfo, Dependency urlLauncher, Dependency downloader,
+IdentityViewsController::IdentityViewsController(Dependency logger, Dependency rootDirProvider,
+                                                 Dependency fileSystem, Dependency popupWebview,
+                                                 Dependency identityEmailPassword, Dependency identity,
+                                                 Dependency privacyAndSecurity, Dependency deviceInfo,
+                                                 Dependency urlLauncher, Dependency downloader,
                                                  Dependency namedEvents, const std::int32_t veskAppId,
                                                  const Data::IdentityViewsControllerConfig* config,
                                                  DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()), callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
+    : NativeModule(std::move(callbackThreadDispatcher)) {
     if (config == nullptr) {
         throw Runtime::ArgumentNullException("Value cannot be null.", "config");
     }
     // The path text goes with the allocator as soon as instantiate returns.
     Marshaling::MultiLevelStructAllocator allocator;
     const auto nativeConfig = config->MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
-    IdentityViewsControllerModule* const instance = native_.Instantiate(
+    Instantiate<decltype(&::ruvo_identity_views_controller_instantiate)>(
         NativeInstanceOf(logger), NativeInstanceOf(rootDirProvider), NativeInstanceOf(fileSystem),
         NativeInstanceOf(popupWebview), NativeInstanceOf(identityEmailPassword), NativeInstanceOf(identity),
         NativeInstanceOf(privacyAndSecurity), NativeInstanceOf(deviceInfo), NativeInstanceOf(urlLauncher),
         NativeInstanceOf(downloader), NativeInstanceOf(namedEvents), veskAppId, nativeConfig);
     allocator.Dispose();
-    nativeInstance_ = ReadBlock(instance);
-    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
 }
 
 void IdentityViewsController::Load() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.load(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.load(native.state);
 }
 
 void IdentityViewsController::LoadAndShow() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.load_and_show(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.load_and_show(native.state);
 }
 
-std::int64_t IdentityViewsController::SubscribeToLoadWebview(Data::IdentityLoadedViewCallback callback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallbackId, Boxed(std::move(callback)), dispatcher);
-    return nativeInstance_.api.subscribe_to_load_webview(nativeInstance_.state, &RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback, UserData(nativeAllocationsHandler));
+std::int64_t IdentityViewsController::SubscribeToLoadWebview(Data::IdentityLoadedViewCallback callback,
+                                                             HandlerPtr& nativeAllocationsHandler,
+                                                             DispatcherPtr callbackThreadDispatcher) {
+    return CallWithCallback(
+        nativeAllocationsHandler, RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallbackId,
+        Boxed(std::move(callback)), std::move(callbackThreadDispatcher),
+        [](const Block& native, void* const userData) {
+            return native.api.subscribe_to_load_webview(
+                native.state, &RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback, userData);
+        });
 }
 
 void IdentityViewsController::UnsubscribeToLoadWebview(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unsubscribe_to_load_webview(nativeInstance_.state, callbackHandle);
+    const Block& native = Native();
+    native.api.unsubscribe_to_load_webview(native.state, callbackHandle);
 }
 
 bool IdentityViewsController::Show() {
-    ThrowIfDisposed(ModuleName);
-    return nativeInstance_.api.show(nativeInstance_.state) != 0;
+    const Block& native = Native();
+    return native.api.show(native.state) != 0;
 }
 
-Data::IdentityViewsViewIdentityViewResult IdentityViewsController::ShowView(const Data::IdentityViewsIdentityViewId viewId) {
-    ThrowIfDisposed(ModuleName);
-    return static_cast<Data::IdentityViewsViewIdentityViewResult>(nativeInstance_.api.show_view(nativeInstance_.state, static_cast<std::int32_t>(viewId)));
+Data::IdentityViewsViewIdentityViewResult IdentityViewsController::ShowView(
+    const Data::IdentityViewsIdentityViewId viewId) {
+    const Block& native = Native();
+    return static_cast<Data::IdentityViewsViewIdentityViewResult>(
+        native.api.show_view(native.state, static_cast<std::int32_t>(viewId)));
 }
 
 void IdentityViewsController::Hide() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.hide(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.hide(native.state);
 }
 
 void IdentityViewsController::Unload() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unload(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.unload(native.state);
 }
 
 bool IdentityViewsController::IsVisible() {
-    ThrowIfDisposed(ModuleName);
-    return nativeInstance_.api.is_visible(nativeInstance_.state) != 0;
+    const Block& native = Native();
+    return native.api.is_visible(native.state) != 0;
 }
 
 bool IdentityViewsController::IsReady() {
-    ThrowIfDisposed(ModuleName);
-    return nativeInstance_.api.is_ready(nativeInstance_.state) != 0;
+    const Block& native = Native();
+    return native.api.is_ready(native.state) != 0;
 }
 
 Data::IdentityViewsWebviewStatus IdentityViewsController::GetWebviewStatusDebug() {
-    ThrowIfDisposed(ModuleName);
-    return static_cast<Data::IdentityViewsWebviewStatus>(nativeInstance_.api.get_webview_status_debug(nativeInstance_.state));
+    const Block& native = Native();
+    return static_cast<Data::IdentityViewsWebviewStatus>(native.api.get_webview_status_debug(native.state));
 }
 
-std::int64_t IdentityViewsController::SubscribeToViewEvent(Data::IdentityViewsViewEventCallback callback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, RuvoIdentityViewsControllerApiSubscribeToViewEventCallbackId, Boxed(std::move(callback)), dispatcher);
-    return nativeInstance_.api.subscribe_to_view_event(nativeInstance_.state, &RuvoIdentityViewsControllerApiSubscribeToViewEventCallback, UserData(nativeAllocationsHandler));
+std::int64_t IdentityViewsController::SubscribeToViewEvent(Data::IdentityViewsViewEventCallback callback,
+                                                           HandlerPtr& nativeAllocationsHandler,
+                                                           DispatcherPtr callbackThreadDispatcher) {
+    return CallWithCallback(
+        nativeAllocationsHandler, RuvoIdentityViewsControllerApiSubscribeToViewEventCallbackId,
+        Boxed(std::move(callback)), std::move(callbackThreadDispatcher),
+        [](const Block& native, void* const userData) {
+            return native.api.subscribe_to_view_event(
+                native.state, &RuvoIdentityViewsControllerApiSubscribeToViewEventCallback, userData);
+        });
 }
 
 void IdentityViewsController::UnsubscribeToViewEvent(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unsubscribe_to_view_event(nativeInstance_.state, callbackHandle);
+    const Block& native = Native();
+    native.api.unsubscribe_to_view_event(native.state, callbackHandle);
 }
 
-std::int64_t IdentityViewsController::SubscribeToProcessNamedEventResult(Data::IdentityViewsProcessNamedEventResultCallback callback, HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallbackId, Boxed(std::move(callback)), dispatcher);
-    return nativeInstance_.api.subscribe_to_process_named_event_result(nativeInstance_.state, &RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback, UserData(nativeAllocationsHandler));
+std::int64_t IdentityViewsController::SubscribeToProcessNamedEventResult(
+    Data::IdentityViewsProcessNamedEventResultCallback callback, HandlerPtr& nativeAllocationsHandler,
+    DispatcherPtr callbackThreadDispatcher) {
+    return CallWithCallback(
+        nativeAllocationsHandler, RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallbackId,
+        Boxed(std::move(callback)), std::move(callbackThreadDispatcher),
+        [](const Block& native, void* const userData) {
+            return native.api.subscribe_to_process_named_event_result(
+                native.state, &RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback,
+                userData);
+        });
 }
 
 void IdentityViewsController::UnsubscribeToProcessNamedEventResult(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unsubscribe_to_process_named_event_result(nativeInstance_.state, callbackHandle);
+    const Block& native = Native();
+    native.api.unsubscribe_to_process_named_event_result(native.state, callbackHandle);
 }
 
-// The value is taken before the handler is looked up.
-void IdentityViewsController::RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback(const std::int32_t status, void* const userData) noexcept {
-    RunCallbackEntry("IdentityViewsController.RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback", userData, RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallbackId, [&] { return std::vector<std::any>{std::any(static_cast<Data::IdentityViewsWebviewStatus>(status))}; });
+// Each value is converted only once a callback is found for it.
+void IdentityViewsController::RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback(
+    const std::int32_t status, void* const userData) noexcept {
+    Deliver("IdentityViewsController.RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback", userData,
+            RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallbackId,
+            [&] { return static_cast<Data::IdentityViewsWebviewStatus>(status); });
 }
 
-void IdentityViewsController::RuvoIdentityViewsControllerApiSubscribeToViewEventCallback(const std::int32_t viewEvent, void* const userData) noexcept {
-    RunCallbackEntry("IdentityViewsController.RuvoIdentityViewsControllerApiSubscribeToViewEventCallback", userData, RuvoIdentityViewsControllerApiSubscribeToViewEventCallbackId, [&] { return std::vector<std::any>{std::any(static_cast<Data::IdentityViewsViewEvent>(viewEvent))}; });
+void IdentityViewsController::RuvoIdentityViewsControllerApiSubscribeToViewEventCallback(
+    const std::int32_t viewEvent, void* const userData) noexcept {
+    Deliver("IdentityViewsController.RuvoIdentityViewsControllerApiSubscribeToViewEventCallback", userData,
+            RuvoIdentityViewsControllerApiSubscribeToViewEventCallbackId,
+            [&] { return static_cast<Data::IdentityViewsViewEvent>(viewEvent); });
 }
 
-void IdentityViewsController::RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback(const std::int32_t result, void* const userData) noexcept {
-    RunCallbackEntry("IdentityViewsController.RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback", userData, RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallbackId, [&] { return std::vector<std::any>{std::any(static_cast<Data::IdentityViewsViewIdentityViewResult>(result))}; });
-}
-
-void IdentityViewsController::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<IdentityViewsControllerModule*>(NativeInstancePtr()));
+void IdentityViewsController::RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback(
+    const std::int32_t result, void* const userData) noexcept {
+    Deliver(
+        "IdentityViewsController.RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback",
+        userData, RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallbackId,
+        [&] { return static_cast<Data::IdentityViewsViewIdentityViewResult>(result); });
 }
 
 }  // namespace API

@@ -1,12 +1,25 @@
 #include "Vesk/RUVO/PopupWebview/Data/PopupWebviewRecords.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_popup_webview.h"
 
 namespace Vesk::RUVO::PopupWebview::Data {
+
+// The C layouts the conversions below rely on.
+static_assert(sizeof(Marshaling_C_API_PopupWebviewMessageFromUser) == 40);
+static_assert(offsetof(Marshaling_C_API_PopupWebviewMessageFromUser, userContext) == 24);
+static_assert(offsetof(Marshaling_C_API_PopupWebviewMessageFromUser, userData) == 32);
+static_assert(sizeof(Marshaling_C_API_PopupWebviewResponseFromUser) == 24);
+static_assert(sizeof(Marshaling_C_API_PopupWebviewResponseFromView) == 24);
+static_assert(sizeof(Marshaling_C_API_PopupWebviewVeskInfo) == 120);
+static_assert(offsetof(Marshaling_C_API_PopupWebviewVeskInfo, hideCloseButton) == 104);
+static_assert(offsetof(Marshaling_C_API_PopupWebviewVeskInfo, clientPlatformId) == 108);
+static_assert(offsetof(Marshaling_C_API_PopupWebviewVeskInfo, clientVersion) == 112);
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../Native/NativeRuvo.hpp"
+
 namespace Vesk::RUVO::PopupWebview::View {
 
 namespace {
@@ -74,9 +76,12 @@ PopupWebviewWindow& PopupWebviewWindow::Attach() {
     return root.AddComponent<PopupWebviewWindow>();
 }
 
+PopupWebviewWindow::PopupWebviewWindow() = default;
+PopupWebviewWindow::~PopupWebviewWindow() = default;
+
 void PopupWebviewWindow::Awake() {
     try {
-        host_ = Native::NativeRuvoHost::Load();
+        host_ = std::make_unique<Native::NativeRuvoHost>(Native::NativeRuvoHost::Load());
     } catch (const std::exception& error) {
         Debug::LogError(std::string("PopupWebviewWindow: no popup web view library: ") + error.what());
     }
@@ -90,10 +95,10 @@ void PopupWebviewWindow::Awake() {
 }
 
 void PopupWebviewWindow::Update() {
-    if (host_.FrontPage == nullptr) {
+    if (host_ == nullptr) {
         return;
     }
-    const char* const front = host_.FrontPage();
+    const char* const front = host_->FrontPage();
     std::optional<std::string> page = front != nullptr ? std::optional<std::string>(front) : std::nullopt;
     if (page == shown_) {
         return;
@@ -106,7 +111,7 @@ void PopupWebviewWindow::Update() {
 }
 
 bool PopupWebviewWindow::Press(const std::string& buttonName) {
-    return host_.Press != nullptr && host_.Press(buttonName.c_str()) != 0;
+    return host_ != nullptr && host_->Press(buttonName.c_str()) != 0;
 }
 
 void PopupWebviewWindow::Clear() {

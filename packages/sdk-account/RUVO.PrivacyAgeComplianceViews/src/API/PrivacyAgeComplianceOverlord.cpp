@@ -6,7 +6,7 @@ namespace Vesk::RUVO::PrivacyAgeComplianceViews::API {
 
 PrivacyAgeComplianceOverlord::PrivacyAgeComplianceOverlord(Dependency, Dependency, Dependency, Dependency, Dependency,
                                                            Dependency, Dependency) {
-    ModuleApiBase::ThrowExcludedFromBuild("PrivacyAgeComplianceOverlord", "EXCLUDE_RUVO_PRIVACY_AGE_COMPLIANCE_OVERLORD");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 std::int64_t PrivacyAgeComplianceOverlord::TriggerFlow(

@@ -1,5 +1,6 @@
 #include "Vesk/RUVO/AbTest/Data/AbTestData.hpp"
 
+#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -7,10 +8,16 @@
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MemoryTransfer.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_ab_test.h"
 
 namespace Vesk::RUVO::AbTest::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
+
+static_assert(sizeof(Marshaling_C_API_AbTestExperimentData) == 16);
+static_assert(offsetof(Marshaling_C_API_AbTestExperimentData, isExposedToUser) == 12);
+static_assert(sizeof(AbTestApi) == 56);
+static_assert(sizeof(AbTestModule) == 72);
 
 std::int32_t AbTestExperimentData::GetHashCode() const noexcept {
     Marshaling::RecordHash hash;

@@ -1,77 +1,41 @@
 #include "Vesk/RUVO/ActionCode/API/ActionCode.hpp"
 
-#include <any>
-#include <vector>
-
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_action_code.h"
 
-namespace Vesk::RUVO::ActionCode {
+namespace Vesk::RUVO::ActionCode::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::Boxed;
 using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(ActionCodeDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_action_code_instantiate)>("ruvo_action_code_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_action_code_free)>("ruvo_action_code_free");
-    return native;
-}
-
-namespace API {
 
 namespace {
-
-constexpr const char* ModuleName = "ActionCode";
-
-void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
 
 const char* CText(const Text& text) { return text ? text->c_str() : nullptr; }
 
 // The info is read only once the callback is known to be there.
-void InfoEntry(const char* name, const std::int32_t id, const Marshaling_C_API_ActionCodeInfo* const info,
-               void* const userData) noexcept {
-    RunCallbackEntry(name, userData, id, [&] {
-        return std::vector<std::any>{std::any(Data::ActionCodeInfo::MarshalingReader::GetInstance(Marshaling::ToAddress(info)))};
-    });
+auto InfoOf(const Marshaling_C_API_ActionCodeInfo* const info) {
+    return [info] { return Data::ActionCodeInfo::MarshalingReader::GetInstance(Marshaling::ToAddress(info)); };
 }
 
-void FailureEntry(const char* name, const std::int32_t id, const std::int32_t result, void* const userData) noexcept {
-    RunCallbackEntry(name, userData, id,
-                     [&] { return std::vector<std::any>{std::any(static_cast<Data::ActionCodeResultCode>(result))}; });
+auto ResultOf(const std::int32_t result) {
+    return [result] { return static_cast<Data::ActionCodeResultCode>(result); };
 }
 
 }  // namespace
 
 ActionCode::ActionCode(Dependency logger, Dependency urlProvider, Dependency jsonRpc, DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    ActionCodeModule* const instance =
-        native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(urlProvider), NativeInstanceOf(jsonRpc));
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<ActionCodeModule>(Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
-    nativeInstance_ = *block;
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    Instantiate<decltype(&::ruvo_action_code_instantiate)>(NativeInstanceOf(logger), NativeInstanceOf(urlProvider),
+                                                           NativeInstanceOf(jsonRpc));
 }
 
 HandlerPtr ActionCode::Register(const std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                                ModuleApiBase::Callbacks::ActionMultiParams failure, DispatcherPtr dispatcher) {
-    if (!dispatcher) {
-        dispatcher = callbackThreadDispatcher_;
-    }
+                                ModuleApiBase::Callbacks::ActionMultiParams failure, DispatcherPtr dispatcher) const {
     HandlerPtr handler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(handler, successId, std::move(success), dispatcher);
-    NativeAllocationsManager::RegisterCallback(handler, successId + 1, std::move(failure), dispatcher);
+    RegisterCallback(handler, successId, std::move(success), dispatcher);
+    RegisterCallback(handler, successId + 1, std::move(failure), std::move(dispatcher));
     return handler;
 }
 
@@ -79,93 +43,83 @@ std::int64_t ActionCode::CreateActionCode(const Text& actionCodeType, const Text
                                           Data::ActionCodeCreateSuccessCallback onSuccess,
                                           Data::ActionCodeFailureCallback onFailure, HandlerPtr& nativeAllocationsHandler,
                                           DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     nativeAllocationsHandler = Register(RuvoActionCodeApiCreateActionCodeOnSuccessId, Boxed(std::move(onSuccess)),
                                         Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return nativeInstance_.api.create_action_code(nativeInstance_.state, CText(actionCodeType), CText(entityId),
-                                                  &RuvoActionCodeApiCreateActionCodeOnSuccess,
-                                                  &RuvoActionCodeApiCreateActionCodeOnFailure,
-                                                  UserData(nativeAllocationsHandler));
+    return native.api.create_action_code(native.state, CText(actionCodeType), CText(entityId),
+                                         &RuvoActionCodeApiCreateActionCodeOnSuccess,
+                                         &RuvoActionCodeApiCreateActionCodeOnFailure, UserData(nativeAllocationsHandler));
 }
 
 std::int64_t ActionCode::SubmitActionCode(const Text& actionCodeId, Data::ActionCodeSubmitSuccessCallback onSuccess,
                                           Data::ActionCodeFailureCallback onFailure, HandlerPtr& nativeAllocationsHandler,
                                           DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     nativeAllocationsHandler = Register(RuvoActionCodeApiSubmitActionCodeOnSuccessId, Boxed(std::move(onSuccess)),
                                         Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return nativeInstance_.api.submit_action_code(nativeInstance_.state, CText(actionCodeId),
-                                                  &RuvoActionCodeApiSubmitActionCodeOnSuccess,
-                                                  &RuvoActionCodeApiSubmitActionCodeOnFailure,
-                                                  UserData(nativeAllocationsHandler));
+    return native.api.submit_action_code(native.state, CText(actionCodeId), &RuvoActionCodeApiSubmitActionCodeOnSuccess,
+                                         &RuvoActionCodeApiSubmitActionCodeOnFailure, UserData(nativeAllocationsHandler));
 }
 
 std::int64_t ActionCode::RequestActionCodeInfo(const Text& actionCodeId, Data::ActionCodeRequestInfoSuccessCallback onSuccess,
                                                Data::ActionCodeFailureCallback onFailure,
                                                HandlerPtr& nativeAllocationsHandler,
                                                DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     nativeAllocationsHandler = Register(RuvoActionCodeApiRequestActionCodeInfoOnSuccessId, Boxed(std::move(onSuccess)),
                                         Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return nativeInstance_.api.request_action_code_info(nativeInstance_.state, CText(actionCodeId),
-                                                        &RuvoActionCodeApiRequestActionCodeInfoOnSuccess,
-                                                        &RuvoActionCodeApiRequestActionCodeInfoOnFailure,
-                                                        UserData(nativeAllocationsHandler));
+    return native.api.request_action_code_info(native.state, CText(actionCodeId),
+                                               &RuvoActionCodeApiRequestActionCodeInfoOnSuccess,
+                                               &RuvoActionCodeApiRequestActionCodeInfoOnFailure,
+                                               UserData(nativeAllocationsHandler));
 }
 
 std::int64_t ActionCode::RequestPlayerActionCodeInfos(Data::ActionCodeRequestInfosSuccessCallback onSuccess,
                                                       Data::ActionCodeFailureCallback onFailure,
                                                       HandlerPtr& nativeAllocationsHandler,
                                                       DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     nativeAllocationsHandler = Register(RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccessId, Boxed(std::move(onSuccess)),
                                         Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return nativeInstance_.api.request_player_action_code_infos(nativeInstance_.state,
-                                                                &RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess,
-                                                                &RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure,
-                                                                UserData(nativeAllocationsHandler));
+    return native.api.request_player_action_code_infos(native.state, &RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess,
+                                                       &RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure,
+                                                       UserData(nativeAllocationsHandler));
 }
 
 void ActionCode::RuvoActionCodeApiCreateActionCodeOnSuccess(const Marshaling_C_API_ActionCodeInfo* info, void* userData) noexcept {
-    InfoEntry("ActionCode.RuvoActionCodeApiCreateActionCodeOnSuccess", RuvoActionCodeApiCreateActionCodeOnSuccessId, info,
-              userData);
+    Deliver("ActionCode.RuvoActionCodeApiCreateActionCodeOnSuccess", userData, RuvoActionCodeApiCreateActionCodeOnSuccessId,
+            InfoOf(info));
 }
 void ActionCode::RuvoActionCodeApiCreateActionCodeOnFailure(std::int32_t result, void* userData) noexcept {
-    FailureEntry("ActionCode.RuvoActionCodeApiCreateActionCodeOnFailure", RuvoActionCodeApiCreateActionCodeOnFailureId, result,
-                 userData);
+    Deliver("ActionCode.RuvoActionCodeApiCreateActionCodeOnFailure", userData, RuvoActionCodeApiCreateActionCodeOnFailureId,
+            ResultOf(result));
 }
 void ActionCode::RuvoActionCodeApiSubmitActionCodeOnSuccess(const Marshaling_C_API_ActionCodeInfo* info, void* userData) noexcept {
-    InfoEntry("ActionCode.RuvoActionCodeApiSubmitActionCodeOnSuccess", RuvoActionCodeApiSubmitActionCodeOnSuccessId, info,
-              userData);
+    Deliver("ActionCode.RuvoActionCodeApiSubmitActionCodeOnSuccess", userData, RuvoActionCodeApiSubmitActionCodeOnSuccessId,
+            InfoOf(info));
 }
 void ActionCode::RuvoActionCodeApiSubmitActionCodeOnFailure(std::int32_t result, void* userData) noexcept {
-    FailureEntry("ActionCode.RuvoActionCodeApiSubmitActionCodeOnFailure", RuvoActionCodeApiSubmitActionCodeOnFailureId, result,
-                 userData);
+    Deliver("ActionCode.RuvoActionCodeApiSubmitActionCodeOnFailure", userData, RuvoActionCodeApiSubmitActionCodeOnFailureId,
+            ResultOf(result));
 }
 void ActionCode::RuvoActionCodeApiRequestActionCodeInfoOnSuccess(const Marshaling_C_API_ActionCodeInfo* info,
                                                                  void* userData) noexcept {
-    InfoEntry("ActionCode.RuvoActionCodeApiRequestActionCodeInfoOnSuccess", RuvoActionCodeApiRequestActionCodeInfoOnSuccessId,
-              info, userData);
+    Deliver("ActionCode.RuvoActionCodeApiRequestActionCodeInfoOnSuccess", userData,
+            RuvoActionCodeApiRequestActionCodeInfoOnSuccessId, InfoOf(info));
 }
 void ActionCode::RuvoActionCodeApiRequestActionCodeInfoOnFailure(std::int32_t result, void* userData) noexcept {
-    FailureEntry("ActionCode.RuvoActionCodeApiRequestActionCodeInfoOnFailure", RuvoActionCodeApiRequestActionCodeInfoOnFailureId,
-                 result, userData);
+    Deliver("ActionCode.RuvoActionCodeApiRequestActionCodeInfoOnFailure", userData,
+            RuvoActionCodeApiRequestActionCodeInfoOnFailureId, ResultOf(result));
 }
 void ActionCode::RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess(const Marshaling_C_API_ActionCodeInfoList* infos,
                                                                         void* userData) noexcept {
-    RunCallbackEntry("ActionCode.RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess", userData,
-                     RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccessId, [&] {
-                         return std::vector<std::any>{
-                             std::any(Data::ActionCodeInfoList::MarshalingReader::GetInstance(Marshaling::ToAddress(infos)))};
-                     });
+    Deliver("ActionCode.RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess", userData,
+            RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccessId,
+            [&] { return Data::ActionCodeInfoList::MarshalingReader::GetInstance(Marshaling::ToAddress(infos)); });
 }
 void ActionCode::RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure(std::int32_t result, void* userData) noexcept {
-    FailureEntry("ActionCode.RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure",
-                 RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailureId, result, userData);
+    Deliver("ActionCode.RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure", userData,
+            RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailureId, ResultOf(result));
 }
 
-void ActionCode::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<ActionCodeModule*>(NativeInstancePtr())); }
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::ActionCode
+}  // namespace Vesk::RUVO::ActionCode::API

@@ -1,5 +1,6 @@
 #include "Vesk/RUVO/ActionCode/Data/ActionCodeData.hpp"
 
+#include <cstddef>
 #include <string>
 
 #include <Runtime/Exceptions.hpp>
@@ -7,10 +8,16 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MemoryTransfer.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_action_code.h"
 
 namespace Vesk::RUVO::ActionCode::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
+
+static_assert(sizeof(Marshaling_C_API_ActionCodeInfo) == 56);
+static_assert(offsetof(Marshaling_C_API_ActionCodeInfo, usagesLeft) == 48);
+static_assert(sizeof(Marshaling_C_API_ActionCodeInfoList) == 16);
+static_assert(sizeof(ActionCodeModule) == 48);
 
 std::int32_t ActionCodeInfo::GetHashCode() const noexcept {
     Marshaling::RecordHash hash;

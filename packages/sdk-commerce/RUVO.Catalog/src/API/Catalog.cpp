@@ -4,39 +4,27 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include <Runtime/Exceptions.hpp>
 
 #include "Vesk/RUVO/Catalog/Data/GetDataCallbackManager.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/ArrayExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_catalog.h"
 
-namespace Vesk::RUVO::Catalog {
+namespace Vesk::RUVO::Catalog::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::ActionMultiParams;
 using ModuleApiBase::Callbacks::Boxed;
 using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(CatalogDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_catalog_instantiate)>("ruvo_catalog_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_catalog_free)>("ruvo_catalog_free");
-    return native;
-}
-
-namespace API {
 
 namespace {
 
-constexpr const char* ModuleName = "Catalog";
 constexpr const char* NullReferenceText = "Object reference not set to an instance of an object.";
 
 // One registered provider: the opaque key the library hands back, and where its two
@@ -118,8 +106,6 @@ private:
     std::intptr_t nextKey_ = 1;  // never 0, never reused
 };
 
-void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
-
 const char* TextOrNull(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
 const std::string& RequiredId(const std::optional<std::string>& providerId) {
@@ -134,9 +120,18 @@ void DisposeProviderHandlers(const ProviderEntry& entry) {
     NativeAllocationsManager::GetHandler(entry.nativeAllocationsHandlerAddress)->Dispose();
 }
 
-std::vector<std::any> LoadArguments(const std::int32_t loadResult, const Marshaling_C_API_CatalogCacheInfo& cacheInfo) {
-    return {std::any(static_cast<Data::CatalogLoadProductsStatus>(loadResult)),
-            std::any(Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(cacheInfo))};
+// The native unregistration and the registry entry's release, inside the id's step.
+void UnregisterInStep(const CatalogModule& native, const std::string& providerId) {
+    native.api.unregister_data_provider(native.state, providerId.c_str());
+    if (const auto entry = ProviderRegistry::Instance().Take(providerId)) {
+        DisposeProviderHandlers(*entry);
+    }
+}
+
+// A load callback's values, in order.
+auto LoadArguments(const std::int32_t loadResult, const Marshaling_C_API_CatalogCacheInfo& cacheInfo) {
+    return std::tuple{static_cast<Data::CatalogLoadProductsStatus>(loadResult),
+                      Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(cacheInfo)};
 }
 
 void CheckCallbackCount(const std::int32_t count, const char* name) {
@@ -147,16 +142,16 @@ void CheckCallbackCount(const std::int32_t count, const char* name) {
     }
 }
 
-std::vector<std::any> ResolveArguments(const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* success,
-                                       const std::int32_t successCount,
-                                       const Marshaling_C_API_CatalogResolvedProduct* failed,
-                                       const std::int32_t failedCount) {
+// A resolve callback's values, in order; both counts are checked before anything is read.
+auto ResolveArguments(const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* success,
+                      const std::int32_t successCount, const Marshaling_C_API_CatalogResolvedProduct* failed,
+                      const std::int32_t failedCount) {
     CheckCallbackCount(successCount, "successProducts");
     CheckCallbackCount(failedCount, "failedProducts");
     using Reader = Data::CatalogResolvedProduct::MarshalingReader;
-    return {std::any(static_cast<Data::CatalogResolveProductsStatus>(status)),
-            std::any(Reader::GetArray(Marshaling::ToAddress(success), successCount)),
-            std::any(Reader::GetArray(Marshaling::ToAddress(failed), failedCount))};
+    return std::tuple{static_cast<Data::CatalogResolveProductsStatus>(status),
+                      Reader::GetArray(Marshaling::ToAddress(success), successCount),
+                      Reader::GetArray(Marshaling::ToAddress(failed), failedCount)};
 }
 
 // A query: the result copied, then the native result handed back, 0 included. A reader
@@ -173,38 +168,16 @@ std::optional<Record> CopyAndFree(NativeResult* const result, Free&& free) {
 Catalog::Catalog(Dependency logger, Dependency fileSystem, Dependency jsonRpc, Dependency time,
                  Dependency rootDirProvider, Dependency taskQueue, Dependency urlProvider,
                  DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    CatalogModule* const instance =
-        native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(fileSystem), NativeInstanceOf(jsonRpc),
-                            NativeInstanceOf(time), NativeInstanceOf(rootDirProvider), NativeInstanceOf(taskQueue),
-                            NativeInstanceOf(urlProvider));
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<CatalogModule>(Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
-    nativeInstance_ = *block;
-}
-
-DispatcherPtr Catalog::DispatcherOr(DispatcherPtr given) const {
-    return given ? std::move(given) : callbackThreadDispatcher_;
-}
-
-HandlerPtr Catalog::NewRequest(const std::int32_t callbackId, ActionMultiParams callback, DispatcherPtr dispatcher,
-                               HandlerPtr& nativeAllocationsHandler) const {
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, callbackId, std::move(callback),
-                                               DispatcherOr(std::move(dispatcher)));
-    return nativeAllocationsHandler;
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    Instantiate<decltype(&::ruvo_catalog_instantiate)>(
+        NativeInstanceOf(logger), NativeInstanceOf(fileSystem), NativeInstanceOf(jsonRpc), NativeInstanceOf(time),
+        NativeInstanceOf(rootDirProvider), NativeInstanceOf(taskQueue), NativeInstanceOf(urlProvider));
 }
 
 void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
                                    Data::CatalogProviderGetDataCallback getDataCallback,
                                    Data::CatalogDataDeallocatorCallback deallocatorCallback) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     const std::string& id = RequiredId(providerId);
     const auto getDataHandler = Data::GetDataCallbackManager::CreateHandler();
     Data::GetDataCallbackManager::RegisterCallback(
@@ -217,124 +190,116 @@ void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
                             std::any_cast<std::vector<std::optional<std::string>>>(arguments.at(1)));
         });
     const auto allocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(allocationsHandler, RuvoCatalogApiRegisterDataProviderDeallocatorCallbackId,
-                                               Boxed(std::move(deallocatorCallback)), callbackThreadDispatcher_);
+    RegisterCallback(allocationsHandler, RuvoCatalogApiRegisterDataProviderDeallocatorCallbackId,
+                     Boxed(std::move(deallocatorCallback)), nullptr);  // the module's dispatcher
     auto& registry = ProviderRegistry::Instance();
     const auto step = registry.Step(id);
     if (registry.Contains(id)) {
-        UnregisterInStep(id);
+        UnregisterInStep(native, id);
     }
     const ProviderEntry entry{registry.NewKey(), Data::GetDataCallbackManager::GetAddress(getDataHandler),
                               NativeAllocationsManager::GetAddress(allocationsHandler)};
     registry.Put(id, entry);
-    nativeInstance_.api.register_data_provider(nativeInstance_.state, id.c_str(),
-                                               &RuvoCatalogApiRegisterDataProviderGetDataCallback,
-                                               &RuvoCatalogApiRegisterDataProviderDeallocatorCallback,
-                                               Marshaling::ToPointer(entry.key));
+    native.api.register_data_provider(native.state, id.c_str(), &RuvoCatalogApiRegisterDataProviderGetDataCallback,
+                                      &RuvoCatalogApiRegisterDataProviderDeallocatorCallback,
+                                      Marshaling::ToPointer(entry.key));
 }
 
 void Catalog::UnregisterDataProvider(const std::optional<std::string>& providerId) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     if (!providerId) {
-        nativeInstance_.api.unregister_data_provider(nativeInstance_.state, nullptr);
+        native.api.unregister_data_provider(native.state, nullptr);
         RequiredId(providerId);  // throws
     }
     const auto step = ProviderRegistry::Instance().Step(*providerId);
-    UnregisterInStep(*providerId);
-}
-
-void Catalog::UnregisterInStep(const std::string& providerId) {
-    nativeInstance_.api.unregister_data_provider(nativeInstance_.state, providerId.c_str());
-    if (const auto entry = ProviderRegistry::Instance().Take(providerId)) {
-        DisposeProviderHandlers(*entry);
-    }
+    UnregisterInStep(native, *providerId);
 }
 
 std::size_t Catalog::RegisteredProviderCount() { return ProviderRegistry::Instance().Count(); }
 
 void Catalog::LoadProducts(Data::CatalogLoadProductsCallback loadProductsCallback, HandlerPtr& nativeAllocationsHandler,
                            DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const HandlerPtr handler = NewRequest(RuvoCatalogApiLoadProductsLoadProductsCallbackId,
-                                          Boxed(std::move(loadProductsCallback)), std::move(callbackThreadDispatcher),
-                                          nativeAllocationsHandler);
-    nativeInstance_.api.load_products(nativeInstance_.state, &RuvoCatalogApiLoadProductsLoadProductsCallback,
-                                      UserData(handler));
+    CallWithCallback(nativeAllocationsHandler, RuvoCatalogApiLoadProductsLoadProductsCallbackId,
+                     Boxed(std::move(loadProductsCallback)), std::move(callbackThreadDispatcher),
+                     [](const Block& native, void* const userData) {
+                         native.api.load_products(native.state, &RuvoCatalogApiLoadProductsLoadProductsCallback, userData);
+                     });
 }
 
 Data::CatalogLoadBundleResult Catalog::LoadBundledProducts(const std::optional<std::string>& bundledProductsPath,
                                                            Data::CatalogLoadProductsCallback loadProductsCallback,
                                                            HandlerPtr& nativeAllocationsHandler,
                                                            DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const HandlerPtr handler = NewRequest(RuvoCatalogApiLoadBundledProductsLoadProductsCallbackId,
-                                          Boxed(std::move(loadProductsCallback)), std::move(callbackThreadDispatcher),
-                                          nativeAllocationsHandler);
-    return static_cast<Data::CatalogLoadBundleResult>(nativeInstance_.api.load_bundled_products(
-        nativeInstance_.state, TextOrNull(bundledProductsPath), &RuvoCatalogApiLoadBundledProductsLoadProductsCallback,
-        UserData(handler)));
+    return CallWithCallback(nativeAllocationsHandler, RuvoCatalogApiLoadBundledProductsLoadProductsCallbackId,
+                            Boxed(std::move(loadProductsCallback)), std::move(callbackThreadDispatcher),
+                            [&bundledProductsPath](const Block& native, void* const userData) {
+                                return static_cast<Data::CatalogLoadBundleResult>(native.api.load_bundled_products(
+                                    native.state, TextOrNull(bundledProductsPath),
+                                    &RuvoCatalogApiLoadBundledProductsLoadProductsCallback, userData));
+                            });
 }
 
 std::optional<Data::CatalogGetExternalPricesResult> Catalog::GetExternalPrices() {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     return CopyAndFree<Data::CatalogGetExternalPricesResult>(
-        nativeInstance_.api.get_external_prices(nativeInstance_.state),
-        [this](auto* result) { nativeInstance_.api.free_external_prices_result(nativeInstance_.state, result); });
+        native.api.get_external_prices(native.state),
+        [&native](auto* result) { native.api.free_external_prices_result(native.state, result); });
 }
 
 std::optional<Data::CatalogGetProductGroupResult> Catalog::GetProductGroup(const std::optional<std::string>& productGroupName) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     return CopyAndFree<Data::CatalogGetProductGroupResult>(
-        nativeInstance_.api.get_product_group(nativeInstance_.state, TextOrNull(productGroupName)),
-        [this](auto* result) { nativeInstance_.api.free_product_group_result(nativeInstance_.state, result); });
+        native.api.get_product_group(native.state, TextOrNull(productGroupName)),
+        [&native](auto* result) { native.api.free_product_group_result(native.state, result); });
 }
 
 std::optional<Data::CatalogGetProductsResult> Catalog::GetProducts(const std::optional<std::string>& productGroupName) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     return CopyAndFree<Data::CatalogGetProductsResult>(
-        nativeInstance_.api.get_products(nativeInstance_.state, TextOrNull(productGroupName)),
-        [this](auto* result) { nativeInstance_.api.free_products_result(nativeInstance_.state, result); });
+        native.api.get_products(native.state, TextOrNull(productGroupName)),
+        [&native](auto* result) { native.api.free_products_result(native.state, result); });
 }
 
 void Catalog::ResolveProducts(const StringArray* productIdentifiers,
                               const std::optional<std::string>& dataProviderInstanceId,
                               Data::CatalogResolveProductsCallback resolveProductsCallback,
                               HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const HandlerPtr handler = NewRequest(RuvoCatalogApiResolveProductsResolveProductsCallbackId,
-                                          Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
-                                          nativeAllocationsHandler);
-    const std::size_t length = productIdentifiers != nullptr ? productIdentifiers->size() : 0;
-    if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw ::Runtime::IndexOutOfRangeException("Array productIdentifiers length is out of range. Length: " +
-                                                  std::to_string(length) + ", max length: " +
-                                                  std::to_string(std::numeric_limits<std::int32_t>::max()));
-    }
-    const auto count = static_cast<std::int32_t>(length);
-    const Marshaling::NativeAddress identifiers =
-        Marshaling::ArrayExtensions::MarshalingAllocMemoryForStringArray(productIdentifiers);
-    // The blocks live for the call only: the library copies what it keeps.
-    struct Release {
-        Marshaling::NativeAddress address;
-        std::int32_t count;
-        ~Release() { Marshaling::IntPtrExtensions::FreeStringArray(address, count); }
-    } const release{identifiers, count};
-    nativeInstance_.api.resolve_products(nativeInstance_.state, static_cast<const char* const*>(Marshaling::ToPointer(identifiers)),
-                                         count, TextOrNull(dataProviderInstanceId),
-                                         &RuvoCatalogApiResolveProductsResolveProductsCallback, UserData(handler));
+    CallWithCallback(
+        nativeAllocationsHandler, RuvoCatalogApiResolveProductsResolveProductsCallbackId,
+        Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
+        [&](const Block& native, void* const userData) {
+            const std::size_t length = productIdentifiers != nullptr ? productIdentifiers->size() : 0;
+            if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+                throw ::Runtime::IndexOutOfRangeException("Array productIdentifiers length is out of range. Length: " +
+                                                          std::to_string(length) + ", max length: " +
+                                                          std::to_string(std::numeric_limits<std::int32_t>::max()));
+            }
+            const auto count = static_cast<std::int32_t>(length);
+            const Marshaling::NativeAddress identifiers =
+                Marshaling::ArrayExtensions::MarshalingAllocMemoryForStringArray(productIdentifiers);
+            // The blocks live for the call only: the library copies what it keeps.
+            struct Release {
+                Marshaling::NativeAddress address;
+                std::int32_t count;
+                ~Release() { Marshaling::IntPtrExtensions::FreeStringArray(address, count); }
+            } const release{identifiers, count};
+            native.api.resolve_products(native.state, static_cast<const char* const*>(Marshaling::ToPointer(identifiers)),
+                                        count, TextOrNull(dataProviderInstanceId),
+                                        &RuvoCatalogApiResolveProductsResolveProductsCallback, userData);
+        });
 }
 
 void Catalog::ResolveProductsByProductGroup(const std::optional<std::string>& productGroupName,
                                             const std::optional<std::string>& dataProviderInstanceId,
                                             Data::CatalogResolveProductsCallback resolveProductsCallback,
                                             HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const HandlerPtr handler = NewRequest(RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallbackId,
-                                          Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
-                                          nativeAllocationsHandler);
-    nativeInstance_.api.resolve_products_by_product_group(
-        nativeInstance_.state, TextOrNull(productGroupName), TextOrNull(dataProviderInstanceId),
-        &RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback, UserData(handler));
+    CallWithCallback(nativeAllocationsHandler, RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallbackId,
+                     Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
+                     [&](const Block& native, void* const userData) {
+                         native.api.resolve_products_by_product_group(native.state, TextOrNull(productGroupName),
+                                            TextOrNull(dataProviderInstanceId),
+                                            &RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback, userData);
+                     });
 }
 
 void Catalog::ResolveProductsByProductGroupOnClient(const std::optional<std::string>& productGroupName,
@@ -342,23 +307,23 @@ void Catalog::ResolveProductsByProductGroupOnClient(const std::optional<std::str
                                                     Data::CatalogResolveProductsCallback resolveProductsCallback,
                                                     HandlerPtr& nativeAllocationsHandler,
                                                     DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const HandlerPtr handler = NewRequest(RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallbackId,
-                                          Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
-                                          nativeAllocationsHandler);
-    nativeInstance_.api.resolve_products_by_product_group_on_client(
-        nativeInstance_.state, TextOrNull(productGroupName), TextOrNull(dataProviderInstanceId),
-        &RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback, UserData(handler));
+    CallWithCallback(nativeAllocationsHandler, RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallbackId,
+                     Boxed(std::move(resolveProductsCallback)), std::move(callbackThreadDispatcher),
+                     [&](const Block& native, void* const userData) {
+                         native.api.resolve_products_by_product_group_on_client(native.state, TextOrNull(productGroupName),
+                                            TextOrNull(dataProviderInstanceId),
+                                            &RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback, userData);
+                     });
 }
 
 void Catalog::ClearCache() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.clear_cache(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.clear_cache(native.state);
 }
 
 Data::CatalogCacheInfo Catalog::GetCacheInfo() {
-    ThrowIfDisposed(ModuleName);
-    return Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(nativeInstance_.api.get_cache_info(nativeInstance_.state));
+    const Block& native = Native();
+    return Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(native.api.get_cache_info(native.state));
 }
 
 Marshaling_C_API_CatalogProviderGetDataResponse Catalog::RuvoCatalogApiRegisterDataProviderGetDataCallback(
@@ -412,53 +377,42 @@ void Catalog::RuvoCatalogApiRegisterDataProviderDeallocatorCallback(void* const 
 void Catalog::RuvoCatalogApiLoadProductsLoadProductsCallback(const std::int32_t loadResult,
                                                              const Marshaling_C_API_CatalogCacheInfo cacheInfo,
                                                              void* const userData) noexcept {
-    RunCallbackEntry("Catalog.RuvoCatalogApiLoadProductsLoadProductsCallback", userData,
-                     RuvoCatalogApiLoadProductsLoadProductsCallbackId, [&] { return LoadArguments(loadResult, cacheInfo); });
+    Deliver("Catalog.RuvoCatalogApiLoadProductsLoadProductsCallback", userData,
+            RuvoCatalogApiLoadProductsLoadProductsCallbackId, [&] { return LoadArguments(loadResult, cacheInfo); });
 }
 
 void Catalog::RuvoCatalogApiLoadBundledProductsLoadProductsCallback(const std::int32_t loadResult,
                                                                     const Marshaling_C_API_CatalogCacheInfo cacheInfo,
                                                                     void* const userData) noexcept {
-    RunCallbackEntry("Catalog.RuvoCatalogApiLoadBundledProductsLoadProductsCallback", userData,
-                     RuvoCatalogApiLoadBundledProductsLoadProductsCallbackId,
-                     [&] { return LoadArguments(loadResult, cacheInfo); });
+    Deliver("Catalog.RuvoCatalogApiLoadBundledProductsLoadProductsCallback", userData,
+            RuvoCatalogApiLoadBundledProductsLoadProductsCallbackId, [&] { return LoadArguments(loadResult, cacheInfo); });
 }
 
 void Catalog::RuvoCatalogApiResolveProductsResolveProductsCallback(
     const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* const successProducts,
     const std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* const failedProducts,
     const std::int32_t failedProductsCount, void* const userData) noexcept {
-    RunCallbackEntry("Catalog.RuvoCatalogApiResolveProductsResolveProductsCallback", userData,
-                     RuvoCatalogApiResolveProductsResolveProductsCallbackId, [&] {
-                         return ResolveArguments(status, successProducts, successProductsCount, failedProducts,
-                                                 failedProductsCount);
-                     });
+    Deliver("Catalog.RuvoCatalogApiResolveProductsResolveProductsCallback", userData, RuvoCatalogApiResolveProductsResolveProductsCallbackId, [&] {
+        return ResolveArguments(status, successProducts, successProductsCount, failedProducts, failedProductsCount);
+    });
 }
 
 void Catalog::RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback(
     const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* const successProducts,
     const std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* const failedProducts,
     const std::int32_t failedProductsCount, void* const userData) noexcept {
-    RunCallbackEntry("Catalog.RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback", userData,
-                     RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallbackId, [&] {
-                         return ResolveArguments(status, successProducts, successProductsCount, failedProducts,
-                                                 failedProductsCount);
-                     });
+    Deliver("Catalog.RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallback", userData, RuvoCatalogApiResolveProductsByProductGroupResolveProductsCallbackId, [&] {
+        return ResolveArguments(status, successProducts, successProductsCount, failedProducts, failedProductsCount);
+    });
 }
 
 void Catalog::RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback(
     const std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* const successProducts,
     const std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* const failedProducts,
     const std::int32_t failedProductsCount, void* const userData) noexcept {
-    RunCallbackEntry("Catalog.RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback", userData,
-                     RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallbackId, [&] {
-                         return ResolveArguments(status, successProducts, successProductsCount, failedProducts,
-                                                 failedProductsCount);
-                     });
+    Deliver("Catalog.RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallback", userData, RuvoCatalogApiResolveProductsByProductGroupOnClientResolveProductsCallbackId, [&] {
+        return ResolveArguments(status, successProducts, successProductsCount, failedProducts, failedProductsCount);
+    });
 }
 
-void Catalog::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<CatalogModule*>(NativeInstancePtr())); }
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::Catalog
+}  // namespace Vesk::RUVO::Catalog::API

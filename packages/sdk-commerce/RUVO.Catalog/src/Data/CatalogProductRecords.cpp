@@ -1,8 +1,27 @@
 #include "Vesk/RUVO/Catalog/Data/CatalogProductRecords.hpp"
 
+#include <cstddef>
+
+#include "ruvo_catalog.h"
+
 namespace Vesk::RUVO::Catalog::Data {
 
 using ModuleApiBase::Marshaling::RecordHash;
+
+static_assert(sizeof(Marshaling_C_API_CatalogDisplay) == 16);
+static_assert(sizeof(Marshaling_C_API_CatalogMetadata) == 16);
+static_assert(sizeof(Marshaling_C_API_CatalogExternalPrice) == 8);
+static_assert(sizeof(Marshaling_C_API_CatalogInternalPrice) == 24);
+static_assert(offsetof(Marshaling_C_API_CatalogInternalPrice, amount) == 16);
+static_assert(sizeof(Marshaling_C_API_CatalogContent) == 24);
+static_assert(sizeof(Marshaling_C_API_CatalogDisplayCandidate) == 24);
+static_assert(sizeof(Marshaling_C_API_CatalogContentsCandidate) == 24);
+static_assert(sizeof(Marshaling_C_API_CatalogPriceCandidate) == 40);
+static_assert(offsetof(Marshaling_C_API_CatalogPriceCandidate, internalPricesCount) == 24);
+static_assert(offsetof(Marshaling_C_API_CatalogPriceCandidate, externalPrice) == 32);
+static_assert(sizeof(Marshaling_C_API_CatalogProduct) == 88);
+static_assert(offsetof(Marshaling_C_API_CatalogProduct, metadataCount) == 80);
+static_assert(offsetof(Marshaling_C_API_CatalogProduct, isBackendDependent) == 84);
 
 // ---- CatalogExternalPrice ----
 

@@ -1,12 +1,26 @@
 #include "Vesk/RUVO/Catalog/Data/CatalogResultRecords.hpp"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "ruvo_catalog.h"
+
 namespace Vesk::RUVO::Catalog::Data {
 
 using ModuleApiBase::Marshaling::RecordHash;
+
+static_assert(sizeof(Marshaling_C_API_CatalogCacheInfo) == 16);
+static_assert(sizeof(Marshaling_C_API_CatalogGetExternalPricesResult) == 24);
+static_assert(sizeof(Marshaling_C_API_CatalogProductGroup) == 24);
+static_assert(sizeof(Marshaling_C_API_CatalogGetProductGroupResult) == 16);
+static_assert(sizeof(Marshaling_C_API_CatalogGetProductsResult) == 24);
+static_assert(sizeof(Marshaling_C_API_CatalogResolvedProduct) == 96);
+static_assert(offsetof(Marshaling_C_API_CatalogResolvedProduct, priceType) == 36);
+static_assert(offsetof(Marshaling_C_API_CatalogResolvedProduct, externalPrice) == 56);
+static_assert(offsetof(Marshaling_C_API_CatalogResolvedProduct, metadataCount) == 88);
+static_assert(sizeof(Marshaling_C_API_CatalogProviderGetDataResponse) == 16);
 
 // ---- CatalogCacheInfo ----
 

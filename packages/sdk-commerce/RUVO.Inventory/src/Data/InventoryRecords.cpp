@@ -1,10 +1,31 @@
 #include "Vesk/RUVO/Inventory/Data/InventoryRecords.hpp"
 
+#include <cstddef>
+
+#include "ruvo_inventory.h"
+
 namespace Vesk::RUVO::Inventory::Data {
 
 using ModuleApiBase::Marshaling::RecordHash;
 using ModuleApiBase::Marshaling::ToAddress;
 using ModuleApiBase::Marshaling::ToPointer;
+
+static_assert(sizeof(Marshaling_C_API_InventoryItemHandle) == 8);
+static_assert(sizeof(Marshaling_C_API_InventoryItemTypeIdSingle) == 8);
+static_assert(sizeof(Marshaling_C_API_InventorySingleItemHandleResult) == 16);
+static_assert(offsetof(Marshaling_C_API_InventorySingleItemHandleResult, itemHandle) == 8);
+static_assert(sizeof(Marshaling_C_API_InventoryBalanceResult) == 8);
+static_assert(sizeof(Marshaling_C_API_InventoryBalanceChange) == 16);
+static_assert(offsetof(Marshaling_C_API_InventoryBalanceChange, value) == 8);
+static_assert(sizeof(Marshaling_C_API_InventoryBalanceUpdate) == 4);
+static_assert(sizeof(Marshaling_C_API_InventoryItemUpdate) == 8);
+static_assert(sizeof(Marshaling_C_API_InventoryItemUpdates) == 24);
+static_assert(offsetof(Marshaling_C_API_InventoryItemUpdates, itemUpdatesCount) == 16);
+static_assert(sizeof(Marshaling_C_API_InventoryCommitTransactionResult) == 16);
+static_assert(sizeof(Marshaling_C_API_InventoryRejectedTransactionNotification) == 16);
+static_assert(sizeof(Marshaling_C_API_InventoryTrackingMetadata) == 112);
+static_assert(offsetof(Marshaling_C_API_InventoryTrackingMetadata, gameRoundId) == 72);
+static_assert(offsetof(Marshaling_C_API_InventoryTrackingMetadata, gameFeatureProgress) == 104);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererItemRecords.hpp"
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
+#include "ruvo_item_deliverer.h"
 
 namespace Vesk::RUVO::ItemDeliverer::Data {
 

@@ -1,5 +1,7 @@
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererNotificationRecords.hpp"
 
+#include "ruvo_item_deliverer.h"
+
 namespace Vesk::RUVO::ItemDeliverer::Data {
 
 using ModuleApiBase::Marshaling::RecordHash;

@@ -9,7 +9,7 @@ namespace Vesk::RUVO::Store::API {
 
 Store::Store(Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency,
              Dependency, DispatcherPtr) {
-    ModuleApiBase::ThrowExcludedFromBuild("Store", "EXCLUDE_RUVO_STORE");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 Store::LaidOutSelectors Store::LaySelectors(

@@ -7,7 +7,7 @@
 namespace Vesk::RUVO::StoreBase::API {
 
 StoreBase::StoreBase(Dependency, Dependency, Dependency, DispatcherPtr) {
-    ModuleApiBase::ThrowExcludedFromBuild("StoreBase", "EXCLUDE_RUVO_STORE_BASE");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 void StoreBase::CheckSelectorsCount(const Data::StoreBaseProductSelector* const selector,

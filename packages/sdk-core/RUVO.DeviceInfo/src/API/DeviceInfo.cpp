@@ -3,25 +3,12 @@
 #include <any>
 #include <vector>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_device_info.h"
 
-namespace Vesk::RUVO::DeviceInfo {
+namespace Vesk::RUVO::DeviceInfo::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
-using ModuleApiBase::Callbacks::NativeAllocationsManager;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(DeviceInfoDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_device_info_instantiate_android)>(
-        "ruvo_device_info_instantiate_android");
-    native.Free = native.library->Symbol<decltype(&::ruvo_device_info_free)>("ruvo_device_info_free");
-    return native;
-}
-
-namespace API {
 
 namespace {
 
@@ -48,114 +35,95 @@ DeviceInfo::DeviceInfo(const ModuleApiBase::IRuvoModule* const loggerModule,
                        const ModuleApiBase::IRuvoModule* const activityProvider,
                        const ModuleApiBase::IRuvoModule* const taskQueue, const ModuleApiBase::IRuvoModule* const timer,
                        const Data::DeviceSubplatform subplatform, DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
+    : NativeModule(std::move(callbackThreadDispatcher)) {
     using ModuleApiBase::NativeInstanceOf;
-    DeviceInfoModule* const instance =
-        native_.Instantiate(NativeInstanceOf(loggerModule), NativeInstanceOf(fileSystemModule),
-                            NativeInstanceOf(activityProvider), NativeInstanceOf(taskQueue), NativeInstanceOf(timer),
-                            static_cast<std::int32_t>(subplatform));
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<DeviceInfoModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("DeviceInfo");
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
+    Instantiate<decltype(&::ruvo_device_info_instantiate_android)>(
+        NativeInstanceOf(loggerModule), NativeInstanceOf(fileSystemModule), NativeInstanceOf(activityProvider),
+        NativeInstanceOf(taskQueue), NativeInstanceOf(timer), static_cast<std::int32_t>(subplatform));
 }
 
 std::optional<Data::DeviceOsInfo> DeviceInfo::CreateDeviceOsInfo() {
-    ThrowIfDisposed("DeviceInfo");
-    return CreateCopyFree<Data::DeviceOsInfo>(nativeInstance_.state, nativeInstance_.api.create_device_os_info,
-                                              nativeInstance_.api.free_device_os_info);
+    const Block& native = Native();
+    return CreateCopyFree<Data::DeviceOsInfo>(native.state, native.api.create_device_os_info,
+                                              native.api.free_device_os_info);
 }
 
 std::optional<Data::DeviceSpecificInfo> DeviceInfo::CreateDeviceSpecificInfo() {
-    ThrowIfDisposed("DeviceInfo");
-    return CreateCopyFree<Data::DeviceSpecificInfo>(nativeInstance_.state, nativeInstance_.api.create_device_specific_info,
-                                                    nativeInstance_.api.free_device_specific_info);
+    const Block& native = Native();
+    return CreateCopyFree<Data::DeviceSpecificInfo>(native.state, native.api.create_device_specific_info,
+                                                    native.api.free_device_specific_info);
 }
 
 std::optional<Data::DeviceNetworkInfo> DeviceInfo::CreateDeviceNetworkInfo() {
-    ThrowIfDisposed("DeviceInfo");
-    return CreateCopyFree<Data::DeviceNetworkInfo>(nativeInstance_.state, nativeInstance_.api.create_device_network_info,
-                                                   nativeInstance_.api.free_device_network_info);
+    const Block& native = Native();
+    return CreateCopyFree<Data::DeviceNetworkInfo>(native.state, native.api.create_device_network_info,
+                                                   native.api.free_device_network_info);
 }
 
 std::optional<Data::DeviceSimInfo> DeviceInfo::CreateDeviceSimInfo() {
-    ThrowIfDisposed("DeviceInfo");
-    return CreateCopyFree<Data::DeviceSimInfo>(nativeInstance_.state, nativeInstance_.api.create_device_sim_info,
-                                               nativeInstance_.api.free_device_sim_info);
+    const Block& native = Native();
+    return CreateCopyFree<Data::DeviceSimInfo>(native.state, native.api.create_device_sim_info,
+                                               native.api.free_device_sim_info);
 }
 
 std::uint64_t DeviceInfo::GetConsumedMemory() {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.get_consumed_memory(nativeInstance_.state);
+    const Block& native = Native();
+    return native.api.get_consumed_memory(native.state);
 }
 
 float DeviceInfo::GetCpuUsage() {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.get_cpu_usage(nativeInstance_.state);
+    const Block& native = Native();
+    return native.api.get_cpu_usage(native.state);
 }
 
 bool DeviceInfo::GetBytesAvailable(const std::optional<std::string>& path, std::uint64_t& bytesOut) {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.get_bytes_available(nativeInstance_.state, path ? path->c_str() : nullptr, &bytesOut) != 0;
+    const Block& native = Native();
+    return native.api.get_bytes_available(native.state, path ? path->c_str() : nullptr, &bytesOut) != 0;
 }
 
 bool DeviceInfo::HasInternetAccess() {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.has_internet_access(nativeInstance_.state) != 0;
+    const Block& native = Native();
+    return native.api.has_internet_access(native.state) != 0;
 }
 
 bool DeviceInfo::CanDetectHeadset() {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.can_detect_headset(nativeInstance_.state) != 0;
+    const Block& native = Native();
+    return native.api.can_detect_headset(native.state) != 0;
 }
 
 bool DeviceInfo::DetectHeadset() {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.detect_headset(nativeInstance_.state) != 0;
+    const Block& native = Native();
+    return native.api.detect_headset(native.state) != 0;
 }
 
 std::int64_t DeviceInfo::SubscribeToDisplayChange(DeviceInfoOnDisplayChange callback, HandlerPtr& nativeAllocationsHandler,
                                                   DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed("DeviceInfo");
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(
+    return CallWithCallback(
         nativeAllocationsHandler, RuvoDeviceInfoApiSubscribeToDisplayChangeCallbackId,
         [callback = std::move(callback)](const std::vector<std::any>& arguments) {
             callback(std::any_cast<const Data::DeviceInfoDisplayInfo&>(arguments.at(0)));
         },
-        dispatcher);
-    return nativeInstance_.api.subscribe_to_display_change(
-        nativeInstance_.state, &RuvoDeviceInfoApiSubscribeToDisplayChangeCallback,
-        Marshaling::ToPointer(NativeAllocationsManager::GetAddress(nativeAllocationsHandler)));
+        std::move(callbackThreadDispatcher), [](const Block& native, void* const userData) {
+            return native.api.subscribe_to_display_change(native.state,
+                                                          &RuvoDeviceInfoApiSubscribeToDisplayChangeCallback, userData);
+        });
 }
 
 void DeviceInfo::UnsubscribeToDisplayChange(const std::int64_t id) {
-    ThrowIfDisposed("DeviceInfo");
-    nativeInstance_.api.unsubscribe_to_display_change(nativeInstance_.state, id);
+    const Block& native = Native();
+    native.api.unsubscribe_to_display_change(native.state, id);
 }
 
 float DeviceInfo::GetHardwareOutputVolume() {
-    ThrowIfDisposed("DeviceInfo");
-    return nativeInstance_.api.get_hardware_output_volume(nativeInstance_.state);
+    const Block& native = Native();
+    return native.api.get_hardware_output_volume(native.state);
 }
-
-void DeviceInfo::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<DeviceInfoModule*>(NativeInstancePtr())); }
 
 void DeviceInfo::RuvoDeviceInfoApiSubscribeToDisplayChangeCallback(const Marshaling_C_API_DeviceInfoDisplayInfo displayInfo,
                                                                    void* const userData) noexcept {
-    ModuleApiBase::Callbacks::RunCallbackEntry(
-        "DeviceInfo.RuvoDeviceInfoApiSubscribeToDisplayChangeCallback", userData,
-        RuvoDeviceInfoApiSubscribeToDisplayChangeCallbackId,
-        [&] { return std::vector<std::any>{std::any(Data::DeviceInfoDisplayInfo::FromNative(displayInfo))}; });
+    Deliver("DeviceInfo.RuvoDeviceInfoApiSubscribeToDisplayChangeCallback", userData,
+            RuvoDeviceInfoApiSubscribeToDisplayChangeCallbackId,
+            [&] { return Data::DeviceInfoDisplayInfo::FromNative(displayInfo); });
 }
 
-}  // namespace API
-
-}  // namespace Vesk::RUVO::DeviceInfo
+}  // namespace Vesk::RUVO::DeviceInfo::API

@@ -1,11 +1,25 @@
 #include "Vesk/RUVO/DeviceInfo/Data/DeviceInfoRecords.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_device_info.h"
 
 namespace Vesk::RUVO::DeviceInfo::Data {
+
+static_assert(sizeof(Marshaling_C_API_DeviceOsInfo) == 56);
+static_assert(sizeof(Marshaling_C_API_DeviceLocaleInfo) == 32);
+static_assert(sizeof(Marshaling_C_API_DeviceSpecificInfo) == 120);
+static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, localeInfo) == 32);
+static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, screenWidth) == 64);
+static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, ramMemory) == 104);
+static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, cpuInfo) == 112);
+static_assert(sizeof(Marshaling_C_API_DeviceNetworkInfo) == 8);
+static_assert(sizeof(Marshaling_C_API_DeviceSimInfo) == 56);
+static_assert(offsetof(Marshaling_C_API_DeviceSimInfo, networkHasRoaming) == 52);
+static_assert(sizeof(Marshaling_C_API_DeviceInfoDisplayInfo) == 16);
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MemoryTransfer;
@@ -189,6 +203,10 @@ DeviceSimInfo DeviceSimInfo::MarshalingReader::GetInstance(const Marshaling_C_AP
     return DeviceSimInfo{TextAt(native.operatorId),   TextAt(native.operatorName), TextAt(native.operatorCountry),
                          TextAt(native.networkId),    TextAt(native.networkName),  TextAt(native.networkCountry),
                          static_cast<CellularNetworkType>(native.networkType), native.networkHasRoaming != 0};
+}
+
+DeviceInfoDisplayInfo DeviceInfoDisplayInfo::FromNative(const Marshaling_C_API_DeviceInfoDisplayInfo& native) {
+    return DeviceInfoDisplayInfo{native.screenWidth, native.screenHeight, native.screenDpiX, native.screenDpiY};
 }
 
 std::int32_t DeviceInfoDisplayInfo::GetHashCode() const noexcept {

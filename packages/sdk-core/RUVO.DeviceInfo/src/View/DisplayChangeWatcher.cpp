@@ -7,21 +7,18 @@
 #include <Engine/Object.hpp>
 #include <Engine/Screen.hpp>
 
+#include "ruvo_device_info.h"
+
 namespace Vesk::RUVO::DeviceInfo::View {
 
 namespace {
 
-Marshaling_C_API_DeviceInfoDisplayInfo CurrentDisplay() {
+Data::DeviceInfoDisplayInfo CurrentDisplay() {
     // An unknown density (0 or less) is reported as 0.
     const float dpi = Engine::Screen::dpi();
     const auto density = dpi > 0.0f ? static_cast<std::uint32_t>(std::lround(dpi)) : 0u;
-    return Marshaling_C_API_DeviceInfoDisplayInfo{static_cast<std::uint32_t>(Engine::Screen::width()),
-                                                  static_cast<std::uint32_t>(Engine::Screen::height()), density, density};
-}
-
-bool Same(const Marshaling_C_API_DeviceInfoDisplayInfo& a, const Marshaling_C_API_DeviceInfoDisplayInfo& b) {
-    return a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight && a.screenDpiX == b.screenDpiX &&
-           a.screenDpiY == b.screenDpiY;
+    return Data::DeviceInfoDisplayInfo{static_cast<std::uint32_t>(Engine::Screen::width()),
+                                       static_cast<std::uint32_t>(Engine::Screen::height()), density, density};
 }
 
 }  // namespace
@@ -40,8 +37,9 @@ DisplayChangeWatcher& DisplayChangeWatcher::Attach(std::weak_ptr<API::DeviceInfo
     watcher->reported_ = false;
     if (!watcher->library_) {
         try {
-            watcher->library_ = ModuleApiBase::Native::NativeLibrary::Load(Native::NativeRuvo::DeviceInfoDllImportName);
-            watcher->setDisplay_ = watcher->library_->Symbol<SetDisplay>("ruvo_device_info_standin_set_display");
+            watcher->library_ = ModuleApiBase::Native::NativeLibrary::Load(API::DeviceInfoDescriptor::LibraryName);
+            watcher->setDisplay_ = watcher->library_->Symbol<decltype(&::ruvo_device_info_standin_set_display)>(
+                "ruvo_device_info_standin_set_display");
         } catch (const std::exception& error) {
             Engine::Debug::Log(std::string("DisplayChangeWatcher: the device-information library takes no display feed: ") +
                                error.what());
@@ -56,13 +54,15 @@ void DisplayChangeWatcher::Update() {
     if (!module || !module->IsNativeInstanceAvailable() || setDisplay_ == nullptr) {
         return;
     }
-    const Marshaling_C_API_DeviceInfoDisplayInfo display = CurrentDisplay();
-    if (reported_ && Same(display, last_)) {
+    const Data::DeviceInfoDisplayInfo display = CurrentDisplay();
+    if (reported_ && display == last_) {
         return;
     }
     last_ = display;
     reported_ = true;
-    setDisplay_(reinterpret_cast<const DeviceInfoModule*>(module->NativeInstancePtr()), display);
+    setDisplay_(reinterpret_cast<const DeviceInfoModule*>(module->NativeInstancePtr()),
+                Marshaling_C_API_DeviceInfoDisplayInfo{display.ScreenWidth, display.ScreenHeight, display.ScreenDpiX,
+                                                       display.ScreenDpiY});
 }
 
 }  // namespace Vesk::RUVO::DeviceInfo::View

@@ -3,21 +3,26 @@
 #include <any>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <Runtime/Exceptions.hpp>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Helpers/AutoAllocHGlobal.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_http.h"
 
-namespace Vesk::RUVO::Http {
+namespace Vesk::RUVO::Http::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::Callbacks::NativeAllocationsManager;
 
+static_assert(std::is_same_v<Http::ProgressDataDeleter, Marshaling_C_API_HttpProgressDataDeleter>);
+
 namespace {
+
+constexpr std::uint64_t MaxChunk = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
 
 // A NUL inside a header's key or value would cut the text the library receives, so the
 // rest of it would be lost unseen; such a request is refused before the library sees it.
@@ -37,72 +42,56 @@ bool HasNulInHeaders(const std::optional<Data::HttpRequest>& request) {
     return false;
 }
 
-}  // namespace
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(HttpDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_http_instantiate)>("ruvo_http_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_http_free)>("ruvo_http_free");
-    return native;
+// The caller's callbacks as their handler keeps them, unboxed in parameter order.
+ModuleApiBase::Callbacks::ActionMultiParams ResponseAction(Data::HttpResponseCallback callback) {
+    return [callback = std::move(callback)](const std::vector<std::any>& arguments) {
+        callback(std::any_cast<std::int64_t>(arguments.at(0)), std::any_cast<Data::HttpConnectionStatus>(arguments.at(1)),
+                 std::any_cast<const std::optional<Data::HttpResponse>&>(arguments.at(2)));
+    };
 }
 
-namespace API {
+ModuleApiBase::Callbacks::ActionMultiParams ProgressAction(Data::HttpProgressCallback callback) {
+    return [callback = std::move(callback)](const std::vector<std::any>& arguments) {
+        callback(std::any_cast<std::int64_t>(arguments.at(0)),
+                 std::any_cast<const std::vector<std::uint8_t>&>(arguments.at(1)));
+    };
+}
 
-namespace {
-
-constexpr std::uint64_t MaxChunk = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+ModuleApiBase::Callbacks::ActionMultiParams ListenerAction(Data::HttpListenerCallback callback) {
+    return [callback = std::move(callback)](const std::vector<std::any>& arguments) {
+        callback(std::any_cast<std::int64_t>(arguments.at(0)), std::any_cast<Data::HttpEventType>(arguments.at(1)),
+                 std::any_cast<Data::HttpStatusCode>(arguments.at(2)),
+                 std::any_cast<const std::optional<std::string>&>(arguments.at(3)));
+    };
+}
 
 }  // namespace
 
 Http::Http(const Logger::API::Logger* const logger, const Time::API::Time* const time,
            const TaskQueue::API::TaskQueue* const taskQueue, const Data::HttpConfig& config,
            DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    HttpModule* instance = nullptr;
-    {
-        // The configuration travels by value: nothing the library keeps points into the buffer.
-        Marshaling::MultiLevelStructAllocator allocator;
-        const Marshaling_C_API_HttpConfig native = config.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
-        instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(time),
-                                       ModuleApiBase::NativeInstanceOf(taskQueue), native);
-        allocator.Dispose();
-    }
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<HttpModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("Http");
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    // The configuration travels by value: nothing the library keeps points into the buffer.
+    Marshaling::MultiLevelStructAllocator allocator;
+    const Marshaling_C_API_HttpConfig native = config.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
+    Instantiate<decltype(&::ruvo_http_instantiate)>(ModuleApiBase::NativeInstanceOf(logger),
+                                                    ModuleApiBase::NativeInstanceOf(time),
+                                                    ModuleApiBase::NativeInstanceOf(taskQueue), native);
+    allocator.Dispose();
 }
 
 bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::optional<std::vector<std::uint8_t>>& data,
                 Data::HttpResponseCallback responseCallback, Data::HttpProgressCallback progressCallback,
                 std::int64_t& requestId, const TaskQueue::Data::TaskQueueHandlerType type,
                 HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed("Http");
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
+    const Block& native = Native();
+    const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
     nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
     // Both callbacks are registered as given; an empty one fails on its first delivery.
-    NativeAllocationsManager::RegisterCallback(
-        nativeAllocationsHandler, RuvoHttpApiSendResponseCallbackId,
-        [callback = std::move(responseCallback)](const std::vector<std::any>& arguments) {
-            callback(std::any_cast<std::int64_t>(arguments.at(0)),
-                     std::any_cast<Data::HttpConnectionStatus>(arguments.at(1)),
-                     std::any_cast<const std::optional<Data::HttpResponse>&>(arguments.at(2)));
-        },
-        dispatcher);
-    NativeAllocationsManager::RegisterCallback(
-        nativeAllocationsHandler, RuvoHttpApiSendProgressCallbackId,
-        [callback = std::move(progressCallback)](const std::vector<std::any>& arguments) {
-            callback(std::any_cast<std::int64_t>(arguments.at(0)),
-                     std::any_cast<const std::vector<std::uint8_t>&>(arguments.at(1)));
-        },
-        dispatcher);
+    RegisterCallback(nativeAllocationsHandler, RuvoHttpApiSendResponseCallbackId,
+                     ResponseAction(std::move(responseCallback)), dispatcher);
+    RegisterCallback(nativeAllocationsHandler, RuvoHttpApiSendProgressCallbackId,
+                     ProgressAction(std::move(progressCallback)), dispatcher);
     if (HasNulInHeaders(request)) {
         requestId = RUVO_REQUEST_ID_INVALID;
         return false;
@@ -127,73 +116,60 @@ bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::opti
         }
         bodySize = data->size();
     }
-    const std::int32_t accepted = nativeInstance_.api.send(
-        nativeInstance_.state, nativeRequest,
-        Marshaling::ToPointer(NativeAllocationsManager::GetAddress(nativeAllocationsHandler)),
-        body ? body->Ptr() : nullptr, bodySize, &RuvoHttpApiSendResponseCallback, &RuvoHttpApiSendProgressCallback,
-        static_cast<TaskQueueHandlerType>(type), &requestId);
+    const std::int32_t accepted =
+        native.api.send(native.state, nativeRequest, UserData(nativeAllocationsHandler), body ? body->Ptr() : nullptr,
+                        bodySize, &RuvoHttpApiSendResponseCallback, &RuvoHttpApiSendProgressCallback,
+                        static_cast<TaskQueueHandlerType>(type), &requestId);
     allocator.Dispose();
     return accepted != 0;
 }
 
 bool Http::Cancel(const std::int64_t requestId) {
-    ThrowIfDisposed("Http");
-    return nativeInstance_.api.cancel(nativeInstance_.state, requestId) != 0;
+    const Block& native = Native();
+    return native.api.cancel(native.state, requestId) != 0;
 }
 
 std::int64_t Http::Subscribe(Data::HttpListenerCallback listenerCallback, HandlerPtr& nativeAllocationsHandler,
                              DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed("Http");
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(
-        nativeAllocationsHandler, RuvoHttpApiSubscribeListenerCallbackId,
-        [callback = std::move(listenerCallback)](const std::vector<std::any>& arguments) {
-            callback(std::any_cast<std::int64_t>(arguments.at(0)), std::any_cast<Data::HttpEventType>(arguments.at(1)),
-                     std::any_cast<Data::HttpStatusCode>(arguments.at(2)),
-                     std::any_cast<const std::optional<std::string>&>(arguments.at(3)));
-        },
-        dispatcher);
-    return nativeInstance_.api.subscribe(nativeInstance_.state, &RuvoHttpApiSubscribeListenerCallback,
-                                         Marshaling::ToPointer(NativeAllocationsManager::GetAddress(nativeAllocationsHandler)));
+    return CallWithCallback(nativeAllocationsHandler, RuvoHttpApiSubscribeListenerCallbackId,
+                            ListenerAction(std::move(listenerCallback)), std::move(callbackThreadDispatcher),
+                            [](const Block& native, void* const userData) {
+                                return native.api.subscribe(native.state, &RuvoHttpApiSubscribeListenerCallback,
+                                                            userData);
+                            });
 }
 
 bool Http::Unsubscribe(const std::int64_t id) {
-    ThrowIfDisposed("Http");
-    return nativeInstance_.api.unsubscribe(nativeInstance_.state, id) != 0;
+    const Block& native = Native();
+    return native.api.unsubscribe(native.state, id) != 0;
 }
-
-void Http::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<HttpModule*>(NativeInstancePtr())); }
 
 void Http::RuvoHttpApiSendResponseCallback(const int64_t id, void* const userData,
                                            const std::int32_t connectionStatus,
                                            const Marshaling_C_API_HttpResponse* const response) noexcept {
     // An unreadable response (a header count past 2147483647) fails in the reader and
     // goes to the callback-exception path; it never unwinds into the library.
-    ModuleApiBase::Callbacks::RunCallbackEntry(
-        "Http.RuvoHttpApiSendResponseCallback", userData, RuvoHttpApiSendResponseCallbackId, [&] {
-            return std::vector<std::any>{
-                std::any(static_cast<std::int64_t>(id)), std::any(static_cast<Data::HttpConnectionStatus>(connectionStatus)),
-                std::any(Data::HttpResponse::MarshalingReader::GetInstance(Marshaling::ToAddress(response)))};
-        });
+    Deliver("Http.RuvoHttpApiSendResponseCallback", userData, RuvoHttpApiSendResponseCallbackId, [&] {
+        return std::make_tuple(static_cast<std::int64_t>(id), static_cast<Data::HttpConnectionStatus>(connectionStatus),
+                               Data::HttpResponse::MarshalingReader::GetInstance(Marshaling::ToAddress(response)));
+    });
 }
 
 void Http::RuvoHttpApiSendProgressCallback(const int64_t id, void* const userData, void* const data,
                                            const uint64_t dataSize,
-                                           const Marshaling_C_API_HttpProgressDataDeleter deleter) noexcept {
-    ModuleApiBase::Callbacks::RunCallbackEntry(
-        "Http.RuvoHttpApiSendProgressCallback", userData, RuvoHttpApiSendProgressCallbackId, [&] {
-            // Refused before a byte is read: no array can hold it.
-            if (dataSize > MaxChunk) {
-                throw Runtime::IndexOutOfRangeException("Array data is out of range. Length " + std::to_string(dataSize) +
-                                                        ", max length " + std::to_string(MaxChunk));
-            }
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(dataSize));
-            if (dataSize > 0) {
-                std::memcpy(bytes.data(), data, static_cast<std::size_t>(dataSize));
-            }
-            return std::vector<std::any>{std::any(static_cast<std::int64_t>(id)), std::any(std::move(bytes))};
-        });
+                                           const ProgressDataDeleter deleter) noexcept {
+    Deliver("Http.RuvoHttpApiSendProgressCallback", userData, RuvoHttpApiSendProgressCallbackId, [&] {
+        // Refused before a byte is read: no array can hold it.
+        if (dataSize > MaxChunk) {
+            throw Runtime::IndexOutOfRangeException("Array data is out of range. Length " + std::to_string(dataSize) +
+                                                    ", max length " + std::to_string(MaxChunk));
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(dataSize));
+        if (dataSize > 0) {
+            std::memcpy(bytes.data(), data, static_cast<std::size_t>(dataSize));
+        }
+        return std::make_tuple(static_cast<std::int64_t>(id), std::move(bytes));
+    });
     // Every chunk goes back to the library once, whatever happened above (no handler, no
     // callback, a refused size, a throwing callback).
     if (deleter != nullptr) {
@@ -211,14 +187,10 @@ void Http::RuvoHttpApiSubscribeListenerCallback(const int64_t requestId, void* c
         NativeAllocationsManager::OnCallbackException(std::current_exception(), "Http.RuvoHttpApiSubscribeListenerCallback");
         return;
     }
-    ModuleApiBase::Callbacks::RunCallbackEntry(
-        "Http.RuvoHttpApiSubscribeListenerCallback", userData, RuvoHttpApiSubscribeListenerCallbackId, [&] {
-            return std::vector<std::any>{std::any(static_cast<std::int64_t>(requestId)),
-                                         std::any(static_cast<Data::HttpEventType>(connectionStatus)),
-                                         std::any(static_cast<Data::HttpStatusCode>(httpStatus)), std::any(std::move(copied))};
-        });
+    Deliver("Http.RuvoHttpApiSubscribeListenerCallback", userData, RuvoHttpApiSubscribeListenerCallbackId, [&] {
+        return std::make_tuple(static_cast<std::int64_t>(requestId), static_cast<Data::HttpEventType>(connectionStatus),
+                               static_cast<Data::HttpStatusCode>(httpStatus), std::move(copied));
+    });
 }
 
-}  // namespace API
-
-}  // namespace Vesk::RUVO::Http
+}  // namespace Vesk::RUVO::Http::API

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -10,8 +11,21 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordLists.hpp"
+#include "ruvo_http.h"
 
 namespace Vesk::RUVO::Http::Data {
+
+static_assert(sizeof(Marshaling_C_API_HttpConfig) == 4);
+static_assert(sizeof(Marshaling_C_API_HttpHeader) == 16);
+static_assert(sizeof(Marshaling_C_API_HttpRequest) == 40);
+static_assert(offsetof(Marshaling_C_API_HttpRequest, headers) == 16);
+static_assert(offsetof(Marshaling_C_API_HttpRequest, headerCount) == 24);
+static_assert(offsetof(Marshaling_C_API_HttpRequest, timeout) == 32);
+static_assert(sizeof(Marshaling_C_API_HttpResponse) == 40);
+static_assert(offsetof(Marshaling_C_API_HttpResponse, headers) == 8);
+static_assert(offsetof(Marshaling_C_API_HttpResponse, headerCount) == 16);
+static_assert(offsetof(Marshaling_C_API_HttpResponse, url) == 24);
+static_assert(offsetof(Marshaling_C_API_HttpResponse, dataSize) == 32);
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::IntPtrExtensions;
@@ -319,6 +333,10 @@ std::optional<HttpConfig> HttpConfig::MarshalingReader::GetInstance(const Native
         return std::nullopt;
     }
     return GetInstance(MemoryTransfer::Read<Marshaling_C_API_HttpConfig>(address));
+}
+
+HttpConfig HttpConfig::MarshalingReader::GetInstance(const Marshaling_C_API_HttpConfig& native) {
+    return HttpConfig(native.numThreadsOnAndroid);
 }
 
 std::vector<HttpConfig> HttpConfig::MarshalingReader::GetArray(const NativeAddress address, const std::int32_t count) {

@@ -1,5 +1,6 @@
 #include "Vesk/RUVO/JsonRpc/Data/JsonRpcRecords.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -9,8 +10,22 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordLists.hpp"
+#include "ruvo_json_rpc.h"
 
 namespace Vesk::RUVO::JsonRpc::Data {
+
+static_assert(sizeof(Marshaling_C_API_JsonRpcConfig) == 32);
+static_assert(offsetof(Marshaling_C_API_JsonRpcConfig, httpRequestTimeoutMilliseconds) == 16);
+static_assert(offsetof(Marshaling_C_API_JsonRpcConfig, parsing) == 24);
+static_assert(sizeof(Marshaling_C_API_JsonRpcRequest) == 24);
+static_assert(sizeof(Marshaling_C_API_JsonRpcError) == 24);
+static_assert(sizeof(Marshaling_C_API_JsonRpcResponse) == 32);
+static_assert(offsetof(Marshaling_C_API_JsonRpcResponse, error) == 24);
+static_assert(sizeof(Marshaling_C_API_JsonRpcRequestBatchResponse) == 32);
+static_assert(offsetof(Marshaling_C_API_JsonRpcRequestBatchResponse, responseCount) == 24);
+static_assert(sizeof(Marshaling_C_API_JsonRpcStatisticsEvent) == 16);
+static_assert(sizeof(Marshaling_C_API_JsonRpcStatisticsEventBatchComplete) == 24);
+static_assert(sizeof(Marshaling_C_API_JsonRpcStatisticsEventRequestSent) == 24);
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MemoryTransfer;

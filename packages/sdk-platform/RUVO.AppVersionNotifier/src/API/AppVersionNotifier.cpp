@@ -1,67 +1,49 @@
 #include "Vesk/RUVO/AppVersionNotifier/API/AppVersionNotifier.hpp"
 
-#include <any>
+#include <cstddef>
 #include <limits>
-#include <vector>
 
 #include <Runtime/Exceptions.hpp>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Helpers/AutoAllocHGlobal.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_app_version_notifier.h"
 
-namespace Vesk::RUVO::AppVersionNotifier {
+namespace Vesk::RUVO::AppVersionNotifier::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::Boxed;
-using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(AppVersionNotifierDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_app_version_notifier_instantiate)>(
-        "ruvo_app_version_notifier_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_app_version_notifier_free)>("ruvo_app_version_notifier_free");
-    return native;
-}
-
-namespace API {
+static_assert(sizeof(AppVersionNotifierState) == 16);
+static_assert(sizeof(AppVersionNotifierApi) == 48);
+static_assert(sizeof(AppVersionNotifierModule) == 64);
+static_assert(offsetof(AppVersionNotifierModule, api) == 16);
+static_assert(offsetof(AppVersionNotifierApi, flush_cached_events) == 40);
 
 namespace {
 
-constexpr const char* ModuleName = "AppVersionNotifier";
-
-void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
+std::optional<std::string> Copy(const char* const text) {
+    return Marshaling::IntPtrExtensions::AsString(Marshaling::ToAddress(text));
+}
 
 }  // namespace
 
 AppVersionNotifier::AppVersionNotifier(Dependency logger, Dependency rootDirProvider, Dependency fileSystem,
                                        Dependency taskQueue, Dependency timer, const std::string& appVersion,
                                        DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    AppVersionNotifierModule* const instance =
-        native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(rootDirProvider), NativeInstanceOf(fileSystem),
-                            NativeInstanceOf(taskQueue), NativeInstanceOf(timer), appVersion.c_str());
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<AppVersionNotifierModule>(Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
-    nativeInstance_ = *block;
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    Instantiate<decltype(&::ruvo_app_version_notifier_instantiate)>(
+        NativeInstanceOf(logger), NativeInstanceOf(rootDirProvider), NativeInstanceOf(fileSystem),
+        NativeInstanceOf(taskQueue), NativeInstanceOf(timer), appVersion.c_str());
 }
 
 void AppVersionNotifier::GetVersion(std::optional<std::string>& buffer) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     buffer.reset();
     std::uint64_t required = 0;
-    nativeInstance_.api.get_version(nativeInstance_.state, nullptr, 0, &required);
+    native.api.get_version(native.state, nullptr, 0, &required);
     // No room even for the terminating zero: there is no text (length - 1 would wrap).
     if (required == 0) {
         buffer = std::string();
@@ -73,7 +55,7 @@ void AppVersionNotifier::GetVersion(std::optional<std::string>& buffer) {
     }
     ModuleApiBase::Helpers::AutoAllocHGlobal block(static_cast<std::int32_t>(required));
     const std::uint64_t length = required;
-    nativeInstance_.api.get_version(nativeInstance_.state, static_cast<char*>(block.Ptr()), length, &required);
+    native.api.get_version(native.state, static_cast<char*>(block.Ptr()), length, &required);
     if (required != length) {
         throw ::Runtime::InvalidOperationException(FailedToAssignMessage);
     }
@@ -84,71 +66,55 @@ std::int64_t AppVersionNotifier::SubscribeOnNewInstall(Data::AppVersionNotifierO
                                                        const TaskQueue::Data::TaskQueueHandlerType type,
                                                        HandlerPtr& nativeAllocationsHandler,
                                                        DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler,
-                                               RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallbackId,
-                                               Boxed(std::move(listenerCallback)), dispatcher);
-    return nativeInstance_.api.subscribe_on_new_install(nativeInstance_.state,
-                                                        &RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback,
-                                                        static_cast<std::int32_t>(type), UserData(nativeAllocationsHandler));
+    return CallWithCallback(nativeAllocationsHandler, RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallbackId,
+                            Boxed(std::move(listenerCallback)), std::move(callbackThreadDispatcher),
+                            [type](const Block& native, void* const userData) {
+                                return native.api.subscribe_on_new_install(
+                                    native.state, &RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback,
+                                    static_cast<std::int32_t>(type), userData);
+                            });
 }
 
 bool AppVersionNotifier::UnsubscribeOnNewInstall(const std::int64_t id) {
-    ThrowIfDisposed(ModuleName);
-    return nativeInstance_.api.unsubscribe_on_new_install(nativeInstance_.state, id) != 0;
+    const Block& native = Native();
+    return native.api.unsubscribe_on_new_install(native.state, id) != 0;
 }
 
 std::int64_t AppVersionNotifier::SubscribeOnAppUpdate(Data::AppVersionNotifierOnUpdateCallback listenerCallback,
                                                       const TaskQueue::Data::TaskQueueHandlerType type,
                                                       HandlerPtr& nativeAllocationsHandler,
                                                       DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler,
-                                               RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallbackId,
-                                               Boxed(std::move(listenerCallback)), dispatcher);
-    return nativeInstance_.api.subscribe_on_app_update(nativeInstance_.state,
-                                                       &RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback,
-                                                       static_cast<std::int32_t>(type), UserData(nativeAllocationsHandler));
+    return CallWithCallback(nativeAllocationsHandler, RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallbackId,
+                            Boxed(std::move(listenerCallback)), std::move(callbackThreadDispatcher),
+                            [type](const Block& native, void* const userData) {
+                                return native.api.subscribe_on_app_update(
+                                    native.state, &RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback,
+                                    static_cast<std::int32_t>(type), userData);
+                            });
 }
 
 bool AppVersionNotifier::UnsubscribeOnAppUpdate(const std::int64_t id) {
-    ThrowIfDisposed(ModuleName);
-    return nativeInstance_.api.unsubscribe_on_app_update(nativeInstance_.state, id) != 0;
+    const Block& native = Native();
+    return native.api.unsubscribe_on_app_update(native.state, id) != 0;
 }
 
 void AppVersionNotifier::FlushCachedEvents() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.flush_cached_events(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.flush_cached_events(native.state);
 }
 
 void AppVersionNotifier::RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback(const char* const version,
                                                                                         void* const userData) noexcept {
-    RunCallbackEntry("AppVersionNotifier.RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback", userData,
-                     RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallbackId, [&] {
-                         return std::vector<std::any>{
-                             std::any(Marshaling::IntPtrExtensions::AsString(Marshaling::ToAddress(version)))};
-                     });
+    Deliver("AppVersionNotifier.RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback", userData,
+            RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallbackId, [&] { return Copy(version); });
 }
 
 void AppVersionNotifier::RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback(const char* const before,
                                                                                        const char* const after,
                                                                                        void* const userData) noexcept {
-    RunCallbackEntry("AppVersionNotifier.RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback", userData,
-                     RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallbackId, [&] {
-                         return std::vector<std::any>{
-                             std::any(Marshaling::IntPtrExtensions::AsString(Marshaling::ToAddress(before))),
-                             std::any(Marshaling::IntPtrExtensions::AsString(Marshaling::ToAddress(after)))};
-                     });
+    Deliver("AppVersionNotifier.RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback", userData,
+            RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallbackId,
+            [&] { return std::tuple{Copy(before), Copy(after)}; });
 }
 
-void AppVersionNotifier::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<AppVersionNotifierModule*>(NativeInstancePtr()));
-}
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::AppVersionNotifier
+}  // namespace Vesk::RUVO::AppVersionNotifier::API

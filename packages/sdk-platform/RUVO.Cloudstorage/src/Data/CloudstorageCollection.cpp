@@ -7,9 +7,18 @@
 
 #include <Runtime/Exceptions.hpp>
 
+#include "ruvo_cloudstorage.h"
+
 namespace Vesk::RUVO::Cloudstorage::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
+
+static_assert(sizeof(CloudstorageKeyvalue) == 32);
+static_assert(sizeof(CloudstorageCollectionNative) == 16);
+
+bool SameKeyvalue(const CloudstorageKeyvalue& a, const CloudstorageKeyvalue& b) noexcept {
+    return a.key == b.key && a.keySize == b.keySize && a.value == b.value && a.valueSize == b.valueSize;
+}
 
 void DeprecatedNativeStructWrapper::Dispose() noexcept {
     if (address_ != 0) {
@@ -34,6 +43,13 @@ void DeprecatedNativeStructWrapper::Allocate() {
     address_ = Marshaling::ToAddress(block);
     cursor_ = Marshaling::Offset(address_, bufferSize_);
 }
+
+CloudstorageCollection::CloudstorageCollection() = default;
+
+CloudstorageCollection::CloudstorageCollection(CloudstorageCollection&& other) noexcept
+    : keyvalues_(std::move(other.keyvalues_)) {}
+
+CloudstorageCollection::~CloudstorageCollection() = default;
 
 void CloudstorageCollection::AddCloudstorageKeyvalue(const CloudstorageKeyvalue& entry) {
     if (std::none_of(keyvalues_.begin(), keyvalues_.end(),

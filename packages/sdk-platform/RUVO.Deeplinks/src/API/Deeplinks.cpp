@@ -1,38 +1,19 @@
 #include "Vesk/RUVO/Deeplinks/API/Deeplinks.hpp"
 
-#include <any>
 #include <optional>
-#include <vector>
+#include <tuple>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_deeplinks.h"
 
-namespace Vesk::RUVO::Deeplinks {
+namespace Vesk::RUVO::Deeplinks::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::Boxed;
-using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(DeeplinksDllImportName);
-    native.Instantiate =
-        native.library->Symbol<decltype(&::ruvo_deeplinks_instantiate_android)>("ruvo_deeplinks_instantiate_android");
-    native.Free = native.library->Symbol<decltype(&::ruvo_deeplinks_free)>("ruvo_deeplinks_free");
-    return native;
-}
-
-namespace API {
 
 namespace {
-
-constexpr const char* ModuleName = "Deeplinks";
-
-void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
 
 const char* CText(const Text& text) { return text ? text->c_str() : nullptr; }
 
@@ -63,6 +44,15 @@ private:
     Marshaling::NativeAddress address_ = 0;
 };
 
+using TextGetter = decltype(DeeplinksApi::get_context_param);
+
+Text QueryText(const DeeplinksModule& native, const TextGetter getter, const ExecutionDataPtr& executionData,
+               const Text& paramName) {
+    const QueryBuffer buffer(executionData);
+    // Copied before the buffer goes: the library may answer a pointer into it.
+    return Copy(getter(native.state, buffer.Data(), CText(paramName)));
+}
+
 }  // namespace
 
 Deeplinks::Deeplinks(Dependency logger, Dependency taskQueue, Dependency tracking, Dependency signInSourceProvider,
@@ -70,46 +60,35 @@ Deeplinks::Deeplinks(Dependency logger, Dependency taskQueue, Dependency trackin
                      Dependency deviceInfo, Dependency sessionKeyProvider, Dependency appVersionNotifier, Dependency http,
                      Dependency timer, Dependency androidLifecycle, const Text& veskAppVersion,
                      DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    DeeplinksModule* const instance = native_.Instantiate(
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    Instantiate<decltype(&::ruvo_deeplinks_instantiate_android)>(
         NativeInstanceOf(logger), NativeInstanceOf(taskQueue), NativeInstanceOf(tracking),
         NativeInstanceOf(signInSourceProvider), NativeInstanceOf(jsonRpc), NativeInstanceOf(urlProvider),
         NativeInstanceOf(cuidProvider), NativeInstanceOf(trackingIdProvider), NativeInstanceOf(deviceInfo),
         NativeInstanceOf(sessionKeyProvider), NativeInstanceOf(appVersionNotifier), NativeInstanceOf(http),
         NativeInstanceOf(timer), NativeInstanceOf(androidLifecycle), CText(veskAppVersion));
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<DeeplinksModule>(Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
-    nativeInstance_ = *block;
 }
 
 std::int64_t Deeplinks::RegisterHandler(const Text& name, Data::DeeplinksHandler handler, HandlerPtr& nativeAllocationsHandler,
                                         DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, RuvoDeeplinksApiRegisterHandlerHandlerId,
-                                               Boxed(std::move(handler)), dispatcher);
-    return nativeInstance_.api.register_handler(nativeInstance_.state, CText(name), &RuvoDeeplinksApiRegisterHandlerHandler,
-                                                UserData(nativeAllocationsHandler));
+    return CallWithCallback(nativeAllocationsHandler, RuvoDeeplinksApiRegisterHandlerHandlerId, Boxed(std::move(handler)),
+                            std::move(callbackThreadDispatcher), [&name](const Block& native, void* const userData) {
+                                return native.api.register_handler(native.state, CText(name),
+                                                                   &RuvoDeeplinksApiRegisterHandlerHandler, userData);
+                            });
 }
 
 void Deeplinks::UnregisterHandler(const std::int64_t handle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unregister_handler(nativeInstance_.state, handle);
+    const Block& native = Native();
+    native.api.unregister_handler(native.state, handle);
 }
 
 void Deeplinks::HandlerInvocationResult(const std::int64_t invocationResultCallbackId, const std::int64_t callbackId,
                                         const Data::DeeplinksExecutionStepOutcome outcome, const std::int32_t errorCode,
                                         const Text& errorMessage) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.handler_invocation_result(nativeInstance_.state, invocationResultCallbackId, callbackId,
-                                                  static_cast<std::int32_t>(outcome), errorCode, CText(errorMessage));
+    const Block& native = Native();
+    native.api.handler_invocation_result(native.state, invocationResultCallbackId, callbackId,
+                                         static_cast<std::int32_t>(outcome), errorCode, CText(errorMessage));
 }
 
 std::int64_t Deeplinks::SubscribeListener(Data::DeeplinksDeeplinkResolutionStartedCallback started,
@@ -117,131 +96,111 @@ std::int64_t Deeplinks::SubscribeListener(Data::DeeplinksDeeplinkResolutionStart
                                           Data::DeeplinksStepCompletedCallback completed,
                                           Data::DeeplinksDeeplinkResolutionFinishedCallback finished,
                                           HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
-    const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler,
-                                               RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId,
-                                               Boxed(std::move(started)), dispatcher);
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler,
-                                               RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallbackId,
-                                               Boxed(std::move(executing)), dispatcher);
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler,
-                                               RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallbackId,
-                                               Boxed(std::move(completed)), dispatcher);
-    NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler,
-                                               RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallbackId,
-                                               Boxed(std::move(finished)), dispatcher);
-    return nativeInstance_.api.subscribe_listener(
-        nativeInstance_.state, &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback,
-        &RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback,
-        &RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback,
-        &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback, UserData(nativeAllocationsHandler));
+    return CallWithCallbacks(
+        nativeAllocationsHandler, std::move(callbackThreadDispatcher),
+        {{RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId, Boxed(std::move(started))},
+         {RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallbackId, Boxed(std::move(executing))},
+         {RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallbackId, Boxed(std::move(completed))},
+         {RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallbackId, Boxed(std::move(finished))}},
+        [](const Block& native, void* const userData) {
+            return native.api.subscribe_listener(native.state,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback,
+                                                 &RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback,
+                                                 userData);
+        });
 }
 
 void Deeplinks::UnsubscribeListener(const std::int64_t listenerHandle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unsubscribe_listener(nativeInstance_.state, listenerHandle);
-}
-
-Text Deeplinks::GetText(const TextGetter getter, const ExecutionDataPtr& executionData, const Text& paramName) {
-    ThrowIfDisposed(ModuleName);
-    const QueryBuffer buffer(executionData);
-    // Copied before the buffer goes: the library may answer a pointer into it.
-    return Copy(getter(nativeInstance_.state, buffer.Data(), CText(paramName)));
+    const Block& native = Native();
+    native.api.unsubscribe_listener(native.state, listenerHandle);
 }
 
 Text Deeplinks::GetConfigurationParamString(const ExecutionDataPtr& executionData, const Text& paramName) {
-    return GetText(nativeInstance_.api.get_configuration_param_string, executionData, paramName);
+    const Block& native = Native();
+    return QueryText(native, native.api.get_configuration_param_string, executionData, paramName);
 }
 
 bool Deeplinks::GetConfigurationParamInt(const ExecutionDataPtr& executionData, const Text& paramName, std::int64_t& value) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     const QueryBuffer buffer(executionData);
-    return nativeInstance_.api.get_configuration_param_int(nativeInstance_.state, buffer.Data(), CText(paramName), &value) != 0;
+    return native.api.get_configuration_param_int(native.state, buffer.Data(), CText(paramName), &value) != 0;
 }
 
 bool Deeplinks::GetConfigurationParamDouble(const ExecutionDataPtr& executionData, const Text& paramName, double& value) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     const QueryBuffer buffer(executionData);
-    return nativeInstance_.api.get_configuration_param_double(nativeInstance_.state, buffer.Data(), CText(paramName), &value) != 0;
+    return native.api.get_configuration_param_double(native.state, buffer.Data(), CText(paramName), &value) != 0;
 }
 
 bool Deeplinks::GetConfigurationParamBool(const ExecutionDataPtr& executionData, const Text& paramName, bool& value) {
-    ThrowIfDisposed(ModuleName);
+    const Block& native = Native();
     std::uint8_t byte = value ? 1 : 0;
     bool found = false;
     {
         const QueryBuffer buffer(executionData);
-        found = nativeInstance_.api.get_configuration_param_bool(nativeInstance_.state, buffer.Data(), CText(paramName), &byte) != 0;
+        found = native.api.get_configuration_param_bool(native.state, buffer.Data(), CText(paramName), &byte) != 0;
     }
     value = byte != 0;
     return found;
 }
 
 Text Deeplinks::GetContextParam(const ExecutionDataPtr& executionData, const Text& paramName) {
-    return GetText(nativeInstance_.api.get_context_param, executionData, paramName);
+    const Block& native = Native();
+    return QueryText(native, native.api.get_context_param, executionData, paramName);
 }
 
 Text Deeplinks::GetServerContextParam(const ExecutionDataPtr& executionData, const Text& paramName) {
-    return GetText(nativeInstance_.api.get_server_context_param, executionData, paramName);
+    const Block& native = Native();
+    return QueryText(native, native.api.get_server_context_param, executionData, paramName);
 }
 
 void Deeplinks::EnableDeeplinksProcessing() {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.enable_deeplinks_processing(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.enable_deeplinks_processing(native.state);
 }
 
 void Deeplinks::RuvoDeeplinksApiRegisterHandlerHandler(const Marshaling_C_API_DeeplinksExecutionData* const executionData,
                                                        const std::int64_t invocationResultCallbackId,
                                                        const std::int64_t callbackId, void* const userData) noexcept {
-    RunCallbackEntry("Deeplinks.RuvoDeeplinksApiRegisterHandlerHandler", userData, RuvoDeeplinksApiRegisterHandlerHandlerId, [&] {
-        return std::vector<std::any>{
-            std::any(Data::DeeplinksExecutionData::MarshalingReader::GetInstance(Marshaling::ToAddress(executionData))),
-            std::any(invocationResultCallbackId), std::any(callbackId)};
+    Deliver("Deeplinks.RuvoDeeplinksApiRegisterHandlerHandler", userData, RuvoDeeplinksApiRegisterHandlerHandlerId, [&] {
+        return std::tuple{Data::DeeplinksExecutionData::MarshalingReader::GetInstance(Marshaling::ToAddress(executionData)),
+                          invocationResultCallbackId, callbackId};
     });
 }
 
 void Deeplinks::RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback(void* const userData,
                                                                                   const char* const deeplink) noexcept {
     const Text link = Copy(deeplink);
-    RunCallbackEntry("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback", userData,
-                     RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId,
-                     [&] { return std::vector<std::any>{std::any(link)}; });
+    Deliver("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallback", userData,
+            RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId, [&] { return link; });
 }
 
 void Deeplinks::RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback(
     void* const userData, const Marshaling_C_API_DeeplinksExecutionStepInfo info) noexcept {
-    RunCallbackEntry("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback", userData,
-                     RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallbackId, [&] {
-                         return std::vector<std::any>{std::any(Data::DeeplinksExecutionStepInfo::MarshalingReader::GetInstanceFromNative(info))};
-                     });
+    Deliver("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallback", userData,
+            RuvoDeeplinksApiSubscribeListenerDeeplinkStepExecutingCallbackId,
+            [&] { return Data::DeeplinksExecutionStepInfo::MarshalingReader::GetInstanceFromNative(info); });
 }
 
 void Deeplinks::RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback(
     void* const userData, const Marshaling_C_API_DeeplinksExecutionStepInfo info,
     const Marshaling_C_API_DeeplinksExecutionStepResult result) noexcept {
-    RunCallbackEntry("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback", userData,
-                     RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallbackId, [&] {
-                         return std::vector<std::any>{
-                             std::any(Data::DeeplinksExecutionStepInfo::MarshalingReader::GetInstanceFromNative(info)),
-                             std::any(Data::DeeplinksExecutionStepResult::MarshalingReader::GetInstanceFromNative(result))};
-                     });
+    Deliver("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallback", userData,
+            RuvoDeeplinksApiSubscribeListenerDeeplinkStepCompletedCallbackId, [&] {
+                return std::tuple{Data::DeeplinksExecutionStepInfo::MarshalingReader::GetInstanceFromNative(info),
+                                  Data::DeeplinksExecutionStepResult::MarshalingReader::GetInstanceFromNative(result)};
+            });
 }
 
 void Deeplinks::RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback(void* const userData,
                                                                                    const char* const deeplink,
                                                                                    const std::int32_t outcome) noexcept {
     const Text link = Copy(deeplink);
-    RunCallbackEntry("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback", userData,
-                     RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallbackId, [&] {
-                         return std::vector<std::any>{
-                             std::any(link), std::any(static_cast<Data::DeeplinksDeeplinkResolutionOutcome>(outcome))};
-                     });
+    Deliver("Deeplinks.RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback", userData,
+            RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallbackId,
+            [&] { return std::tuple{link, static_cast<Data::DeeplinksDeeplinkResolutionOutcome>(outcome)}; });
 }
 
-void Deeplinks::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<DeeplinksModule*>(NativeInstancePtr())); }
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::Deeplinks
+}  // namespace Vesk::RUVO::Deeplinks::API

@@ -1,6 +1,7 @@
 #include "Vesk/RUVO/Deeplinks/Data/DeeplinksData.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <cstring>
 #include <string>
@@ -10,12 +11,22 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MemoryTransfer.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_deeplinks.h"
 
 namespace Vesk::RUVO::Deeplinks::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MemoryTransfer;
 using Marshaling::RecordHash;
+
+static_assert(sizeof(Marshaling_C_API_DeeplinksTypedValue) == 32);
+static_assert(sizeof(Marshaling_C_API_DeeplinksExecutionDataConfigurationParam) == 48);
+static_assert(offsetof(Marshaling_C_API_DeeplinksExecutionDataConfigurationParam, value) == 16);
+static_assert(sizeof(Marshaling_C_API_DeeplinksExecutionDataContextParam) == 16);
+static_assert(sizeof(Marshaling_C_API_DeeplinksExecutionData) == 48);
+static_assert(offsetof(Marshaling_C_API_DeeplinksExecutionData, serverProvidedContextsCount) == 40);
+static_assert(sizeof(DeeplinksApi) == 96);
+static_assert(sizeof(DeeplinksModule) == 112);
 
 namespace {
 

@@ -15,7 +15,7 @@ using ModuleApiBase::Callbacks::NativeAllocationsManager;
 
 ForcedGameUpdate::ForcedGameUpdate(Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency,
                                    Dependency, Dependency, const std::optional<std::string>&, DispatcherPtr) {
-    ModuleApiBase::ThrowExcludedFromBuild("ForcedGameUpdate", "EXCLUDE_RUVO_FORCED_GAME_UPDATE");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 // Unreachable in this build (no instance exists); kept in the shape of the other modules.

@@ -1,5 +1,6 @@
 #include "Vesk/RUVO/HelpCenter/Data/HelpCenterData.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -8,12 +9,22 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MemoryTransfer.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_help_center.h"
 
 namespace Vesk::RUVO::HelpCenter::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MemoryTransfer;
 using Marshaling::RecordHash;
+
+static_assert(sizeof(Marshaling_C_API_HelpCenterOptionalParams) == 64);
+static_assert(offsetof(Marshaling_C_API_HelpCenterOptionalParams, activeAbTestsCount) == 24);
+static_assert(offsetof(Marshaling_C_API_HelpCenterOptionalParams, boosterInventoryItems) == 32);
+static_assert(offsetof(Marshaling_C_API_HelpCenterOptionalParams, optionsCount) == 56);
+static_assert(sizeof(Marshaling_C_API_HelpCenterAbTest) == 16);
+static_assert(sizeof(Marshaling_C_API_HelpCenterBoosterInventoryItem) == 8);
+static_assert(sizeof(Marshaling_C_API_HelpCenterOption) == 16);
+static_assert(sizeof(HelpCenterModule) == 24);
 
 namespace {
 

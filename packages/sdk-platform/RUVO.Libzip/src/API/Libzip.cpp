@@ -3,7 +3,7 @@
 namespace Vesk::RUVO::Libzip::API {
 
 Libzip::Libzip(const ModuleApiBase::IRuvoModule*, const ModuleApiBase::IRuvoModule*) {
-    ModuleApiBase::ThrowExcludedFromBuild("Libzip", "EXCLUDE_RUVO_LIBZIP");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 }  // namespace Vesk::RUVO::Libzip::API

@@ -2,10 +2,13 @@
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_livetask.h"
 
 namespace Vesk::RUVO::Livetask::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
+
+static_assert(sizeof(Marshaling_C_API_LivetaskCallbackArgument) == 8);
 
 std::int32_t LivetaskCallbackArgument::GetHashCode() const noexcept {
     Marshaling::RecordHash hash;

@@ -44,7 +44,7 @@ void ResultEntry(const char* name, const std::int32_t id, const Data::Marshaling
 }  // namespace
 
 NativeSharing::NativeSharing(Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, DispatcherPtr) {
-    ModuleApiBase::ThrowExcludedFromBuild("NativeSharing", "EXCLUDE_RUVO_NATIVE_SHARING");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 // The operations below cannot run in this build (no instance exists); they keep the shape of

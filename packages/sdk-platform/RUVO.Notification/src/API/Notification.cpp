@@ -4,35 +4,35 @@ namespace Vesk::RUVO::Notification::API {
 
 Notification::Notification(Module, Module, Module, Module, Module, Module, Module, Module, Module, Module, Module, Module,
                            const std::string&) {
-    ModuleApiBase::ThrowExcludedFromBuild("Notification", "EXCLUDE_RUVO_NOTIFICATION");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 // The plain operations on the table; no instance is ever completed, so none can run.
 void Notification::EnableNotifications(const bool isQuiet) {
-    ThrowIfDisposed("Notification");
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeInstance_.api.enable_notifications(nativeInstance_.state, isQuiet ? 1 : 0);
 }
 
 void Notification::ScheduleLocalNotification(const std::int32_t secondsOffsetFromNow, const std::string& title,
                                              const std::string& bodyText, const std::string& trackingType,
                                              const std::string& titleKey) {
-    ThrowIfDisposed("Notification");
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeInstance_.api.schedule_local_notification(nativeInstance_.state, secondsOffsetFromNow, title.c_str(),
                                                     bodyText.c_str(), trackingType.c_str(), titleKey.c_str());
 }
 
 void Notification::CancelAllNotifications() {
-    ThrowIfDisposed("Notification");
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeInstance_.api.cancel_all_notifications(nativeInstance_.state);
 }
 
 bool Notification::IsPushAvailable() {
-    ThrowIfDisposed("Notification");
+    ThrowIfDisposed(Descriptor::ModuleName);
     return nativeInstance_.api.is_push_available(nativeInstance_.state) != 0;
 }
 
 bool Notification::IsPushEnabled() {
-    ThrowIfDisposed("Notification");
+    ThrowIfDisposed(Descriptor::ModuleName);
     return nativeInstance_.api.is_push_enabled(nativeInstance_.state) != 0;
 }
 

@@ -4,10 +4,13 @@
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_direct_message.h"
 
 namespace Vesk::RUVO::DirectMessage::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
+
+static_assert(sizeof(Marshaling_C_API_DirectMessageMessage) == 32);
 
 std::int32_t DirectMessageMessage::GetHashCode() const noexcept {
     Marshaling::RecordHash hash;

@@ -18,8 +18,6 @@ using ModuleApiBase::Callbacks::RunCallbackEntry;
 
 namespace {
 
-constexpr const char* ModuleName = "Friendship";
-
 void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
 
 const char* CText(const Text& text) { return text ? text->c_str() : nullptr; }
@@ -79,7 +77,7 @@ std::shared_ptr<R> ReadAndDelete(const Data::FriendshipState state, Pointer* con
 }  // namespace
 
 Friendship::Friendship(Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, Dependency, DispatcherPtr) {
-    ModuleApiBase::ThrowExcludedFromBuild("Friendship", "EXCLUDE_RUVO_FRIENDSHIP");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 // Everything below is unreachable in this build (no instance exists); it keeps the shape of
@@ -96,7 +94,7 @@ HandlerPtr Friendship::Register(const std::int32_t firstId, ModuleApiBase::Callb
 }
 
 #define FRIENDSHIP_BEGIN(Name, First, firstCallback)                                                              \
-    ThrowIfDisposed(ModuleName);                                                                                  \
+    ThrowIfDisposed(Descriptor::ModuleName);                                                                      \
     nativeAllocationsHandler = Register(RuvoFriendshipApi##Name##First##Id, Boxed(std::move(firstCallback)),      \
                                         std::move(onFailure), std::move(callbackThreadDispatcher));               \
     void* const userData = UserData(nativeAllocationsHandler);                                                    \
@@ -119,14 +117,14 @@ std::int64_t Friendship::CancelInvite(const std::int64_t sentInviteId, Data::Fri
 }
 
 std::shared_ptr<Data::FriendshipInvites> Friendship::GetSentInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipInvites>(nativeInstance_.state, api.get_sent_invites(nativeInstance_.state, inviteStatus),
                                                   api.delete_invites);
 }
 
 void Friendship::RequestSentInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeInstance_.api.request_sent_invites(nativeInstance_.state, inviteStatus);
 }
 
@@ -153,14 +151,14 @@ std::int64_t Friendship::RejectInvite(const std::int64_t receivedInviteId, Data:
 }
 
 std::shared_ptr<Data::FriendshipInvites> Friendship::GetReceivedInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipInvites>(nativeInstance_.state,
                                                   api.get_received_invites(nativeInstance_.state, inviteStatus), api.delete_invites);
 }
 
 void Friendship::RequestReceivedInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeInstance_.api.request_received_invites(nativeInstance_.state, inviteStatus);
 }
 
@@ -181,7 +179,7 @@ std::int64_t Friendship::RemoveFriend(const std::int64_t withCoreUserId, Data::F
 }
 
 std::shared_ptr<Data::FriendshipFriends> Friendship::GetFriends(const Data::FriendshipFriendOrder order) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipFriends>(nativeInstance_.state, api.get_friends(nativeInstance_.state, order),
                                                   api.delete_friends);
@@ -189,7 +187,7 @@ std::shared_ptr<Data::FriendshipFriends> Friendship::GetFriends(const Data::Frie
 
 void Friendship::RequestFriends(const ArrayPtr<Data::FriendshipImageSize>& imageSizes, const Data::FriendshipFriendOrder order,
                                 const bool includeSelf) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     const ImageSizes sizes(imageSizes);
     nativeInstance_.api.request_friends(nativeInstance_.state, sizes.pointer, sizes.count, order,
                                         static_cast<std::uint8_t>(includeSelf ? 1 : 0));
@@ -204,7 +202,7 @@ std::int64_t Friendship::SubscribeToFriendsReceived(Data::FriendshipFriendsCallb
 }
 
 std::shared_ptr<Data::FriendshipRecommendedPlayers> Friendship::GetRecommendedPlayers() {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipRecommendedPlayers>(nativeInstance_.state, api.get_recommended_players(nativeInstance_.state),
                                                              api.delete_recommended_players);
@@ -212,7 +210,7 @@ std::shared_ptr<Data::FriendshipRecommendedPlayers> Friendship::GetRecommendedPl
 
 void Friendship::RequestRecommendedPlayers(const ArrayPtr<Data::FriendshipSearchParam>& searchParams,
                                            const ArrayPtr<Data::FriendshipImageSize>& imageSizes) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     // The search parameters are laid out first and their allocator disposed first.
     std::optional<SearchParams> params(std::in_place, searchParams);
     std::optional<ImageSizes> sizes(std::in_place, imageSizes);
@@ -243,7 +241,7 @@ std::int64_t Friendship::SubscribeToRecommendedPlayersReceived(Data::FriendshipR
 }
 
 void Friendship::UnsubscribeCallback(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeInstance_.api.unsubscribe_callback(nativeInstance_.state, callbackHandle);
 }
 

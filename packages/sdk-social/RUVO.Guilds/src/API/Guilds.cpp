@@ -1,37 +1,19 @@
 #include "Vesk/RUVO/Guilds/API/Guilds.hpp"
 
-#include <any>
-#include <vector>
+#include <optional>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_guilds.h"
 
-namespace Vesk::RUVO::Guilds {
+namespace Vesk::RUVO::Guilds::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MultiLevelStructAllocator;
 using ModuleApiBase::NativeInstanceOf;
 using ModuleApiBase::Callbacks::Boxed;
 using ModuleApiBase::Callbacks::NativeAllocationsManager;
-using ModuleApiBase::Callbacks::RunCallbackEntry;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(GuildsDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_guilds_instantiate)>("ruvo_guilds_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_guilds_free)>("ruvo_guilds_free");
-    return native;
-}
-
-namespace API {
 
 namespace {
-
-constexpr const char* ModuleName = "Guilds";
-
-void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
 
 const char* CText(const Text& text) { return text ? text->c_str() : nullptr; }
 
@@ -41,17 +23,14 @@ typename R::Native ByValue(const std::shared_ptr<R>& record, MultiLevelStructAll
     return Data::Detail::Present(record).AllocAndMarshalToCApiStruct(allocator);
 }
 
+// A callback entry's payload record, read when its callback runs.
 template <typename R>
-void PayloadEntry(const char* name, const std::int32_t id, const typename R::Native* const payload,
-                  void* const userData) noexcept {
-    RunCallbackEntry(name, userData, id, [&] {
-        return std::vector<std::any>{std::any(R::MarshalingReader::GetInstance(Marshaling::ToAddress(payload)))};
-    });
+auto PayloadOf(const typename R::Native* const payload) {
+    return [payload] { return R::MarshalingReader::GetInstance(Marshaling::ToAddress(payload)); };
 }
 
-void FailureEntry(const char* name, const std::int32_t id, const std::int32_t resultCode, void* const userData) noexcept {
-    RunCallbackEntry(name, userData, id,
-                     [&] { return std::vector<std::any>{std::any(static_cast<Data::GuildsResultCode>(resultCode))}; });
+auto ResultOf(const std::int32_t resultCode) {
+    return [resultCode] { return static_cast<Data::GuildsResultCode>(resultCode); };
 }
 
 // A getter's answer copied, then handed back to its discard entry, also when null.
@@ -73,46 +52,31 @@ std::shared_ptr<R> ReadAndDiscard(const GuildsState state, Pointer* const pointe
 Guilds::Guilds(Dependency logger, Dependency urlProvider, Dependency jsonRpc, Dependency cuidProvider,
                Dependency fileSystem, Dependency rootDirProvider, Dependency sessionKeyProvider,
                const std::shared_ptr<Data::GuildsConfig>& guildsConfig, DispatcherPtr callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    GuildsModule* instance = nullptr;
-    {
-        MultiLevelStructAllocator allocator;
-        const Marshaling_C_API_GuildsConfig config = ByValue(guildsConfig, allocator);
-        instance = native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(urlProvider), NativeInstanceOf(jsonRpc),
-                                       NativeInstanceOf(cuidProvider), NativeInstanceOf(fileSystem),
-                                       NativeInstanceOf(rootDirProvider), NativeInstanceOf(sessionKeyProvider), config);
-    }
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<GuildsModule>(Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate(ModuleName);
-    }
-    SetNativeInstancePtr(Marshaling::ToAddress(instance), native_.library);
-    nativeInstance_ = *block;
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    MultiLevelStructAllocator allocator;
+    const Marshaling_C_API_GuildsConfig config = ByValue(guildsConfig, allocator);
+    Instantiate<decltype(&::ruvo_guilds_instantiate)>(
+        NativeInstanceOf(logger), NativeInstanceOf(urlProvider), NativeInstanceOf(jsonRpc), NativeInstanceOf(cuidProvider),
+        NativeInstanceOf(fileSystem), NativeInstanceOf(rootDirProvider), NativeInstanceOf(sessionKeyProvider), config);
 }
 
 HandlerPtr Guilds::Register(const std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                            Data::GuildsFailureCallback failure, DispatcherPtr dispatcher) {
-    if (!dispatcher) {
-        dispatcher = callbackThreadDispatcher_;
-    }
+                            Data::GuildsFailureCallback failure, DispatcherPtr dispatcher) const {
     HandlerPtr handler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(handler, successId, std::move(success), dispatcher);
-    NativeAllocationsManager::RegisterCallback(handler, successId + 1, Boxed(std::move(failure)), dispatcher);
+    RegisterCallback(handler, successId, std::move(success), dispatcher);
+    RegisterCallback(handler, successId + 1, Boxed(std::move(failure)), std::move(dispatcher));
     return handler;
 }
 
 // The first steps of every asynchronous operation: the handler with both callbacks, handed
 // out before anything can throw, and the user data naming it.
 #define GUILDS_BEGIN(Name)                                                                             \
-    ThrowIfDisposed(ModuleName);                                                                       \
+    const Block& native = Native();                                                                    \
     nativeAllocationsHandler = Register(RuvoGuildsApi##Name##OnSuccessId, Boxed(std::move(onSuccess)),  \
                                         std::move(onFailure), std::move(callbackThreadDispatcher));    \
     void* const userData = UserData(nativeAllocationsHandler);                                         \
-    const GuildsApi& api = nativeInstance_.api;                                                        \
-    const GuildsState state = nativeInstance_.state
+    const GuildsApi& api = native.api;                                                                 \
+    const GuildsState state = native.state
 #define GUILDS_CALLBACKS(Name) &RuvoGuildsApi##Name##OnSuccess, &RuvoGuildsApi##Name##OnFailure, userData
 
 std::int64_t Guilds::AutoJoinGuild(const Text& context, const Text& realm, Data::GuildsGuildSuccessCallback onSuccess,
@@ -279,79 +243,66 @@ std::int64_t Guilds::SuggestGuilds(const std::shared_ptr<Data::GuildsSuggestPara
 }
 
 std::shared_ptr<Data::GuildsGuild> Guilds::GetMyGuild(const Text& context) {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsGuild>(state, nativeInstance_.api.get_my_guild(state, CText(context)),
-                                             nativeInstance_.api.discard_guild);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsGuild>(native.state, native.api.get_my_guild(native.state, CText(context)),
+                                             native.api.discard_guild);
 }
 std::shared_ptr<Data::GuildsGuildList> Guilds::GetMyGuilds() {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsGuildList>(state, nativeInstance_.api.get_my_guilds(state),
-                                                 nativeInstance_.api.discard_guild_list);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsGuildList>(native.state, native.api.get_my_guilds(native.state),
+                                                 native.api.discard_guild_list);
 }
 std::shared_ptr<Data::GuildsInviteList> Guilds::GetMyInvites(const Text& context) {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsInviteList>(state, nativeInstance_.api.get_my_invites(state, CText(context)),
-                                                  nativeInstance_.api.discard_invite_list);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsInviteList>(native.state, native.api.get_my_invites(native.state, CText(context)),
+                                                  native.api.discard_invite_list);
 }
 std::shared_ptr<Data::GuildsInviteList> Guilds::GetAllMyInvites() {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsInviteList>(state, nativeInstance_.api.get_all_my_invites(state),
-                                                  nativeInstance_.api.discard_invite_list);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsInviteList>(native.state, native.api.get_all_my_invites(native.state),
+                                                  native.api.discard_invite_list);
 }
 std::shared_ptr<Data::GuildsMyApplicationList> Guilds::GetMyApplications(const Text& context) {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsMyApplicationList>(state, nativeInstance_.api.get_my_applications(state, CText(context)),
-                                                         nativeInstance_.api.discard_my_application_list);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsMyApplicationList>(native.state, native.api.get_my_applications(native.state, CText(context)),
+                                                         native.api.discard_my_application_list);
 }
 std::shared_ptr<Data::GuildsMyApplicationList> Guilds::GetAllMyApplications() {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsMyApplicationList>(state, nativeInstance_.api.get_all_my_applications(state),
-                                                         nativeInstance_.api.discard_my_application_list);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsMyApplicationList>(native.state, native.api.get_all_my_applications(native.state),
+                                                         native.api.discard_my_application_list);
 }
 std::shared_ptr<Data::GuildsGuild> Guilds::GetGuild(const std::int64_t guildId) {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsGuild>(state, nativeInstance_.api.get_guild(state, guildId),
-                                             nativeInstance_.api.discard_guild);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsGuild>(native.state, native.api.get_guild(native.state, guildId),
+                                             native.api.discard_guild);
 }
 std::shared_ptr<Data::GuildsCommonGuildSettings> Guilds::GetCommonGuildSettings() {
-    ThrowIfDisposed(ModuleName);
-    const GuildsState state = nativeInstance_.state;
-    return ReadAndDiscard<Data::GuildsCommonGuildSettings>(state, nativeInstance_.api.get_common_guild_settings(state),
-                                                           nativeInstance_.api.discard_common_guild_settings);
+    const Block& native = Native();
+    return ReadAndDiscard<Data::GuildsCommonGuildSettings>(native.state, native.api.get_common_guild_settings(native.state),
+                                                           native.api.discard_common_guild_settings);
 }
 
 void Guilds::UnsubscribeCallback(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(ModuleName);
-    nativeInstance_.api.unsubscribe_callback(nativeInstance_.state, callbackHandle);
+    const Block& native = Native();
+    native.api.unsubscribe_callback(native.state, callbackHandle);
 }
 
 #define GUILDS_ENTRY_DEFINITIONS(Name, k, Payload)                                                     \
     void Guilds::RuvoGuildsApi##Name##OnSuccess(const Data::Payload::Native* payload, void* userData) noexcept { \
-        PayloadEntry<Data::Payload>("Guilds.RuvoGuildsApi" #Name "OnSuccess", RuvoGuildsApi##Name##OnSuccessId, payload, \
-                                    userData);                                                         \
+        Deliver("Guilds.RuvoGuildsApi" #Name "OnSuccess", userData, RuvoGuildsApi##Name##OnSuccessId,       \
+                PayloadOf<Data::Payload>(payload));                                                    \
     }                                                                                                  \
     void Guilds::RuvoGuildsApi##Name##OnFailure(std::int32_t resultCode, void* userData) noexcept {    \
-        FailureEntry("Guilds.RuvoGuildsApi" #Name "OnFailure", RuvoGuildsApi##Name##OnFailureId, resultCode, userData); \
+        Deliver("Guilds.RuvoGuildsApi" #Name "OnFailure", userData, RuvoGuildsApi##Name##OnFailureId, ResultOf(resultCode)); \
     }
 GUILDS_ASYNC_TABLE(GUILDS_ENTRY_DEFINITIONS)
 
 void Guilds::RuvoGuildsApiLeaveGuildOnSuccess(void* userData) noexcept {
-    RunCallbackEntry("Guilds.RuvoGuildsApiLeaveGuildOnSuccess", userData, RuvoGuildsApiLeaveGuildOnSuccessId,
-                     [] { return std::vector<std::any>{}; });
+    Deliver("Guilds.RuvoGuildsApiLeaveGuildOnSuccess", userData, RuvoGuildsApiLeaveGuildOnSuccessId, [] {});
 }
 void Guilds::RuvoGuildsApiLeaveGuildOnFailure(std::int32_t resultCode, void* userData) noexcept {
-    FailureEntry("Guilds.RuvoGuildsApiLeaveGuildOnFailure", RuvoGuildsApiLeaveGuildOnFailureId, resultCode, userData);
+    Deliver("Guilds.RuvoGuildsApiLeaveGuildOnFailure", userData, RuvoGuildsApiLeaveGuildOnFailureId, ResultOf(resultCode));
 }
 
-void Guilds::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<GuildsModule*>(NativeInstancePtr())); }
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::Guilds
+}  // namespace Vesk::RUVO::Guilds::API

@@ -18,8 +18,6 @@ using ModuleApiBase::Callbacks::RunCallbackEntry;
 
 namespace {
 
-constexpr const char* ModuleName = "SocialMessaging";
-
 void* UserData(const HandlerPtr& handler) { return Marshaling::ToPointer(NativeAllocationsManager::GetAddress(handler)); }
 
 // A record passed by pointer: laid out in its own allocator when present, else null.
@@ -48,7 +46,7 @@ void FailureEntry(const char* name, const std::int32_t id, const std::int32_t re
 }  // namespace
 
 SocialMessaging::SocialMessaging(Dependency, Dependency, Dependency, Dependency, Dependency, DispatcherPtr) {
-    ModuleApiBase::ThrowExcludedFromBuild("SocialMessaging", "EXCLUDE_RUVO_SOCIAL_MESSAGING");
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 // Everything below is unreachable in this build (no instance exists); it keeps the shape of
@@ -68,7 +66,7 @@ std::int64_t SocialMessaging::SendMessage(const std::shared_ptr<Data::SocialMess
                                           const std::shared_ptr<Data::SocialMessagingCoreUserIds>& toCoreUserIds,
                                           Data::SocialMessagingSentMessageCallback onResponse,
                                           HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
     nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
     NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, RuvoSocialMessagingApiSendMessageOnResponseId,
@@ -86,7 +84,7 @@ std::int64_t SocialMessaging::ScheduleMessageFetcher(Data::SocialMessagingReceiv
                                                      const std::int64_t fetchIntervalSeconds,
                                                      HandlerPtr& nativeAllocationsHandler,
                                                      DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeAllocationsHandler = Register(RuvoSocialMessagingApiScheduleMessageFetcherOnSuccessId, Boxed(std::move(onSuccess)),
                                         std::move(onFailure), std::move(callbackThreadDispatcher));
     return scheduleMessageFetcherDelegate_(nativeInstance_.state, &RuvoSocialMessagingApiScheduleMessageFetcherOnSuccess,
@@ -95,14 +93,14 @@ std::int64_t SocialMessaging::ScheduleMessageFetcher(Data::SocialMessagingReceiv
 }
 
 void SocialMessaging::CancelMessageFetcher() {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     cancelMessageFetcherDelegate_(nativeInstance_.state);
 }
 
 std::int64_t SocialMessaging::FetchMessages(Data::SocialMessagingReceivedMessagesCallback onSuccess,
                                             Data::SocialMessagingFailureCallback onFailure,
                                             HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeAllocationsHandler = Register(RuvoSocialMessagingApiFetchMessagesOnSuccessId, Boxed(std::move(onSuccess)),
                                         std::move(onFailure), std::move(callbackThreadDispatcher));
     return fetchMessagesDelegate_(nativeInstance_.state, &RuvoSocialMessagingApiFetchMessagesOnSuccess,
@@ -113,7 +111,7 @@ std::int64_t SocialMessaging::RequestMessageTypeProperties(Data::SocialMessaging
                                                            Data::SocialMessagingFailureCallback onFailure,
                                                            HandlerPtr& nativeAllocationsHandler,
                                                            DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(ModuleName);
+    ThrowIfDisposed(Descriptor::ModuleName);
     nativeAllocationsHandler = Register(RuvoSocialMessagingApiRequestMessageTypePropertiesOnSuccessId, Boxed(std::move(onSuccess)),
                                         std::move(onFailure), std::move(callbackThreadDispatcher));
     return requestMessageTypePropertiesDelegate_(nativeInstance_.state, &RuvoSocialMessagingApiRequestMessageTypePropertiesOnSuccess,

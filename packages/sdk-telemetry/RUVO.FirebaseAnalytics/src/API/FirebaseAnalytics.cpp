@@ -11,7 +11,7 @@ namespace {
 }  // namespace
 
 FirebaseAnalytics::FirebaseAnalytics(const Dependency, const Dependency) {
-    ModuleApiBase::ThrowExcludedFromBuild("FirebaseAnalytics", ExclusionDirective);
+    ModuleApiBase::ThrowExcludedFromBuild(Descriptor::ModuleName, Descriptor::ExclusionDirective);
 }
 
 void FirebaseAnalytics::SetCollectionEnabled(const bool) { ThrowNotImplemented(); }

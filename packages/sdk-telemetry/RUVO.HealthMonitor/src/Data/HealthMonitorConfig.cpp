@@ -1,10 +1,12 @@
 #include "Vesk/RUVO/HealthMonitor/Data/HealthMonitorConfig.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MemoryTransfer.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_health_monitor.h"
 
 namespace Vesk::RUVO::HealthMonitor::Data {
 
@@ -12,6 +14,10 @@ namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MemoryTransfer;
 using Marshaling::MultiLevelStructAllocator;
 using Marshaling::NativeAddress;
+
+static_assert(sizeof(Marshaling_C_API_HealthMonitorConfig) == 16);
+static_assert(offsetof(Marshaling_C_API_HealthMonitorConfig, interval) == 0);
+static_assert(offsetof(Marshaling_C_API_HealthMonitorConfig, performanceMonitorEnabled) == 8);
 
 std::int32_t HealthMonitorConfig::GetHashCode() const noexcept {
     Marshaling::RecordHash hash;

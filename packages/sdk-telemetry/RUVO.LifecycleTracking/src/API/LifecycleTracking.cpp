@@ -1,22 +1,18 @@
 #include "Vesk/RUVO/LifecycleTracking/API/LifecycleTracking.hpp"
 
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
+#include <cstddef>
 
-namespace Vesk::RUVO::LifecycleTracking {
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
+#include "ruvo_lifecycle_tracking.h"
+
+namespace Vesk::RUVO::LifecycleTracking::API {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
+using ModuleApiBase::NativeInstanceOf;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(LifecycleTrackingDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_lifecycle_tracking_instantiate_android)>(
-        "ruvo_lifecycle_tracking_instantiate_android");
-    native.Free = native.library->Symbol<decltype(&::ruvo_lifecycle_tracking_free)>("ruvo_lifecycle_tracking_free");
-    return native;
-}
-
-namespace API {
+static_assert(sizeof(LifecycleTrackingModule) == 32);
+static_assert(sizeof(Marshaling_C_API_AppClientModuleVersion) == 16);
+static_assert(offsetof(Marshaling_C_API_AppClientModuleVersion, version) == 8);
 
 namespace {
 
@@ -26,34 +22,29 @@ std::optional<std::string> CopyText(const char* text) {
 
 }  // namespace
 
-LifecycleTracking::LifecycleTracking(Dependency logger, Dependency trackingIdProvider, Dependency signInSourceProvider,
-                                     Dependency cuidProvider, Dependency deviceInfo, Dependency time, Dependency timer,
+LifecycleTracking::LifecycleTracking(Dependency logger, Dependency trackingIdProvider,
+                                     Dependency signInSourceProvider, Dependency cuidProvider,
+                                     Dependency deviceInfo, Dependency time, Dependency timer,
                                      Dependency fileSystem, Dependency rootDirProvider, Dependency tracking,
                                      Dependency jsonRpc, Dependency urlProvider, Dependency androidInfo,
-                                     Dependency androidActivityProvider, const std::int32_t veskAppId)
-    : native_(Native::NativeRuvo::Load()) {
-    LifecycleTrackingModule* const instance = native_.Instantiate(
-        ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(trackingIdProvider), ModuleApiBase::NativeInstanceOf(signInSourceProvider), ModuleApiBase::NativeInstanceOf(cuidProvider),
-        ModuleApiBase::NativeInstanceOf(deviceInfo), ModuleApiBase::NativeInstanceOf(time), ModuleApiBase::NativeInstanceOf(timer), ModuleApiBase::NativeInstanceOf(fileSystem), ModuleApiBase::NativeInstanceOf(rootDirProvider),
-        ModuleApiBase::NativeInstanceOf(tracking), ModuleApiBase::NativeInstanceOf(jsonRpc), ModuleApiBase::NativeInstanceOf(urlProvider), ModuleApiBase::NativeInstanceOf(androidInfo),
-        ModuleApiBase::NativeInstanceOf(androidActivityProvider), veskAppId);
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<LifecycleTrackingModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("LifecycleTracking");
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
+                                     Dependency androidActivityProvider, const std::int32_t veskAppId) {
+    Instantiate<decltype(&::ruvo_lifecycle_tracking_instantiate_android)>(
+        NativeInstanceOf(logger), NativeInstanceOf(trackingIdProvider),
+        NativeInstanceOf(signInSourceProvider), NativeInstanceOf(cuidProvider), NativeInstanceOf(deviceInfo),
+        NativeInstanceOf(time), NativeInstanceOf(timer), NativeInstanceOf(fileSystem),
+        NativeInstanceOf(rootDirProvider), NativeInstanceOf(tracking), NativeInstanceOf(jsonRpc),
+        NativeInstanceOf(urlProvider), NativeInstanceOf(androidInfo),
+        NativeInstanceOf(androidActivityProvider), veskAppId);
 }
 
 void LifecycleTracking::OnAppStart(const std::string& buildString, const std::string& referrer,
                                    const std::string& channelId,
                                    std::shared_ptr<Data::AppClientModuleVersion>& appClientModuleVersions,
                                    const std::uint32_t appClientModuleCount) {
-    ThrowIfDisposed("LifecycleTracking");
+    const Block& native = Native();
     if (!appClientModuleVersions) {
-        nativeInstance_.api.on_app_start(nativeInstance_.state, buildString.c_str(), referrer.c_str(), channelId.c_str(),
-                                         nullptr, appClientModuleCount);
+        native.api.on_app_start(native.state, buildString.c_str(), referrer.c_str(), channelId.c_str(),
+                                nullptr, appClientModuleCount);
         return;
     }
     // One 16-byte record with each text in a block of its own, read back after the call.
@@ -62,26 +53,21 @@ void LifecycleTracking::OnAppStart(const std::string& buildString, const std::st
     allocator.Alloc();
     const Marshaling_C_API_AppClientModuleVersion record{
         static_cast<const char*>(Marshaling::ToPointer(allocator.StringToPtr(appClientModuleVersions->Name))),
-        static_cast<const char*>(Marshaling::ToPointer(allocator.StringToPtr(appClientModuleVersions->Version)))};
-    auto* const native = static_cast<Marshaling_C_API_AppClientModuleVersion*>(
+        static_cast<const char*>(
+            Marshaling::ToPointer(allocator.StringToPtr(appClientModuleVersions->Version)))};
+    auto* const nativeRecord = static_cast<Marshaling_C_API_AppClientModuleVersion*>(
         Marshaling::ToPointer(allocator.GetAddress(appClientModuleVersions.get())));
-    *native = record;
-    nativeInstance_.api.on_app_start(nativeInstance_.state, buildString.c_str(), referrer.c_str(), channelId.c_str(),
-                                     native, appClientModuleCount);
-    appClientModuleVersions =
-        std::make_shared<Data::AppClientModuleVersion>(Data::AppClientModuleVersion{CopyText(native->name), CopyText(native->version)});
+    *nativeRecord = record;
+    native.api.on_app_start(native.state, buildString.c_str(), referrer.c_str(), channelId.c_str(),
+                            nativeRecord, appClientModuleCount);
+    appClientModuleVersions = std::make_shared<Data::AppClientModuleVersion>(
+        Data::AppClientModuleVersion{CopyText(nativeRecord->name), CopyText(nativeRecord->version)});
     allocator.Dispose();
 }
 
 void LifecycleTracking::OnAppGotFocus() {
-    ThrowIfDisposed("LifecycleTracking");
-    nativeInstance_.api.on_app_got_focus(nativeInstance_.state);
+    const Block& native = Native();
+    native.api.on_app_got_focus(native.state);
 }
 
-void LifecycleTracking::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<LifecycleTrackingModule*>(NativeInstancePtr()));
-}
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::LifecycleTracking
+}  // namespace Vesk::RUVO::LifecycleTracking::API

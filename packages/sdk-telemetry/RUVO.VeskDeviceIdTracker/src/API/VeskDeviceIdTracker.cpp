@@ -1,46 +1,24 @@
 #include "Vesk/RUVO/VeskDeviceIdTracker/API/VeskDeviceIdTracker.hpp"
 
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_vesk_device_id_tracker.h"
 
-namespace Vesk::RUVO::VeskDeviceIdTracker {
+namespace Vesk::RUVO::VeskDeviceIdTracker::API {
 
-namespace Marshaling = ModuleApiBase::Marshaling;
 using ModuleApiBase::NativeInstanceOf;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(VeskDeviceIdTrackerDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_vesk_device_id_tracker_instantiate_android)>("ruvo_vesk_device_id_tracker_instantiate_android");
-    native.Free = native.library->Symbol<decltype(&::ruvo_vesk_device_id_tracker_free)>("ruvo_vesk_device_id_tracker_free");
-    return native;
-}
-
-namespace API {
+static_assert(sizeof(VeskDeviceIdTrackerModule) == 24);
 
 VeskDeviceIdTracker::VeskDeviceIdTracker(const Dependency logger, const Dependency trackingIdProvider,
-                                         const Dependency tracking, const Dependency androidActivityProvider)
-    : native_(Native::NativeRuvo::Load()) {
-    VeskDeviceIdTrackerModule* const instance =
-        native_.Instantiate(NativeInstanceOf(logger), NativeInstanceOf(trackingIdProvider), NativeInstanceOf(tracking),
-                            NativeInstanceOf(androidActivityProvider));
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<VeskDeviceIdTrackerModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("VeskDeviceIdTracker");
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
+                                         const Dependency tracking,
+                                         const Dependency androidActivityProvider) {
+    Instantiate<decltype(&::ruvo_vesk_device_id_tracker_instantiate_android)>(
+        NativeInstanceOf(logger), NativeInstanceOf(trackingIdProvider), NativeInstanceOf(tracking),
+        NativeInstanceOf(androidActivityProvider));
 }
 
 std::int64_t VeskDeviceIdTracker::GetId() {
-    ThrowIfDisposed("VeskDeviceIdTracker");
-    return nativeInstance_.api.get_id(nativeInstance_.state);
+    const Block& native = Native();
+    return native.api.get_id(native.state);
 }
 
-void VeskDeviceIdTracker::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<VeskDeviceIdTrackerModule*>(NativeInstancePtr()));
-}
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::VeskDeviceIdTracker
+}  // namespace Vesk::RUVO::VeskDeviceIdTracker::API

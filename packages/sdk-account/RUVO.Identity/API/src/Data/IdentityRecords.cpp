@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "Vesk/RUVO/Identity/Data/IdentityConfig.hpp"
@@ -6,8 +7,24 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_identity.h"
 
 namespace Vesk::RUVO::Identity::Data {
+
+// The C layouts the conversions below rely on.
+static_assert(sizeof(Marshaling_C_API_IdentityConfig) == 24);
+static_assert(offsetof(Marshaling_C_API_IdentityConfig, retryInterval) == 8);
+static_assert(offsetof(Marshaling_C_API_IdentityConfig, cloudStorageEnabled) == 16);
+static_assert(offsetof(Marshaling_C_API_IdentityConfig, accountImporterEnabled) == 17);
+static_assert(sizeof(Marshaling_C_API_IdentityConnectionData) == 40);
+static_assert(offsetof(Marshaling_C_API_IdentityConnectionData, sessionKey) == 32);
+static_assert(sizeof(Marshaling_C_API_IdentityAccountData) == 48);
+static_assert(offsetof(Marshaling_C_API_IdentityAccountData, authenticationMethod) == 40);
+static_assert(sizeof(Marshaling_C_API_IdentityAuthenticationInfo) == 8);
+static_assert(sizeof(Marshaling_C_API_IdentityAuthenticationInfoList) == 16);
+static_assert(offsetof(Marshaling_C_API_IdentityAuthenticationInfoList, count) == 8);
+static_assert(sizeof(Marshaling_C_API_IdentityAuthenticationMergeStatusData) == 24);
+static_assert(sizeof(Marshaling_C_API_IdentityData) == 16);
 
 namespace {
 

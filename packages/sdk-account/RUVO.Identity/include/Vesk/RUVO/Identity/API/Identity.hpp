@@ -7,20 +7,49 @@
 //
 // The sixteen module dependencies reach the library only as native instance pointers (0
 // for a null one), so they are taken as modules of any kind, in the library's order.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/Identity/API/IIdentity.hpp"
 #include "Vesk/RUVO/Identity/Data/IdentityConfig.hpp"
-#include "Vesk/RUVO/Identity/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct IdentityModule;
 
 namespace Vesk::RUVO::Identity::API {
 
-class Identity : public ModuleApiBase::RuvoModule, public IIdentity {
+struct IdentityDescriptor {
+    using Block = ::IdentityModule;
+    static constexpr std::string_view ModuleName = "Identity";
+    static constexpr const char* LibraryName = "libruvo-identity";
+    static constexpr const char* InstantiateSymbol = "ruvo_identity_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_identity_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::Timer,
+        ModuleApiBase::ModuleType::DeviceInfo,
+        ModuleApiBase::ModuleType::SignInClientProvider,
+        ModuleApiBase::ModuleType::SignInSourceProvider,
+        ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::Breadcrumb,
+        ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::Cloudstorage};
+};
+
+class Identity : public ModuleApiBase::Bindings::NativeModule<IdentityDescriptor>, public IIdentity {
 public:
+    using Descriptor = IdentityDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     static constexpr std::int32_t RuvoIdentityApiSubscribeToConnectSuccessCallbackId = 0;
@@ -40,14 +69,13 @@ public:
 
     // A null config throws ArgumentNullException before the library is called; no
     // instance throws "Unable to instantiate Identity Module.".
-    Identity(Dependency logger, Dependency cuidProvider, Dependency sessionKeyProvider, Dependency trackingIdProvider,
-             Dependency jsonRpc, Dependency time, Dependency timer, Dependency deviceInfo,
-             Dependency signInClientProvider, Dependency signInSourceProvider, Dependency fileSystem,
-             Dependency rootDirProvider, Dependency tracking, Dependency breadcrumb, Dependency urlProvider,
-             Dependency cloudstorage, std::int64_t cloudTrackingVeskAppId,
+    Identity(Dependency logger, Dependency cuidProvider, Dependency sessionKeyProvider,
+             Dependency trackingIdProvider, Dependency jsonRpc, Dependency time, Dependency timer,
+             Dependency deviceInfo, Dependency signInClientProvider, Dependency signInSourceProvider,
+             Dependency fileSystem, Dependency rootDirProvider, Dependency tracking, Dependency breadcrumb,
+             Dependency urlProvider, Dependency cloudstorage, std::int64_t cloudTrackingVeskAppId,
              const std::optional<std::string>& cloudTrackingClientVersion, const Data::IdentityConfig* config,
              DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Identity() override = default;
 
     void AutomaticConnect() override;
     void LogoutAsAnonymous() override;
@@ -96,9 +124,6 @@ public:
                                             DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeToMigrationStatus(std::int64_t callbackHandle) override;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
     static void RuvoIdentityApiSubscribeToConnectSuccessCallback(void* userData) noexcept;
     static void RuvoIdentityApiSubscribeToConnectFailureCallback(std::int32_t error, void* userData) noexcept;
@@ -121,14 +146,6 @@ private:
     static void RuvoIdentityApiSubscribeToSessionExpiredCallback(void* userData) noexcept;
     static void RuvoIdentityApiSubscribeToMigrationStatusMigrationStatusCallback(std::int32_t migrationStatus,
                                                                                  void* userData) noexcept;
-
-    // The handler's address as the user data of a native call.
-    static void* UserData(const HandlerPtr& handler);
-    DispatcherPtr DispatcherOr(DispatcherPtr given) const;
-
-    Native::NativeRuvo native_;
-    IdentityModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::Identity::API

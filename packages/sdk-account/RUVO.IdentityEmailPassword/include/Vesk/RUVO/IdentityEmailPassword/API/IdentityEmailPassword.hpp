@@ -3,15 +3,34 @@
 // identity library's native instance. The six dependencies reach the library only as
 // native instance pointers (0 for a null one).
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/IdentityEmailPassword/API/IIdentityEmailPassword.hpp"
-#include "Vesk/RUVO/IdentityEmailPassword/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct IdentityEmailPasswordModule;
 
 namespace Vesk::RUVO::IdentityEmailPassword::API {
 
-class IdentityEmailPassword : public ModuleApiBase::RuvoModule, public IIdentityEmailPassword {
+struct IdentityEmailPasswordDescriptor {
+    using Block = ::IdentityEmailPasswordModule;
+    static constexpr std::string_view ModuleName = "IdentityEmailPassword";
+    static constexpr const char* LibraryName = "libruvo-identity-email-password";
+    static constexpr const char* InstantiateSymbol = "ruvo_identity_email_password_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_identity_email_password_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::Identity,
+        ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::Breadcrumb};
+};
+
+class IdentityEmailPassword : public ModuleApiBase::Bindings::NativeModule<IdentityEmailPasswordDescriptor>,
+                              public IIdentityEmailPassword {
 public:
+    using Descriptor = IdentityEmailPasswordDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     static constexpr std::int32_t RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallbackId = 0;
@@ -29,7 +48,6 @@ public:
     IdentityEmailPassword(Dependency logger, Dependency jsonRpc, Dependency urlProvider, Dependency identity,
                           Dependency trackingIdProvider, Dependency breadcrumb,
                           DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~IdentityEmailPassword() override = default;
 
     void Authenticate(const Text& emailAddress, const Text& password) override;
     void Link(const Text& emailAddress, const Text& password) override;
@@ -59,9 +77,6 @@ public:
     void Unsubscribe(std::int64_t callbackHandle) override;
     void Logout() override;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
     static void RuvoIdentityEmailPasswordApiSubscribeToAuthenticateSuccessCallback(Marshaling_C_API_IdentityData data,
                                                                                    void* userData) noexcept;
@@ -79,13 +94,12 @@ private:
     static void RuvoIdentityEmailPasswordApiSubscribeToUpdatePasswordFailureCallback(std::int32_t error,
                                                                                      void* userData) noexcept;
 
-    // One handler with the success callback under `successId` and the failure under the next id.
-    void Register(HandlerPtr& handler, std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                  IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher) const;
-
-    Native::NativeRuvo native_;
-    IdentityEmailPasswordModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
+    // A subscription with the success callback under `successId` and the failure under the
+    // next id, on one new handler, then the library's subscribe call.
+    template <typename Call>
+    std::int64_t Subscribe(HandlerPtr& handler, std::int32_t successId,
+                           ModuleApiBase::Callbacks::ActionMultiParams success,
+                           IdentityData::IdentityFailureCallback failure, DispatcherPtr dispatcher, Call&& call);
 };
 
 }  // namespace Vesk::RUVO::IdentityEmailPassword::API

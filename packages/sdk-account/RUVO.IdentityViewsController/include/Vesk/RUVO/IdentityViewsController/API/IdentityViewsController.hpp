@@ -3,15 +3,40 @@
 // instance pointers (0 for a null one), so they are taken as modules of any kind, in the
 // library's order.
 #include <cstdint>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/IdentityViewsController/API/IIdentityViewsController.hpp"
-#include "Vesk/RUVO/IdentityViewsController/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct IdentityViewsControllerModule;
 
 namespace Vesk::RUVO::IdentityViewsController::API {
 
-class IdentityViewsController : public ModuleApiBase::RuvoModule, public IIdentityViewsController {
+struct IdentityViewsControllerDescriptor {
+    using Block = ::IdentityViewsControllerModule;
+    static constexpr std::string_view ModuleName = "IdentityViewsController";
+    static constexpr const char* LibraryName = "libruvo-identity-views-controller";
+    static constexpr const char* InstantiateSymbol = "ruvo_identity_views_controller_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_identity_views_controller_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::PopupWebview,
+        ModuleApiBase::ModuleType::IdentityEmailPassword,
+        ModuleApiBase::ModuleType::Identity,
+        ModuleApiBase::ModuleType::PrivacyAndSecurity,
+        ModuleApiBase::ModuleType::DeviceInfo,
+        ModuleApiBase::ModuleType::UrlLauncher,
+        ModuleApiBase::ModuleType::Downloader,
+        ModuleApiBase::ModuleType::NamedEvents};
+};
+
+class IdentityViewsController
+    : public ModuleApiBase::Bindings::NativeModule<IdentityViewsControllerDescriptor>,
+      public IIdentityViewsController {
 public:
+    using Descriptor = IdentityViewsControllerDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallbackId = 0;
     static constexpr std::int32_t RuvoIdentityViewsControllerApiSubscribeToViewEventCallbackId = 1;
@@ -19,12 +44,12 @@ public:
 
     // A null config throws ArgumentNullException before the library is called; no instance
     // throws "Unable to instantiate IdentityViewsController Module.".
-    IdentityViewsController(Dependency logger, Dependency rootDirProvider, Dependency fileSystem, Dependency popupWebview,
-                            Dependency identityEmailPassword, Dependency identity, Dependency privacyAndSecurity,
-                            Dependency deviceInfo, Dependency urlLauncher, Dependency downloader, Dependency namedEvents,
-                            std::int32_t veskAppId, const Data::IdentityViewsControllerConfig* config,
+    IdentityViewsController(Dependency logger, Dependency rootDirProvider, Dependency fileSystem,
+                            Dependency popupWebview, Dependency identityEmailPassword, Dependency identity,
+                            Dependency privacyAndSecurity, Dependency deviceInfo, Dependency urlLauncher,
+                            Dependency downloader, Dependency namedEvents, std::int32_t veskAppId,
+                            const Data::IdentityViewsControllerConfig* config,
                             DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~IdentityViewsController() override = default;
 
     void Load() override;
     void LoadAndShow() override;
@@ -48,15 +73,8 @@ public:
 private:
     static void RuvoIdentityViewsControllerApiSubscribeToLoadWebviewCallback(std::int32_t status, void* userData) noexcept;
     static void RuvoIdentityViewsControllerApiSubscribeToViewEventCallback(std::int32_t viewEvent, void* userData) noexcept;
-    static void RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback(std::int32_t result, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    IdentityViewsControllerModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
+    static void RuvoIdentityViewsControllerApiSubscribeToProcessNamedEventResultCallback(
+        std::int32_t result, void* userData) noexcept;
 };
 
 }  // namespace Vesk::RUVO::IdentityViewsController::API

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_identity_views_controller.h"
+
+// The library's C record, declared only: the binding's source includes its header.
+struct Marshaling_C_API_IdentityViewsControllerConfig;
 
 namespace Vesk::RUVO::IdentityViewsController::Data {
-
-static_assert(sizeof(Marshaling_C_API_IdentityViewsControllerConfig) == 8);
 
 enum class IdentityViewsIdentityViewId : std::int32_t {
     RUVO_IDENTITY_IDENTITY_VIEWS_UNKNOWN = 0,

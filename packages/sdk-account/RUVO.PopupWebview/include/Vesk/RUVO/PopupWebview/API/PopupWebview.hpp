@@ -6,15 +6,33 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/PopupWebview/API/IPopupWebview.hpp"
-#include "Vesk/RUVO/PopupWebview/Native/NativeRuvo.hpp"
+
+struct PopupWebviewModule;
+struct Marshaling_C_API_PopupWebviewUserContext;
+struct Marshaling_C_API_PopupWebviewModuleContext;
 
 namespace Vesk::RUVO::PopupWebview::API {
 
-class PopupWebview : public ModuleApiBase::RuvoModule, public IPopupWebview {
+struct PopupWebviewDescriptor {
+    using Block = ::PopupWebviewModule;
+    static constexpr std::string_view ModuleName = "PopupWebview";
+    static constexpr const char* LibraryName = "libruvo-popup-webview";
+    static constexpr const char* InstantiateSymbol = "ruvo_popup_webview_instantiate_android";
+    static constexpr const char* FreeSymbol = "ruvo_popup_webview_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::DeviceInfo,
+        ModuleApiBase::ModuleType::Tracking, ModuleApiBase::ModuleType::AndroidActivityProvider,
+        ModuleApiBase::ModuleType::Breadcrumb};
+};
+
+class PopupWebview : public ModuleApiBase::Bindings::NativeModule<PopupWebviewDescriptor>,
+                     public IPopupWebview {
 public:
+    using Descriptor = PopupWebviewDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     static constexpr std::int32_t RuvoPopupWebviewApiSubscribeMessageListenerOnMessageReceivedFromViewId = 0;
@@ -22,10 +40,10 @@ public:
     static constexpr std::int32_t RuvoPopupWebviewApiPostMessageOnResponseReceivedFromViewId = 2;
 
     // No instance throws "Unable to instantiate PopupWebview Module.".
-    PopupWebview(Dependency logger, Dependency deviceInfo, Dependency tracking, Dependency androidActivityProvider,
-                 Dependency breadcrumb, const std::optional<std::string>& veskAppVersion,
+    PopupWebview(Dependency logger, Dependency deviceInfo, Dependency tracking,
+                 Dependency androidActivityProvider, Dependency breadcrumb,
+                 const std::optional<std::string>& veskAppVersion,
                  DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~PopupWebview() override = default;
 
     std::optional<Data::PopupWebviewInstance> CreateInstance() override;
     void DeleteInstance(std::optional<Data::PopupWebviewInstance>& instance) override;
@@ -58,9 +76,6 @@ public:
     bool IsSupported() override;
     void ClearWebView(const Data::PopupWebviewInstance& instance) override;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
     static void RuvoPopupWebviewApiSubscribeMessageListenerOnMessageReceivedFromView(
         Marshaling_C_API_PopupWebviewUserContext userContext, std::int32_t type, const char* name, const char* payload,
@@ -69,14 +84,8 @@ private:
         Marshaling_C_API_PopupWebviewModuleContext moduleContext,
         const Marshaling_C_API_PopupWebviewResponseFromUser* response, void* userData) noexcept;
     static void RuvoPopupWebviewApiPostMessageOnResponseReceivedFromView(
-        Marshaling_C_API_PopupWebviewUserContext userContext, const Marshaling_C_API_PopupWebviewResponseFromView* response,
-        void* userData) noexcept;
-
-    DispatcherPtr DispatcherOr(DispatcherPtr given) const;
-
-    Native::NativeRuvo native_;
-    PopupWebviewModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
+        Marshaling_C_API_PopupWebviewUserContext userContext,
+        const Marshaling_C_API_PopupWebviewResponseFromView* response, void* userData) noexcept;
 };
 
 }  // namespace Vesk::RUVO::PopupWebview::API

@@ -3,27 +3,21 @@
 // responses between the caller and a page, and the page context. Equality is field by
 // field; the hash starts at 2 and takes hash * 397 ^ field for every present field (a
 // handle's hash is its pointer's hash xor 794).
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_popup_webview.h"
+
+// The library's C records, declared only: the sources that convert them include its header.
+struct Marshaling_C_API_PopupWebviewMessageFromUser;
+struct Marshaling_C_API_PopupWebviewResponseFromUser;
+struct Marshaling_C_API_PopupWebviewResponseFromView;
+struct Marshaling_C_API_PopupWebviewVeskInfo;
 
 namespace Vesk::RUVO::PopupWebview::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
-
-static_assert(sizeof(Marshaling_C_API_PopupWebviewMessageFromUser) == 40);
-static_assert(offsetof(Marshaling_C_API_PopupWebviewMessageFromUser, userContext) == 24);
-static_assert(offsetof(Marshaling_C_API_PopupWebviewMessageFromUser, userData) == 32);
-static_assert(sizeof(Marshaling_C_API_PopupWebviewResponseFromUser) == 24);
-static_assert(sizeof(Marshaling_C_API_PopupWebviewResponseFromView) == 24);
-static_assert(sizeof(Marshaling_C_API_PopupWebviewVeskInfo) == 120);
-static_assert(offsetof(Marshaling_C_API_PopupWebviewVeskInfo, hideCloseButton) == 104);
-static_assert(offsetof(Marshaling_C_API_PopupWebviewVeskInfo, clientPlatformId) == 108);
-static_assert(offsetof(Marshaling_C_API_PopupWebviewVeskInfo, clientVersion) == 112);
 
 enum class PopupWebviewMessageType : std::int32_t {
     RUVO_POPUP_WEBVIEW_MESSAGE_TYPE_PAGE_LOADED = 0,

@@ -14,7 +14,9 @@
 #include <Engine/Ref.hpp>
 #include <Engine/UI/RectTransform.hpp>
 
-#include "Vesk/RUVO/PopupWebview/Native/NativeRuvo.hpp"
+namespace Vesk::RUVO::PopupWebview::Native {
+struct NativeRuvoHost;
+}  // namespace Vesk::RUVO::PopupWebview::Native
 
 namespace Vesk::RUVO::PopupWebview::View {
 
@@ -26,6 +28,9 @@ public:
 
     // The window's persistent object, made on the first call.
     static PopupWebviewWindow& Attach();
+
+    PopupWebviewWindow();
+    ~PopupWebviewWindow() override;
 
     void Awake() override;
     void Update() override;
@@ -39,7 +44,8 @@ private:
     void Build(const std::string& description);
     void Clear();
 
-    Native::NativeRuvoHost host_;
+    // The library's host exports; none until Awake has loaded them.
+    std::unique_ptr<Native::NativeRuvoHost> host_;
     std::optional<std::string> shown_;
     Engine::Ref<Engine::GameObject> content_;
 };

@@ -3,15 +3,33 @@
 // instance pointers (0 for a null one), so they are taken as modules of any kind, in the
 // library's order.
 #include <cstdint>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/PrivacyAgeCompliance/API/IPrivacyAgeCompliance.hpp"
-#include "Vesk/RUVO/PrivacyAgeCompliance/Native/NativeRuvo.hpp"
+
+struct PrivacyAgeComplianceModule;
 
 namespace Vesk::RUVO::PrivacyAgeCompliance::API {
 
-class PrivacyAgeCompliance : public ModuleApiBase::RuvoModule, public IPrivacyAgeCompliance {
+struct PrivacyAgeComplianceDescriptor {
+    using Block = ::PrivacyAgeComplianceModule;
+    static constexpr std::string_view ModuleName = "PrivacyAgeCompliance";
+    static constexpr const char* LibraryName = "libruvo-privacy-age-compliance";
+    static constexpr const char* InstantiateSymbol = "ruvo_privacy_age_compliance_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_privacy_age_compliance_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::SessionKeyProvider, ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::Timer,           ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::Tracking,        ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::UrlProvider};
+};
+
+class PrivacyAgeCompliance : public ModuleApiBase::Bindings::NativeModule<PrivacyAgeComplianceDescriptor>,
+                             public IPrivacyAgeCompliance {
 public:
+    using Descriptor = PrivacyAgeComplianceDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoPrivacyAgeComplianceApiSubscribeToAgeRequestAgeGateCallbackId = 0;
 
@@ -21,7 +39,6 @@ public:
                          Dependency timer, Dependency rootDirProvider, Dependency tracking, Dependency fileSystem,
                          Dependency urlProvider, const Data::PrivacyAgeComplianceConfig* config,
                          DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~PrivacyAgeCompliance() override = default;
 
     void StartAgeComplianceCheck() override;
     std::int64_t SubscribeToAgeRequest(Data::PrivacyAgeComplianceAgeGateCallback ageGateCallback,
@@ -35,14 +52,6 @@ public:
 private:
     static void RuvoPrivacyAgeComplianceApiSubscribeToAgeRequestAgeGateCallback(std::int64_t coreUserId, std::int32_t ageGateStatus, std::int32_t ageGateResult,
                      void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    PrivacyAgeComplianceModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::PrivacyAgeCompliance::API

@@ -1,19 +1,11 @@
 #pragma once
 // The age gate's enumerations, configuration and callback.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_privacy_age_compliance.h"
 
 namespace Vesk::RUVO::PrivacyAgeCompliance::Data {
-
-static_assert(sizeof(Marshaling_C_API_PrivacyAgeComplianceConfig) == 40);
-static_assert(offsetof(Marshaling_C_API_PrivacyAgeComplianceConfig, deliveryRetryIntervalMilliseconds) == 8);
-static_assert(offsetof(Marshaling_C_API_PrivacyAgeComplianceConfig, deliveryRetryCount) == 16);
-static_assert(offsetof(Marshaling_C_API_PrivacyAgeComplianceConfig, backendAppVeskAccountApi) == 24);
-static_assert(offsetof(Marshaling_C_API_PrivacyAgeComplianceConfig, backendAgeComplianceApi) == 32);
 
 enum class PrivacyAgeComplianceAgeComplianceCheckBehaviour : std::int32_t {
     RUVO_PRIVACY_AGE_COMPLIANCE_AGE_COMPLIANCE_CHECK_BEHAVIOUR_MANUAL = 0,

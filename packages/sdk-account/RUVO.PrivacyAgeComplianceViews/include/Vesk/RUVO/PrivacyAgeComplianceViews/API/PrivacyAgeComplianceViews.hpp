@@ -3,15 +3,35 @@
 // instance pointers (0 for a null one), so they are taken as modules of any kind, in the
 // library's order.
 #include <cstdint>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/PrivacyAgeComplianceViews/API/IPrivacyAgeComplianceViews.hpp"
-#include "Vesk/RUVO/PrivacyAgeComplianceViews/Native/NativeRuvo.hpp"
+
+struct PrivacyAgeComplianceViewsModule;
 
 namespace Vesk::RUVO::PrivacyAgeComplianceViews::API {
 
-class PrivacyAgeComplianceViews : public ModuleApiBase::RuvoModule, public IPrivacyAgeComplianceViews {
+struct PrivacyAgeComplianceViewsDescriptor {
+    using Block = ::PrivacyAgeComplianceViewsModule;
+    static constexpr std::string_view ModuleName = "PrivacyAgeComplianceViews";
+    static constexpr const char* LibraryName = "libruvo-privacy-age-compliance-views";
+    static constexpr const char* InstantiateSymbol = "ruvo_privacy_age_compliance_views_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_privacy_age_compliance_views_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::PopupWebview,
+        ModuleApiBase::ModuleType::PrivacyAgeCompliance, ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::DeviceInfo,      ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::RootDirProvider, ModuleApiBase::ModuleType::UrlLauncher,
+        ModuleApiBase::ModuleType::SessionKeyProvider, ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::CuidProvider,    ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::TrackingIdProvider};
+};
+
+class PrivacyAgeComplianceViews : public ModuleApiBase::Bindings::NativeModule<PrivacyAgeComplianceViewsDescriptor>,
+                                  public IPrivacyAgeComplianceViews {
 public:
+    using Descriptor = PrivacyAgeComplianceViewsDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoPrivacyAgeComplianceViewsApiShowAgeRestrictedPopupOnCloseCallbackId = 0;
     static constexpr std::int32_t RuvoPrivacyAgeComplianceViewsApiShowAgeRequestPopupOnResponseCallbackId = 1;
@@ -24,7 +44,6 @@ public:
                               Dependency urlProvider, Dependency trackingIdProvider,
                               const Data::PrivacyAgeComplianceViewsConfig* config,
                               DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~PrivacyAgeComplianceViews() override = default;
 
     bool ShowAgeLockPopup() override;
     std::int64_t ShowAgeRestrictedPopup(Data::PrivacyAgeComplianceViewsAgeRestrictedCallback onCloseCallback,
@@ -40,14 +59,6 @@ private:
     static void RuvoPrivacyAgeComplianceViewsApiShowAgeRestrictedPopupOnCloseCallback(void* userData) noexcept;
     static void RuvoPrivacyAgeComplianceViewsApiShowAgeRequestPopupOnResponseCallback(std::int64_t coreUserId, std::int32_t ageGateStatus, std::int32_t ageGateResult,
                      void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    PrivacyAgeComplianceViewsModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::PrivacyAgeComplianceViews::API

@@ -1,7 +1,6 @@
 #pragma once
 // The age-gate popups' enumerations, configuration and callbacks, and those of the
 // compiled-out flow module.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,14 +8,8 @@
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
 #include "Vesk/RUVO/PrivacyAgeCompliance/Data/PrivacyAgeComplianceData.hpp"
-#include "ruvo_privacy_age_compliance_views.h"
 
 namespace Vesk::RUVO::PrivacyAgeComplianceViews::Data {
-
-static_assert(sizeof(Marshaling_C_API_PrivacyAgeComplianceViewsConfig) == 24);
-static_assert(offsetof(Marshaling_C_API_PrivacyAgeComplianceViewsConfig, environment) == 8);
-static_assert(offsetof(Marshaling_C_API_PrivacyAgeComplianceViewsConfig, restrictionType) == 16);
-static_assert(sizeof(Marshaling_C_API_PrivacyAgeComplianceOverlordConfig) == 8);
 
 enum class PrivacyAgeComplianceViewsEnvironment : std::int32_t {
     RUVO_PRIVACY_AGE_COMPLIANCE_VIEWS_ENVIRONMENT_DEV = 0,

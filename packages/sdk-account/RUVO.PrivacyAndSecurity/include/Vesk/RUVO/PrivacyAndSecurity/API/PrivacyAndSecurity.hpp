@@ -3,15 +3,31 @@
 // instance pointers (0 for a null one), so they are taken as modules of any kind, in the
 // library's order.
 #include <cstdint>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/PrivacyAndSecurity/API/IPrivacyAndSecurity.hpp"
-#include "Vesk/RUVO/PrivacyAndSecurity/Native/NativeRuvo.hpp"
+
+struct PrivacyAndSecurityModule;
 
 namespace Vesk::RUVO::PrivacyAndSecurity::API {
 
-class PrivacyAndSecurity : public ModuleApiBase::RuvoModule, public IPrivacyAndSecurity {
+struct PrivacyAndSecurityDescriptor {
+    using Block = ::PrivacyAndSecurityModule;
+    static constexpr std::string_view ModuleName = "PrivacyAndSecurity";
+    static constexpr const char* LibraryName = "libruvo-privacy-and-security";
+    static constexpr const char* InstantiateSymbol = "ruvo_privacy_and_security_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_privacy_and_security_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::TrackingIdProvider, ModuleApiBase::ModuleType::DeviceInfo,
+        ModuleApiBase::ModuleType::UrlProvider};
+};
+
+class PrivacyAndSecurity : public ModuleApiBase::Bindings::NativeModule<PrivacyAndSecurityDescriptor>,
+                           public IPrivacyAndSecurity {
 public:
+    using Descriptor = PrivacyAndSecurityDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoPrivacyAndSecurityApiRegisterShowPermissionsShowPermissionsCallbackId = 0;
     static constexpr std::int32_t RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionSuccessCallbackId = 1;
@@ -24,7 +40,6 @@ public:
     // No instance throws "Unable to instantiate PrivacyAndSecurity Module.".
     PrivacyAndSecurity(Dependency logger, Dependency jsonRpc, Dependency trackingIdProvider, Dependency deviceInfo,
                        Dependency urlProvider, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~PrivacyAndSecurity() override = default;
 
     std::int64_t RegisterShowPermissions(Data::PrivacyAndSecurityShowPermissionsCallback showPermissionsCallback,
                                          HandlerPtr& nativeAllocationsHandler,
@@ -50,6 +65,14 @@ public:
     void UnsubscribeToPermissionRequest(std::int64_t callbackHandle) override;
 
 private:
+    // A request with a success and a failure callback: both go on one new handler, under
+    // their ids and on the same dispatcher, before `call` makes the request.
+    template <typename Call>
+    std::int64_t CallWithOutcome(HandlerPtr& nativeAllocationsHandler, std::int32_t successCallbackId,
+                                 Data::PermissionRequestSuccessCallback successCallback, std::int32_t failureCallbackId,
+                                 Data::PermissionRequestFailureCallback failureCallback,
+                                 DispatcherPtr callbackThreadDispatcher, Call&& call);
+
     static void RuvoPrivacyAndSecurityApiRegisterShowPermissionsShowPermissionsCallback(void* userData) noexcept;
     static void RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionSuccessCallback(void* userData) noexcept;
     static void RuvoPrivacyAndSecurityApiGrantMarketingEmailPermissionFailureCallback(std::int32_t error, void* userData) noexcept;
@@ -57,14 +80,6 @@ private:
     static void RuvoPrivacyAndSecurityApiRevokeMarketingEmailPermissionFailureCallback(std::int32_t error, void* userData) noexcept;
     static void RuvoPrivacyAndSecurityApiSubscribeToFetchConsentsSuccessCallback(void* userData) noexcept;
     static void RuvoPrivacyAndSecurityApiSubscribeToFetchConsentsFailureCallback(std::int32_t error, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    PrivacyAndSecurityModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::PrivacyAndSecurity::API

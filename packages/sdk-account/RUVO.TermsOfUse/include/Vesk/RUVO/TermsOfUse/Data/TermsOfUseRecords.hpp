@@ -1,21 +1,18 @@
 #pragma once
 // The terms-of-use module's enumerations and records: the one-byte configuration and the
-// data a subscriber receives (a text, the status and the result).
-#include <cstddef>
+// data a subscriber receives (a text, the status and the result). Their C records are only
+// declared here: the binding's source includes the library's header.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_terms_of_use.h"
+
+struct Marshaling_C_API_TermsOfUseConfig;
+struct Marshaling_C_API_TermsOfUseData;
 
 namespace Vesk::RUVO::TermsOfUse::Data {
-
-static_assert(sizeof(Marshaling_C_API_TermsOfUseConfig) == 1);
-static_assert(sizeof(Marshaling_C_API_TermsOfUseData) == 16);
-static_assert(offsetof(Marshaling_C_API_TermsOfUseData, status) == 8);
-static_assert(offsetof(Marshaling_C_API_TermsOfUseData, result) == 12);
 
 enum class TermsOfUseStatus : std::int32_t {
     RUVO_TERMS_OF_USE_STATUS_REQUIRED = 0,

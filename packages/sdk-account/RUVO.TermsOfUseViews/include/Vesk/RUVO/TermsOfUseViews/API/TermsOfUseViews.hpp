@@ -5,18 +5,36 @@
 // dependencies reach the library only as native instance pointers (0 for a null one).
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/API/ITermsOfUseViews.hpp"
 #include "Vesk/RUVO/TermsOfUseViews/Data/TermsOfUseViewsConfig.hpp"
-#include "Vesk/RUVO/TermsOfUseViews/Native/NativeRuvo.hpp"
+
+struct TermsOfUseViewsModule;
 
 namespace Vesk::RUVO::TermsOfUseViews::API {
 
-class TermsOfUseViews : public ModuleApiBase::RuvoModule, public ITermsOfUseViews {
+struct TermsOfUseViewsDescriptor {
+    using Block = ::TermsOfUseViewsModule;
+    static constexpr std::string_view ModuleName = "TermsOfUseViews";
+    static constexpr const char* LibraryName = "libruvo-terms-of-use-views";
+    static constexpr const char* InstantiateSymbol = "ruvo_terms_of_use_views_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_terms_of_use_views_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,       ModuleApiBase::ModuleType::TermsOfUse,
+        ModuleApiBase::ModuleType::DeviceInfo,   ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::Tracking,     ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::FileSystem,   ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::SessionKeyProvider, ModuleApiBase::ModuleType::PopupWebview,
+        ModuleApiBase::ModuleType::UrlLauncher,  ModuleApiBase::ModuleType::TaskQueue};
+};
+
+class TermsOfUseViews : public ModuleApiBase::Bindings::NativeModule<TermsOfUseViewsDescriptor>,
+                        public ITermsOfUseViews {
 public:
+    using Descriptor = TermsOfUseViewsDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
-    using DispatcherPtr = std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher>;
 
     static constexpr std::int32_t RuvoTermsOfUseViewsApiTriggerFlowTriggerFlowCallbackId = 0;
 
@@ -26,21 +44,13 @@ public:
                     Dependency rootDirProvider, Dependency fileSystem, Dependency cuidProvider,
                     Dependency sessionKeyProvider, Dependency popupWebview, Dependency urlLauncher, Dependency taskQueue,
                     const Data::TermsOfUseViewsConfig* config, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~TermsOfUseViews() override = default;
 
     std::int64_t TriggerFlow(Data::TermsOfUseViewsTriggerFlowCallback triggerFlowCallback,
-                             std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
+                             HandlerPtr& nativeAllocationsHandler,
                              DispatcherPtr callbackThreadDispatcher = nullptr) override;
-
-protected:
-    void ReleaseUnmanagedResources() override;
 
 private:
     static void RuvoTermsOfUseViewsApiTriggerFlowTriggerFlowCallback(void* userData) noexcept;
-
-    Native::NativeRuvo native_;
-    TermsOfUseViewsModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::TermsOfUseViews::API

@@ -1,15 +1,15 @@
 #pragma once
-// The terms-of-use views' configuration: the application's version, 8 bytes in C.
+// The terms-of-use views' configuration: the application's version, 8 bytes in C. The C
+// record is only declared here: the binding's source includes the library's header.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_terms_of_use_views.h"
+
+struct Marshaling_C_API_TermsOfUseViewsConfig;
 
 namespace Vesk::RUVO::TermsOfUseViews::Data {
-
-static_assert(sizeof(Marshaling_C_API_TermsOfUseViewsConfig) == 8);
 
 struct TermsOfUseViewsConfig {
     std::optional<std::string> ClientVersion;

@@ -3,15 +3,32 @@
 // instance pointers (0 for a null one), in the library's order.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/AbTest/API/IAbTest.hpp"
-#include "Vesk/RUVO/AbTest/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct AbTestModule;
+struct Marshaling_C_API_JsonRpcError;
 
 namespace Vesk::RUVO::AbTest::API {
 
-class AbTest : public ModuleApiBase::RuvoModule, public IAbTest {
+struct AbTestDescriptor {
+    using Block = ::AbTestModule;
+    static constexpr std::string_view ModuleName = "AbTest";
+    static constexpr const char* LibraryName = "libruvo-ab-test";
+    static constexpr const char* InstantiateSymbol = "ruvo_ab_test_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_ab_test_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,     ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::Time,       ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::FileSystem, ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::JsonRpc};
+};
+
+class AbTest : public ModuleApiBase::Bindings::NativeModule<AbTestDescriptor>, public IAbTest {
 public:
+    using Descriptor = AbTestDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoAbTestApiFetchAssignmentsSuccessCallbackId = 0;
     static constexpr std::int32_t RuvoAbTestApiFetchAssignmentsFailureCallbackId = 1;
@@ -21,7 +38,6 @@ public:
     AbTest(Dependency logger, Dependency cuidProvider, Dependency time, Dependency rootDirProvider, Dependency fileSystem,
            Dependency tracking, Dependency jsonRpc, const Text& torvelServerUrl,
            DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~AbTest() override = default;
 
     void RegisterExperiment(const Text& experimentName) override;
     std::int64_t FetchAssignments(Data::AbTestFetchSuccessCallback successCallback,
@@ -39,14 +55,6 @@ public:
                                                              void* userData) noexcept;
     static void RuvoAbTestApiSubscribeDataSyncCallback(const char* const* experimentNames,
                                                        std::uint64_t experimentNamesCount, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    AbTestModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::AbTest::API

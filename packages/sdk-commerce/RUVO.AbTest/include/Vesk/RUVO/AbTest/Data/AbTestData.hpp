@@ -1,6 +1,5 @@
 #pragma once
 // The A/B test module's record, state, callbacks and constants.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,7 +8,8 @@
 
 #include "Vesk/RUVO/JsonRpc/Data/JsonRpcRecords.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_ab_test.h"
+
+struct Marshaling_C_API_AbTestExperimentData;
 
 namespace Vesk::RUVO::AbTest::Data {
 
@@ -59,10 +59,5 @@ using AbTestDataSyncCallback = std::function<void(std::vector<std::optional<std:
 // The data-sync count as an array length: above 2147483647 throws IndexOutOfRangeException
 // "Array experimentNames is out of range. Length <n>, max length 2147483647".
 std::int32_t ExperimentNamesCount(std::uint64_t count);
-
-static_assert(sizeof(Marshaling_C_API_AbTestExperimentData) == 16);
-static_assert(offsetof(Marshaling_C_API_AbTestExperimentData, isExposedToUser) == 12);
-static_assert(sizeof(AbTestApi) == 56);
-static_assert(sizeof(AbTestModule) == 72);
 
 }  // namespace Vesk::RUVO::AbTest::Data

@@ -2,15 +2,28 @@
 // The module over libruvo-action-code. Each operation registers its success and failure
 // callbacks under their own pair of ids on a new handler the caller owns.
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/ActionCode/API/IActionCode.hpp"
-#include "Vesk/RUVO/ActionCode/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct ActionCodeModule;
 
 namespace Vesk::RUVO::ActionCode::API {
 
-class ActionCode : public ModuleApiBase::RuvoModule, public IActionCode {
+struct ActionCodeDescriptor {
+    using Block = ::ActionCodeModule;
+    static constexpr std::string_view ModuleName = "ActionCode";
+    static constexpr const char* LibraryName = "libruvo-action-code";
+    static constexpr const char* InstantiateSymbol = "ruvo_action_code_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_action_code_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::UrlProvider, ModuleApiBase::ModuleType::JsonRpc};
+};
+
+class ActionCode : public ModuleApiBase::Bindings::NativeModule<ActionCodeDescriptor>, public IActionCode {
 public:
+    using Descriptor = ActionCodeDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoActionCodeApiCreateActionCodeOnSuccessId = 0;
     static constexpr std::int32_t RuvoActionCodeApiCreateActionCodeOnFailureId = 1;
@@ -23,7 +36,6 @@ public:
 
     // No instance throws "Unable to instantiate ActionCode Module.".
     ActionCode(Dependency logger, Dependency urlProvider, Dependency jsonRpc, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~ActionCode() override = default;
 
     std::int64_t CreateActionCode(const Text& actionCodeType, const Text& entityId,
                                   Data::ActionCodeCreateSuccessCallback onSuccess, Data::ActionCodeFailureCallback onFailure,
@@ -49,16 +61,9 @@ public:
                                                                        void* userData) noexcept;
     static void RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure(std::int32_t result, void* userData) noexcept;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
     HandlerPtr Register(std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                        ModuleApiBase::Callbacks::ActionMultiParams failure, DispatcherPtr dispatcher);
-
-    Native::NativeRuvo native_;
-    ActionCodeModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
+                        ModuleApiBase::Callbacks::ActionMultiParams failure, DispatcherPtr dispatcher) const;
 };
 
 }  // namespace Vesk::RUVO::ActionCode::API

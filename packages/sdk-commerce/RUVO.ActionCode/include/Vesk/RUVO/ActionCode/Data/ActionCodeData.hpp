@@ -1,6 +1,5 @@
 #pragma once
 // The action-code module's records, result codes and callbacks.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +8,9 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/NativeAddress.hpp"
-#include "ruvo_action_code.h"
+
+struct Marshaling_C_API_ActionCodeInfo;
+struct Marshaling_C_API_ActionCodeInfoList;
 
 namespace Vesk::RUVO::ActionCode::Data {
 
@@ -76,10 +77,5 @@ using ActionCodeSubmitSuccessCallback = std::function<void(ActionCodeInfoPtr act
 using ActionCodeRequestInfoSuccessCallback = std::function<void(ActionCodeInfoPtr actionCodeInfo)>;
 using ActionCodeRequestInfosSuccessCallback = std::function<void(ActionCodeInfoListPtr actionCodeInfos)>;
 using ActionCodeFailureCallback = std::function<void(ActionCodeResultCode result)>;
-
-static_assert(sizeof(Marshaling_C_API_ActionCodeInfo) == 56);
-static_assert(offsetof(Marshaling_C_API_ActionCodeInfo, usagesLeft) == 48);
-static_assert(sizeof(Marshaling_C_API_ActionCodeInfoList) == 16);
-static_assert(sizeof(ActionCodeModule) == 48);
 
 }  // namespace Vesk::RUVO::ActionCode::Data

@@ -9,18 +9,35 @@
 // thread changes it.
 //
 // Queries return copies and always hand the native result back (0 included).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/Catalog/API/ICatalog.hpp"
-#include "Vesk/RUVO/Catalog/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct CatalogModule;
 
 namespace Vesk::RUVO::Catalog::API {
 
-class Catalog : public ModuleApiBase::RuvoModule, public ICatalog {
+struct CatalogDescriptor {
+    using Block = ::CatalogModule;
+    static constexpr std::string_view ModuleName = "Catalog";
+    static constexpr const char* LibraryName = "libruvo-catalog";
+    static constexpr const char* InstantiateSymbol = "ruvo_catalog_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_catalog_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::JsonRpc,         ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::RootDirProvider, ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::UrlProvider};
+};
+
+class Catalog : public ModuleApiBase::Bindings::NativeModule<CatalogDescriptor>, public ICatalog {
 public:
+    using Descriptor = CatalogDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoCatalogApiRegisterDataProviderGetDataCallbackId = 0;
     static constexpr std::int32_t RuvoCatalogApiRegisterDataProviderDeallocatorCallbackId = 1;
@@ -33,7 +50,6 @@ public:
     // Null modules reach the library as 0. No instance throws "Unable to instantiate Catalog Module.".
     Catalog(Dependency logger, Dependency fileSystem, Dependency jsonRpc, Dependency time, Dependency rootDirProvider,
             Dependency taskQueue, Dependency urlProvider, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Catalog() override = default;
 
     // A null provider id throws NullReferenceException (Unregister after calling the library).
     void RegisterDataProvider(const std::optional<std::string>& providerId,
@@ -89,20 +105,6 @@ public:
         std::int32_t status, const Marshaling_C_API_CatalogResolvedProduct* successProducts,
         std::int32_t successProductsCount, const Marshaling_C_API_CatalogResolvedProduct* failedProducts,
         std::int32_t failedProductsCount, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    // The native unregistration and the registry entry's release, inside the id's step.
-    void UnregisterInStep(const std::string& providerId);
-    DispatcherPtr DispatcherOr(DispatcherPtr given) const;
-    HandlerPtr NewRequest(std::int32_t callbackId, ModuleApiBase::Callbacks::ActionMultiParams callback,
-                          DispatcherPtr dispatcher, HandlerPtr& nativeAllocationsHandler) const;
-
-    Native::NativeRuvo native_;
-    CatalogModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::Catalog::API

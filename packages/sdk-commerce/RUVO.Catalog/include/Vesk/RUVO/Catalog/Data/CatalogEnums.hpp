@@ -2,8 +2,6 @@
 // The catalog's enumerations, 32-bit signed as in C; values read from C are kept as they are.
 #include <cstdint>
 
-#include "ruvo_catalog.h"
-
 namespace Vesk::RUVO::Catalog::Data {
 
 enum class CatalogPriceType : std::int32_t {

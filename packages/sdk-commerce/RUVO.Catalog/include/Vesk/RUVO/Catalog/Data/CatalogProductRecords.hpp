@@ -3,7 +3,6 @@
 // visibility, backend dependence and four candidate lists. A product's graph is two
 // levels deep and is laid out in one buffer: the product, then each list's array followed
 // at once by its elements' arrays, in the order displays, prices, contents, metadata.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,22 +10,18 @@
 #include "Vesk/RUVO/Catalog/Data/CatalogEnums.hpp"
 #include "Vesk/RUVO/Catalog/Data/CatalogRecord.hpp"
 
-namespace Vesk::RUVO::Catalog::Data {
+// The C twins, complete only in the sources.
+struct Marshaling_C_API_CatalogContent;
+struct Marshaling_C_API_CatalogContentsCandidate;
+struct Marshaling_C_API_CatalogDisplay;
+struct Marshaling_C_API_CatalogDisplayCandidate;
+struct Marshaling_C_API_CatalogExternalPrice;
+struct Marshaling_C_API_CatalogInternalPrice;
+struct Marshaling_C_API_CatalogMetadata;
+struct Marshaling_C_API_CatalogPriceCandidate;
+struct Marshaling_C_API_CatalogProduct;
 
-static_assert(sizeof(Marshaling_C_API_CatalogDisplay) == 16);
-static_assert(sizeof(Marshaling_C_API_CatalogMetadata) == 16);
-static_assert(sizeof(Marshaling_C_API_CatalogExternalPrice) == 8);
-static_assert(sizeof(Marshaling_C_API_CatalogInternalPrice) == 24);
-static_assert(offsetof(Marshaling_C_API_CatalogInternalPrice, amount) == 16);
-static_assert(sizeof(Marshaling_C_API_CatalogContent) == 24);
-static_assert(sizeof(Marshaling_C_API_CatalogDisplayCandidate) == 24);
-static_assert(sizeof(Marshaling_C_API_CatalogContentsCandidate) == 24);
-static_assert(sizeof(Marshaling_C_API_CatalogPriceCandidate) == 40);
-static_assert(offsetof(Marshaling_C_API_CatalogPriceCandidate, internalPricesCount) == 24);
-static_assert(offsetof(Marshaling_C_API_CatalogPriceCandidate, externalPrice) == 32);
-static_assert(sizeof(Marshaling_C_API_CatalogProduct) == 88);
-static_assert(offsetof(Marshaling_C_API_CatalogProduct, metadataCount) == 80);
-static_assert(offsetof(Marshaling_C_API_CatalogProduct, isBackendDependent) == 84);
+namespace Vesk::RUVO::Catalog::Data {
 
 // A key and value pair; the shape of a display entry and of a metadata entry.
 template <typename Derived, typename NativeStruct>

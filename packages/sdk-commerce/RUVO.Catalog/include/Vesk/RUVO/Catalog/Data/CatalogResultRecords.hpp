@@ -2,25 +2,22 @@
 // What the catalog module hands back: the cache information, the external prices, a
 // product group, the products of a group and the resolved products of a resolve; besides
 // them the answer a game data provider gives to the library's data request.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "Vesk/RUVO/Catalog/Data/CatalogProductRecords.hpp"
 
-namespace Vesk::RUVO::Catalog::Data {
+// The C twins, complete only in the sources.
+struct Marshaling_C_API_CatalogCacheInfo;
+struct Marshaling_C_API_CatalogGetExternalPricesResult;
+struct Marshaling_C_API_CatalogGetProductGroupResult;
+struct Marshaling_C_API_CatalogGetProductsResult;
+struct Marshaling_C_API_CatalogProductGroup;
+struct Marshaling_C_API_CatalogProviderGetDataResponse;
+struct Marshaling_C_API_CatalogResolvedProduct;
 
-static_assert(sizeof(Marshaling_C_API_CatalogCacheInfo) == 16);
-static_assert(sizeof(Marshaling_C_API_CatalogGetExternalPricesResult) == 24);
-static_assert(sizeof(Marshaling_C_API_CatalogProductGroup) == 24);
-static_assert(sizeof(Marshaling_C_API_CatalogGetProductGroupResult) == 16);
-static_assert(sizeof(Marshaling_C_API_CatalogGetProductsResult) == 24);
-static_assert(sizeof(Marshaling_C_API_CatalogResolvedProduct) == 96);
-static_assert(offsetof(Marshaling_C_API_CatalogResolvedProduct, priceType) == 36);
-static_assert(offsetof(Marshaling_C_API_CatalogResolvedProduct, externalPrice) == 56);
-static_assert(offsetof(Marshaling_C_API_CatalogResolvedProduct, metadataCount) == 88);
-static_assert(sizeof(Marshaling_C_API_CatalogProviderGetDataResponse) == 16);
+namespace Vesk::RUVO::Catalog::Data {
 
 // When and from where the catalog data the library holds were obtained. Crosses by value.
 class CatalogCacheInfo : public CatalogRecordBase<CatalogCacheInfo, Marshaling_C_API_CatalogCacheInfo> {

@@ -3,15 +3,31 @@
 // call's own, released once the native result has been read; each transaction result is
 // handed back to the library with free_transaction_result, whatever its status.
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/Inventory/API/IInventory.hpp"
-#include "Vesk/RUVO/Inventory/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct InventoryModule;
 
 namespace Vesk::RUVO::Inventory::API {
 
-class Inventory : public ModuleApiBase::RuvoModule, public IInventory {
+struct InventoryDescriptor {
+    using Block = ::InventoryModule;
+    static constexpr std::string_view ModuleName = "Inventory";
+    static constexpr const char* LibraryName = "libruvo-inventory";
+    static constexpr const char* InstantiateSymbol = "ruvo_inventory_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_inventory_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::TaskQueue,       ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::JsonRpc,         ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::UrlProvider,     ModuleApiBase::ModuleType::Identity};
+};
+
+class Inventory : public ModuleApiBase::Bindings::NativeModule<InventoryDescriptor>, public IInventory {
 public:
+    using Descriptor = InventoryDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoInventoryApiSubscribeToItemUpdateCallbackId = 0;
     static constexpr std::int32_t RuvoInventoryApiSubscribeToServerSyncCompletedCallbackId = 1;
@@ -21,7 +37,6 @@ public:
     Inventory(Dependency logger, Dependency fileSystem, Dependency taskQueue, Dependency rootDirProvider,
               Dependency jsonRpc, Dependency sessionKeyProvider, Dependency urlProvider, Dependency identity,
               DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Inventory() override = default;
 
     Data::InventorySingleItemHandleResult GetSingleCardinalityItemHandle(
         const std::optional<Data::InventoryItemTypeIdSingle>& id) override;
@@ -54,18 +69,6 @@ public:
     static void RuvoInventoryApiSubscribeToRejectedTransactionCallback(
         const Marshaling_C_API_InventoryRejectedTransactionNotification* rejectedTransactionNotification,
         void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    void* NewSubscription(std::int32_t callbackId, ModuleApiBase::Callbacks::ActionMultiParams callback,
-                          DispatcherPtr dispatcher, HandlerPtr& nativeAllocationsHandler) const;
-    Data::InventoryCommitTransactionResult TakeResult(const Marshaling_C_API_InventoryCommitTransactionResult& result);
-
-    Native::NativeRuvo native_;
-    InventoryModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::Inventory::API

@@ -3,33 +3,26 @@
 // operations, balance changes, tracking metadata and the two notifications with data.
 // Required references are held as optionals and refused (null-reference error) where they
 // are compared, hashed or written while absent.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include <ruvo_inventory.h>
-
 #include "Vesk/RUVO/Inventory/Data/InventoryRecord.hpp"
 
-namespace Vesk::RUVO::Inventory::Data {
+// The C twins, complete only in the sources.
+struct Marshaling_C_API_InventoryBalanceChange;
+struct Marshaling_C_API_InventoryBalanceResult;
+struct Marshaling_C_API_InventoryBalanceUpdate;
+struct Marshaling_C_API_InventoryCommitTransactionResult;
+struct Marshaling_C_API_InventoryItemHandle;
+struct Marshaling_C_API_InventoryItemTypeIdSingle;
+struct Marshaling_C_API_InventoryItemUpdate;
+struct Marshaling_C_API_InventoryItemUpdates;
+struct Marshaling_C_API_InventoryRejectedTransactionNotification;
+struct Marshaling_C_API_InventorySingleItemHandleResult;
+struct Marshaling_C_API_InventoryTrackingMetadata;
 
-static_assert(sizeof(Marshaling_C_API_InventoryItemHandle) == 8);
-static_assert(sizeof(Marshaling_C_API_InventoryItemTypeIdSingle) == 8);
-static_assert(sizeof(Marshaling_C_API_InventorySingleItemHandleResult) == 16);
-static_assert(offsetof(Marshaling_C_API_InventorySingleItemHandleResult, itemHandle) == 8);
-static_assert(sizeof(Marshaling_C_API_InventoryBalanceResult) == 8);
-static_assert(sizeof(Marshaling_C_API_InventoryBalanceChange) == 16);
-static_assert(offsetof(Marshaling_C_API_InventoryBalanceChange, value) == 8);
-static_assert(sizeof(Marshaling_C_API_InventoryBalanceUpdate) == 4);
-static_assert(sizeof(Marshaling_C_API_InventoryItemUpdate) == 8);
-static_assert(sizeof(Marshaling_C_API_InventoryItemUpdates) == 24);
-static_assert(offsetof(Marshaling_C_API_InventoryItemUpdates, itemUpdatesCount) == 16);
-static_assert(sizeof(Marshaling_C_API_InventoryCommitTransactionResult) == 16);
-static_assert(sizeof(Marshaling_C_API_InventoryRejectedTransactionNotification) == 16);
-static_assert(sizeof(Marshaling_C_API_InventoryTrackingMetadata) == 112);
-static_assert(offsetof(Marshaling_C_API_InventoryTrackingMetadata, gameRoundId) == 72);
-static_assert(offsetof(Marshaling_C_API_InventoryTrackingMetadata, gameFeatureProgress) == 104);
+namespace Vesk::RUVO::Inventory::Data {
 
 enum class InventoryOperationStatus : std::int32_t {
     RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL = 0,

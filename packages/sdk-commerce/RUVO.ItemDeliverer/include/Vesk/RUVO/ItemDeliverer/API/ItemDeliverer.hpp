@@ -4,16 +4,35 @@
 // what it keeps. What the library returns is read into managed records and stays the
 // library's; the two free operations send it a fresh copy of the managed record instead.
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "Vesk/RUVO/ItemDeliverer/API/IItemDeliverer.hpp"
-#include "Vesk/RUVO/ItemDeliverer/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/ActionMultiParams.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+
+struct ItemDelivererModule;
 
 namespace Vesk::RUVO::ItemDeliverer::API {
 
-class ItemDeliverer : public ModuleApiBase::RuvoModule, public IItemDeliverer {
+struct ItemDelivererDescriptor {
+    using Block = ::ItemDelivererModule;
+    static constexpr std::string_view ModuleName = "ItemDeliverer";
+    static constexpr const char* LibraryName = "libruvo-item-deliverer";
+    static constexpr const char* InstantiateSymbol = "ruvo_item_deliverer_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_item_deliverer_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::JsonRpc,         ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::CuidProvider,    ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::RootDirProvider, ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::Livetask,        ModuleApiBase::ModuleType::UrlProvider};
+};
+
+class ItemDeliverer : public ModuleApiBase::Bindings::NativeModule<ItemDelivererDescriptor>, public IItemDeliverer {
 public:
+    using Descriptor = ItemDelivererDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoItemDelivererApiAddNotificationObserversNotifyPtrId = 0;
     static constexpr std::int32_t RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtrId = 1;
@@ -25,7 +44,6 @@ public:
                   Dependency cuidProvider, Dependency tracking, Dependency rootDirProvider,
                   Dependency sessionKeyProvider, Dependency livetask, Dependency urlProviderModule,
                   DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~ItemDeliverer() override = default;
 
     Data::ItemDelivererDeliverResult Deliver(const std::optional<Data::ItemDelivererItemPackage>& itemPackage,
                                              const std::optional<Data::ItemDelivererMetadata>& trackingData,
@@ -62,18 +80,11 @@ public:
     static void RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtr(
         const char* delivererId, Marshaling_C_API_ItemDelivererItemIdPackage itemIdPackage, void* userData) noexcept;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
     // A new handler, handed out at once, with each (id, callback) registered on the dispatcher
     // (the module's when null); answers the handler's address for userData.
     void* NewHandler(std::initializer_list<std::pair<std::int32_t, ModuleApiBase::Callbacks::ActionMultiParams>> callbacks,
                      DispatcherPtr dispatcher, HandlerPtr& nativeAllocationsHandler) const;
-
-    Native::NativeRuvo native_;
-    ItemDelivererModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::ItemDeliverer::API

@@ -10,10 +10,23 @@
 #include <utility>
 #include <vector>
 
-#include <ruvo_item_deliverer.h>
-
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererEnums.hpp"
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererRecord.hpp"
+
+// The C twins, complete only in the sources.
+struct Marshaling_C_API_ItemDelivererDeliverResult;
+struct Marshaling_C_API_ItemDelivererDeliveryInfo;
+struct Marshaling_C_API_ItemDelivererDeliveryInfoList;
+struct Marshaling_C_API_ItemDelivererDisplayValue;
+struct Marshaling_C_API_ItemDelivererDisplayValuePackage;
+struct Marshaling_C_API_ItemDelivererIdTypePackage;
+struct Marshaling_C_API_ItemDelivererIdTypeStruct;
+struct Marshaling_C_API_ItemDelivererIsClientReceiverItem;
+struct Marshaling_C_API_ItemDelivererIsClientReceiverPackageResponse;
+struct Marshaling_C_API_ItemDelivererItem;
+struct Marshaling_C_API_ItemDelivererItemBalance;
+struct Marshaling_C_API_ItemDelivererItemIdPackage;
+struct Marshaling_C_API_ItemDelivererItemPackage;
 
 namespace Vesk::RUVO::ItemDeliverer::Data {
 

@@ -8,11 +8,16 @@
 #include <string>
 #include <utility>
 
-#include <ruvo_item_deliverer.h>
-
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererEnums.hpp"
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererItemRecords.hpp"
 #include "Vesk/RUVO/ItemDeliverer/Data/ItemDelivererRecord.hpp"
+
+// The C twins, complete only in the sources.
+struct Marshaling_C_API_ItemDelivererMetadata;
+struct Marshaling_C_API_ItemDelivererNotification;
+struct Marshaling_C_API_ItemDelivererNotificationList;
+struct Marshaling_C_API_ItemDelivererReceiverResponse;
+struct Marshaling_C_API_ItemDelivererRejectedItems;
 
 namespace Vesk::RUVO::ItemDeliverer::Data {
 

@@ -4,8 +4,10 @@
 // preprocessing directive 'EXCLUDE_RUVO_STORE' and cannot be instantiated.".
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
 #include "Vesk/RUVO/Store/Data/StoreConstants.hpp"
@@ -15,8 +17,20 @@ namespace Vesk::RUVO::Store::API {
 
 using DispatcherPtr = std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher>;
 
+struct StoreDescriptor {
+    static constexpr std::string_view ModuleName = "Store";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::JsonRpc, ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::Timer, ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::TrackingIdProvider, ModuleApiBase::ModuleType::StoreBase,
+        ModuleApiBase::ModuleType::Tracking, ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::SessionKeyProvider};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_STORE";
+};
+
 class Store : public ModuleApiBase::RuvoModule {
 public:
+    using Descriptor = StoreDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoStoreApiSetupProductsCbId = 0;
     static constexpr std::int32_t RuvoStoreApiCommitCbId = 1;
@@ -37,9 +51,6 @@ public:
     };
     static LaidOutSelectors LaySelectors(const std::vector<const StoreBase::Data::StoreBaseProductSelector*>* selectors,
                                          ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator);
-
-protected:
-    void ReleaseUnmanagedResources() override {}
 };
 
 }  // namespace Vesk::RUVO::Store::API

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
 #include "Vesk/RUVO/StoreBase/Data/StoreBaseRecords.hpp"
@@ -15,8 +17,17 @@ namespace Vesk::RUVO::StoreBase::API {
 
 using DispatcherPtr = std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher>;
 
+struct StoreBaseDescriptor {
+    static constexpr std::string_view ModuleName = "StoreBase";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::AndroidActivityProvider,
+        ModuleApiBase::ModuleType::AndroidLifecycle};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_STORE_BASE";
+};
+
 class StoreBase : public ModuleApiBase::RuvoModule {
 public:
+    using Descriptor = StoreBaseDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoStoreBaseApiSetupProductsCallbackId = 0;
     static constexpr std::int32_t RuvoStoreBaseApiPurchaseCallbackId = 1;
@@ -31,9 +42,6 @@ public:
     // would read past the buffer. A larger count throws ArgumentOutOfRangeException
     // (parameter "selectorsCount") before anything is laid out.
     static void CheckSelectorsCount(const Data::StoreBaseProductSelector* selector, std::uint32_t selectorsCount);
-
-protected:
-    void ReleaseUnmanagedResources() override {}
 };
 
 }  // namespace Vesk::RUVO::StoreBase::API

@@ -2,14 +2,30 @@
 // The device-information module over libruvo-device-info. A create operation reads the
 // library's record, copies it and hands the pointer back to the matching free entry in
 // every case, also when it is 0.
+#include <string_view>
+
 #include "Vesk/RUVO/DeviceInfo/API/IDeviceInfo.hpp"
-#include "Vesk/RUVO/DeviceInfo/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct DeviceInfoModule;
 
 namespace Vesk::RUVO::DeviceInfo::API {
 
-class DeviceInfo : public ModuleApiBase::RuvoModule, public IDeviceInfo {
+struct DeviceInfoDescriptor {
+    using Block = ::DeviceInfoModule;
+    static constexpr std::string_view ModuleName = "DeviceInfo";
+    static constexpr const char* LibraryName = "libruvo-device-info";
+    static constexpr const char* InstantiateSymbol = "ruvo_device_info_instantiate_android";
+    static constexpr const char* FreeSymbol = "ruvo_device_info_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::AndroidActivityProvider, ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::Timer};
+};
+
+class DeviceInfo : public ModuleApiBase::Bindings::NativeModule<DeviceInfoDescriptor>, public IDeviceInfo {
 public:
+    using Descriptor = DeviceInfoDescriptor;
     static constexpr std::int32_t RuvoDeviceInfoApiSubscribeToDisplayChangeCallbackId = 0;
 
     // The five modules pass as their native instances (0 for null). No instance throws
@@ -18,7 +34,6 @@ public:
                const ModuleApiBase::IRuvoModule* activityProvider, const ModuleApiBase::IRuvoModule* taskQueue,
                const ModuleApiBase::IRuvoModule* timer, Data::DeviceSubplatform subplatform,
                DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~DeviceInfo() override = default;
 
     std::optional<Data::DeviceOsInfo> CreateDeviceOsInfo() override;
     std::optional<Data::DeviceSpecificInfo> CreateDeviceSpecificInfo() override;
@@ -37,14 +52,6 @@ public:
 
     static void RuvoDeviceInfoApiSubscribeToDisplayChangeCallback(Marshaling_C_API_DeviceInfoDisplayInfo displayInfo,
                                                                   void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    DeviceInfoModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::DeviceInfo::API

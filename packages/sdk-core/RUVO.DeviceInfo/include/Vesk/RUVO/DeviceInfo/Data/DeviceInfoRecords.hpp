@@ -2,7 +2,6 @@
 // The records the device-information module reads from its library: plain values with
 // value equality and the SDK's record hash, each with a reader of its C mirror. The
 // specific-info record (with its embedded locale) and the SIM record also have writers.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,25 +9,19 @@
 
 #include "Vesk/RUVO/DeviceInfo/Data/DeviceInfoEnums.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_device_info.h"
+
+// The library's C mirrors, declared only; the readers and writers are defined with them.
+struct Marshaling_C_API_DeviceOsInfo;
+struct Marshaling_C_API_DeviceLocaleInfo;
+struct Marshaling_C_API_DeviceSpecificInfo;
+struct Marshaling_C_API_DeviceSimInfo;
+struct Marshaling_C_API_DeviceInfoDisplayInfo;
 
 namespace Vesk::RUVO::DeviceInfo::Data {
 
 using Text = std::optional<std::string>;
 using ModuleApiBase::Marshaling::MultiLevelStructAllocator;
 using ModuleApiBase::Marshaling::NativeAddress;
-
-static_assert(sizeof(Marshaling_C_API_DeviceOsInfo) == 56);
-static_assert(sizeof(Marshaling_C_API_DeviceLocaleInfo) == 32);
-static_assert(sizeof(Marshaling_C_API_DeviceSpecificInfo) == 120);
-static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, localeInfo) == 32);
-static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, screenWidth) == 64);
-static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, ramMemory) == 104);
-static_assert(offsetof(Marshaling_C_API_DeviceSpecificInfo, cpuInfo) == 112);
-static_assert(sizeof(Marshaling_C_API_DeviceNetworkInfo) == 8);
-static_assert(sizeof(Marshaling_C_API_DeviceSimInfo) == 56);
-static_assert(offsetof(Marshaling_C_API_DeviceSimInfo, networkHasRoaming) == 52);
-static_assert(sizeof(Marshaling_C_API_DeviceInfoDisplayInfo) == 16);
 
 struct DeviceOsInfo {
     Data::DeviceType DeviceType = Data::DeviceType::RUVO_DEVICE_TYPE_PHONE;
@@ -109,9 +102,7 @@ struct DeviceInfoDisplayInfo {
 
     friend bool operator==(const DeviceInfoDisplayInfo&, const DeviceInfoDisplayInfo&) = default;
     std::int32_t GetHashCode() const noexcept;
-    static DeviceInfoDisplayInfo FromNative(const Marshaling_C_API_DeviceInfoDisplayInfo& native) {
-        return DeviceInfoDisplayInfo{native.screenWidth, native.screenHeight, native.screenDpiX, native.screenDpiY};
-    }
+    static DeviceInfoDisplayInfo FromNative(const Marshaling_C_API_DeviceInfoDisplayInfo& native);
 };
 
 }  // namespace Vesk::RUVO::DeviceInfo::Data

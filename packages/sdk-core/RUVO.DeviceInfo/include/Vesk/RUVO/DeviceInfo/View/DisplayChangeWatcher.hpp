@@ -26,12 +26,11 @@ public:
     void Update() override;
 
 private:
-    using SetDisplay = decltype(&::ruvo_device_info_standin_set_display);
-
     std::weak_ptr<API::DeviceInfo> module_;
     std::shared_ptr<ModuleApiBase::Native::NativeLibrary> library_;
-    SetDisplay setDisplay_ = nullptr;
-    Marshaling_C_API_DeviceInfoDisplayInfo last_{};
+    // The library's display feed; null when it has none.
+    void (*setDisplay_)(const ::DeviceInfoModule*, ::Marshaling_C_API_DeviceInfoDisplayInfo) = nullptr;
+    Data::DeviceInfoDisplayInfo last_{};
     bool reported_ = false;
 };
 

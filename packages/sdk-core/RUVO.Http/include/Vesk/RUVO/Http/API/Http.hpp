@@ -5,19 +5,34 @@
 // handed back to its deleter exactly once, also when no handler or callback is left.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/Http/API/IHttp.hpp"
 #include "Vesk/RUVO/Http/Data/HttpConfig.hpp"
-#include "Vesk/RUVO/Http/Native/NativeRuvo.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
 #include "Vesk/RUVO/Time/API/Time.hpp"
 
+struct HttpModule;
+
 namespace Vesk::RUVO::Http::API {
 
-class Http : public ModuleApiBase::RuvoModule, public IHttp {
+struct HttpDescriptor {
+    using Block = ::HttpModule;
+    static constexpr std::string_view ModuleName = "Http";
+    static constexpr const char* LibraryName = "libruvo-http";
+    static constexpr const char* InstantiateSymbol = "ruvo_http_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_http_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::Time, ModuleApiBase::ModuleType::TaskQueue};
+};
+
+class Http : public ModuleApiBase::Bindings::NativeModule<HttpDescriptor>, public IHttp {
 public:
+    using Descriptor = HttpDescriptor;
+    // The library's handback for one body chunk.
+    using ProgressDataDeleter = void (*)(void* data);
     static constexpr std::int32_t RuvoHttpApiSendResponseCallbackId = 0;
     static constexpr std::int32_t RuvoHttpApiSendProgressCallbackId = 1;
     static constexpr std::int32_t RuvoHttpApiSubscribeListenerCallbackId = 2;
@@ -25,7 +40,6 @@ public:
     // Null modules pass 0. No instance throws "Unable to instantiate Http Module.".
     Http(const Logger::API::Logger* logger, const Time::API::Time* time, const TaskQueue::API::TaskQueue* taskQueue,
          const Data::HttpConfig& config, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Http() override = default;
 
     bool Send(const std::optional<Data::HttpRequest>& request, const std::optional<std::vector<std::uint8_t>>& data,
               Data::HttpResponseCallback responseCallback, Data::HttpProgressCallback progressCallback,
@@ -40,17 +54,9 @@ public:
     static void RuvoHttpApiSendResponseCallback(int64_t id, void* userData, std::int32_t connectionStatus,
                                                 const Marshaling_C_API_HttpResponse* response) noexcept;
     static void RuvoHttpApiSendProgressCallback(int64_t id, void* userData, void* data, uint64_t dataSize,
-                                                Marshaling_C_API_HttpProgressDataDeleter deleter) noexcept;
+                                                ProgressDataDeleter deleter) noexcept;
     static void RuvoHttpApiSubscribeListenerCallback(int64_t requestId, void* userData, std::int32_t connectionStatus,
                                                      std::int32_t httpStatus, const char* url) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    HttpModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::Http::API

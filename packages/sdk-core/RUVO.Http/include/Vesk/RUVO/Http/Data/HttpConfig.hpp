@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_http.h"
+
+// The library's C mirror, declared only; the writer and reader are defined with it.
+struct Marshaling_C_API_HttpConfig;
 
 namespace Vesk::RUVO::Http::Data {
-
-static_assert(sizeof(Marshaling_C_API_HttpConfig) == 4);
 
 class HttpConfig {
 public:
@@ -43,9 +43,7 @@ public:
 
     struct MarshalingReader {
         static std::optional<HttpConfig> GetInstance(ModuleApiBase::Marshaling::NativeAddress address);
-        static HttpConfig GetInstance(const Marshaling_C_API_HttpConfig& native) {
-            return HttpConfig(native.numThreadsOnAndroid);
-        }
+        static HttpConfig GetInstance(const Marshaling_C_API_HttpConfig& native);
         static std::vector<HttpConfig> GetArray(ModuleApiBase::Marshaling::NativeAddress address, std::int32_t count);
     };
 };

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_http.h"
+
+// The library's C mirror, declared only; the writer and reader are defined with it.
+struct Marshaling_C_API_HttpHeader;
 
 namespace Vesk::RUVO::Http::Data {
-
-static_assert(sizeof(Marshaling_C_API_HttpHeader) == 16);
 
 class HttpHeader {
 public:

@@ -10,12 +10,9 @@
 #include "Vesk/RUVO/Http/Data/HttpEnums.hpp"
 #include "Vesk/RUVO/Http/Data/HttpHeader.hpp"
 
-namespace Vesk::RUVO::Http::Data {
+struct Marshaling_C_API_HttpRequest;
 
-static_assert(sizeof(Marshaling_C_API_HttpRequest) == 40);
-static_assert(offsetof(Marshaling_C_API_HttpRequest, headers) == 16);
-static_assert(offsetof(Marshaling_C_API_HttpRequest, headerCount) == 24);
-static_assert(offsetof(Marshaling_C_API_HttpRequest, timeout) == 32);
+namespace Vesk::RUVO::Http::Data {
 
 class HttpRequest {
 public:

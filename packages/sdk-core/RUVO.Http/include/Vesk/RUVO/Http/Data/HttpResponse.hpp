@@ -10,13 +10,9 @@
 #include "Vesk/RUVO/Http/Data/HttpEnums.hpp"
 #include "Vesk/RUVO/Http/Data/HttpHeader.hpp"
 
-namespace Vesk::RUVO::Http::Data {
+struct Marshaling_C_API_HttpResponse;
 
-static_assert(sizeof(Marshaling_C_API_HttpResponse) == 40);
-static_assert(offsetof(Marshaling_C_API_HttpResponse, headers) == 8);
-static_assert(offsetof(Marshaling_C_API_HttpResponse, headerCount) == 16);
-static_assert(offsetof(Marshaling_C_API_HttpResponse, url) == 24);
-static_assert(offsetof(Marshaling_C_API_HttpResponse, dataSize) == 32);
+namespace Vesk::RUVO::Http::Data {
 
 class HttpResponse {
 public:

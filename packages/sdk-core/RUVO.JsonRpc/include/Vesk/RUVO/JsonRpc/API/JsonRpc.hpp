@@ -3,14 +3,32 @@
 // live only for the entry call; records handed to callbacks are copied before the
 // caller's callback runs (the statistics payload stays the library's, readable during
 // the callback).
+#include <string_view>
+
 #include "Vesk/RUVO/JsonRpc/API/IJsonRpc.hpp"
-#include "Vesk/RUVO/JsonRpc/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct JsonRpcModule;
+struct Marshaling_C_API_JsonRpcError;
+struct Marshaling_C_API_JsonRpcStatisticsEvent;
 
 namespace Vesk::RUVO::JsonRpc::API {
 
-class JsonRpc : public ModuleApiBase::RuvoModule, public IJsonRpc {
+struct JsonRpcDescriptor {
+    using Block = ::JsonRpcModule;
+    static constexpr std::string_view ModuleName = "JsonRpc";
+    static constexpr const char* LibraryName = "libruvo-json-rpc";
+    static constexpr const char* InstantiateSymbol = "ruvo_json_rpc_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_json_rpc_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::Timer, ModuleApiBase::ModuleType::Http,
+        ModuleApiBase::ModuleType::VeskHttpHeaders, ModuleApiBase::ModuleType::UrlProvider};
+};
+
+class JsonRpc : public ModuleApiBase::Bindings::NativeModule<JsonRpcDescriptor>, public IJsonRpc {
 public:
+    using Descriptor = JsonRpcDescriptor;
     static constexpr std::int32_t RuvoJsonRpcApiInvokeResponseCallbackId = 0;
     static constexpr std::int32_t RuvoJsonRpcApiBatchInvokeResponseCallbackId = 1;
     static constexpr std::int32_t RuvoJsonRpcApiRegisterErrorObserverCallbackId = 2;
@@ -21,7 +39,6 @@ public:
     // by value. No instance throws "Unable to instantiate JsonRpc Module.".
     JsonRpc(Module logger, Module taskQueue, Module timer, Module http, Module httpHeaders, Module urlProvider,
             const Data::JsonRpcConfig& config, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~JsonRpc() override = default;
 
     std::int64_t Invoke(const std::optional<std::string>& url, const std::optional<std::string>& method,
                         const std::optional<std::string>& theParams, Data::JsonRpcFlag flags,
@@ -46,16 +63,6 @@ public:
                                                             void* userData) noexcept;
     static void RuvoJsonRpcApiSubscribeStatisticsCallback(const Marshaling_C_API_JsonRpcStatisticsEvent* theEvent,
                                                           void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    DispatcherPtr Choose(DispatcherPtr dispatcher) const { return dispatcher ? dispatcher : callbackThreadDispatcher_; }
-
-    Native::NativeRuvo native_;
-    JsonRpcModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::JsonRpc::API

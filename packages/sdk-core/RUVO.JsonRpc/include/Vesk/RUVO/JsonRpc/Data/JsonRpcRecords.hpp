@@ -9,23 +9,18 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_json_rpc.h"
+
+// The library's C mirrors, declared only; the readers and writers are defined with them.
+struct Marshaling_C_API_JsonRpcConfig;
+struct Marshaling_C_API_JsonRpcRequest;
+struct Marshaling_C_API_JsonRpcResponse;
+struct Marshaling_C_API_JsonRpcRequestBatchResponse;
 
 namespace Vesk::RUVO::JsonRpc::Data {
 
 using Text = std::optional<std::string>;
 using ModuleApiBase::Marshaling::MultiLevelStructAllocator;
 using ModuleApiBase::Marshaling::NativeAddress;
-
-static_assert(sizeof(Marshaling_C_API_JsonRpcConfig) == 32);
-static_assert(offsetof(Marshaling_C_API_JsonRpcConfig, httpRequestTimeoutMilliseconds) == 16);
-static_assert(offsetof(Marshaling_C_API_JsonRpcConfig, parsing) == 24);
-static_assert(sizeof(Marshaling_C_API_JsonRpcRequest) == 24);
-static_assert(sizeof(Marshaling_C_API_JsonRpcError) == 24);
-static_assert(sizeof(Marshaling_C_API_JsonRpcResponse) == 32);
-static_assert(offsetof(Marshaling_C_API_JsonRpcResponse, error) == 24);
-static_assert(sizeof(Marshaling_C_API_JsonRpcRequestBatchResponse) == 32);
-static_assert(offsetof(Marshaling_C_API_JsonRpcRequestBatchResponse, responseCount) == 24);
 
 enum class JsonRpcFlag : std::int32_t { RUVO_JSON_RPC_FLAG_NONE = 0, RUVO_JSON_RPC_FLAG_HIGH_PRIORITY = 1 };
 // On is 0, off is 1.

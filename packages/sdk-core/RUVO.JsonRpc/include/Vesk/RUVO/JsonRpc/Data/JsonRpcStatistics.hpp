@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/NativeAddress.hpp"
-#include "ruvo_json_rpc.h"
 
 namespace Vesk::RUVO::JsonRpc::Data {
 
@@ -20,10 +19,6 @@ enum class JsonRpcStatisticsEventType : std::int32_t {
     RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_RESPONSE = 6,
     RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_REQUEST_CANCELLED = 7,
 };
-
-static_assert(sizeof(Marshaling_C_API_JsonRpcStatisticsEvent) == 16);
-static_assert(sizeof(Marshaling_C_API_JsonRpcStatisticsEventBatchComplete) == 24);
-static_assert(sizeof(Marshaling_C_API_JsonRpcStatisticsEventRequestSent) == 24);
 
 struct JsonRpcStatisticsEvent {
     JsonRpcStatisticsEventType Type = JsonRpcStatisticsEventType::RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_BACKOFF_ENTER;

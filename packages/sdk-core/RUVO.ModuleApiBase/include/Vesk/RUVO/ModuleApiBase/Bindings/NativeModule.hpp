@@ -23,6 +23,7 @@
 // Dispose frees the instance once; every operation reaches the block through Native(),
 // which throws ObjectDisposedException naming the module after Dispose.
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -110,16 +111,34 @@ protected:
                                                               DispatcherOr(std::move(callbackThreadDispatcher)));
     }
 
-    // The common shape of an operation with one callback: check the module, make the
-    // caller's handler, register the callback, then call the library with the block and
-    // the handler's user data. Returns what `call` returns (the library's callback handle).
+    // One callback an operation registers on its handler, under its id.
+    struct Registration {
+        std::int32_t callbackId;
+        Callbacks::ActionMultiParams callback;
+    };
+
+    // The common shape of an operation with callbacks: check the module, make the caller's
+    // handler, register each callback in order (on the call's dispatcher, or the module's),
+    // then call the library with the block and the handler's user data. Returns what `call`
+    // returns (the library's callback handle).
+    template <std::size_t Count, typename Call>
+    auto CallWithCallbacks(HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher,
+                           Registration (&&callbacks)[Count], Call&& call) {
+        const Block& native = Native();
+        nativeAllocationsHandler = Callbacks::NativeAllocationsManager::CreateHandler();
+        const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
+        for (Registration& registration : callbacks) {
+            Callbacks::NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, registration.callbackId,
+                                                                  std::move(registration.callback), dispatcher);
+        }
+        return std::forward<Call>(call)(native, UserData(nativeAllocationsHandler));
+    }
+
     template <typename Call>
     auto CallWithCallback(HandlerPtr& nativeAllocationsHandler, const std::int32_t callbackId,
                           Callbacks::ActionMultiParams callback, DispatcherPtr callbackThreadDispatcher, Call&& call) {
-        const Block& native = Native();
-        nativeAllocationsHandler = Callbacks::NativeAllocationsManager::CreateHandler();
-        RegisterCallback(nativeAllocationsHandler, callbackId, std::move(callback), std::move(callbackThreadDispatcher));
-        return std::forward<Call>(call)(native, UserData(nativeAllocationsHandler));
+        return CallWithCallbacks(nativeAllocationsHandler, std::move(callbackThreadDispatcher),
+                                 {{callbackId, std::move(callback)}}, std::forward<Call>(call));
     }
 
     // The body of a static C callback entry: `convert` reads the native data now, while

@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
-#include "Vesk/RUVO/VeskHttpHeaders/Native/NativeRuvo.hpp"
+
+struct VeskHttpHeadersModule;
 
 namespace Vesk::RUVO::VeskHttpHeaders::API {
 
@@ -27,29 +29,32 @@ public:
     virtual bool SetHeader(const std::optional<std::string>& key, const std::optional<std::string>& value) = 0;
 };
 
-class VeskHttpHeaders : public ModuleApiBase::RuvoModule, public IVeskHttpHeaders {
+struct VeskHttpHeadersDescriptor {
+    using Block = ::VeskHttpHeadersModule;
+    static constexpr std::string_view ModuleName = "VeskHttpHeaders";
+    static constexpr const char* LibraryName = "libruvo-vesk-http-headers";
+    static constexpr const char* InstantiateSymbol = "ruvo_vesk_http_headers_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_vesk_http_headers_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {ModuleApiBase::ModuleType::Logger,
+                                                                 ModuleApiBase::ModuleType::DeviceInfo};
+};
+
+class VeskHttpHeaders : public ModuleApiBase::Bindings::NativeModule<VeskHttpHeadersDescriptor>,
+                        public IVeskHttpHeaders {
 public:
+    using Descriptor = VeskHttpHeadersDescriptor;
     static constexpr std::int32_t RuvoVeskHttpHeadersApiGetHeadersCallbackId = 0;
 
     // The logger and device-information modules pass as their native instances (0 for
     // null). No instance throws "Unable to instantiate VeskHttpHeaders Module.".
     VeskHttpHeaders(const ModuleApiBase::IRuvoModule* logger, const ModuleApiBase::IRuvoModule* deviceInfo,
                     std::int32_t veskAppId, const std::string& appVersion, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~VeskHttpHeaders() override = default;
 
     bool GetHeaders(VeskHttpHeadersGetHeadersCallback callback, HandlerPtr& nativeAllocationsHandler,
                     DispatcherPtr callbackThreadDispatcher = nullptr) override;
     bool SetHeader(const std::optional<std::string>& key, const std::optional<std::string>& value) override;
 
     static void RuvoVeskHttpHeadersApiGetHeadersCallback(const char* key, const char* value, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    VeskHttpHeadersModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::VeskHttpHeaders::API

@@ -5,15 +5,31 @@
 // throws InvalidOperationException "Failed to assign \"buffer\"." and the block is freed.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/AppVersionNotifier/API/IAppVersionNotifier.hpp"
-#include "Vesk/RUVO/AppVersionNotifier/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct AppVersionNotifierModule;
 
 namespace Vesk::RUVO::AppVersionNotifier::API {
 
-class AppVersionNotifier : public ModuleApiBase::RuvoModule, public IAppVersionNotifier {
+struct AppVersionNotifierDescriptor {
+    using Block = ::AppVersionNotifierModule;
+    static constexpr std::string_view ModuleName = "AppVersionNotifier";
+    static constexpr const char* LibraryName = "libruvo-app-version-notifier";
+    static constexpr const char* InstantiateSymbol = "ruvo_app_version_notifier_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_app_version_notifier_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::FileSystem, ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::Timer};
+};
+
+class AppVersionNotifier : public ModuleApiBase::Bindings::NativeModule<AppVersionNotifierDescriptor>,
+                           public IAppVersionNotifier {
 public:
+    using Descriptor = AppVersionNotifierDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallbackId = 0;
     static constexpr std::int32_t RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallbackId = 1;
@@ -23,7 +39,6 @@ public:
     // "Unable to instantiate AppVersionNotifier Module.".
     AppVersionNotifier(Dependency logger, Dependency rootDirProvider, Dependency fileSystem, Dependency taskQueue,
                        Dependency timer, const std::string& appVersion, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~AppVersionNotifier() override = default;
 
     void GetVersion(std::optional<std::string>& buffer) override;
     std::int64_t SubscribeOnNewInstall(Data::AppVersionNotifierOnInstallCallback listenerCallback,
@@ -39,14 +54,6 @@ public:
     static void RuvoAppVersionNotifierApiSubscribeOnNewInstallListenerCallback(const char* version, void* userData) noexcept;
     static void RuvoAppVersionNotifierApiSubscribeOnAppUpdateListenerCallback(const char* before, const char* after,
                                                                              void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    AppVersionNotifierModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::AppVersionNotifier::API

@@ -1,12 +1,9 @@
 #pragma once
-// The app-version notifier's callbacks, constants and the module block's layout.
-#include <cstddef>
+// The app-version notifier's callbacks and constants.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "ruvo_app_version_notifier.h"
 
 namespace Vesk::RUVO::AppVersionNotifier::Data {
 
@@ -17,11 +14,5 @@ using AppVersionNotifierOnUpdateCallback =
 struct AppVersionNotifierConstants {
     static constexpr std::int64_t RUVO_APP_VERSION_NOTIFIER_LISTENER_ID_INVALID = -1;
 };
-
-static_assert(sizeof(AppVersionNotifierState) == 16);
-static_assert(sizeof(AppVersionNotifierApi) == 48);
-static_assert(sizeof(AppVersionNotifierModule) == 64);
-static_assert(offsetof(AppVersionNotifierModule, api) == 16);
-static_assert(offsetof(AppVersionNotifierApi, flush_cached_events) == 40);
 
 }  // namespace Vesk::RUVO::AppVersionNotifier::Data

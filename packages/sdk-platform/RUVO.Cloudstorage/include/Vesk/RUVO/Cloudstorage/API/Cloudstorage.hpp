@@ -2,14 +2,18 @@
 // The cloud-storage module, in the SDK's older binding style: both dependencies are
 // required (a null one throws NullReferenceException before the library is called), each
 // table entry is bound on its first use, and no dispatcher is taken.
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/Cloudstorage/Data/CloudstorageCollection.hpp"
-#include "Vesk/RUVO/Cloudstorage/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct CloudstorageModule;
 
 namespace Vesk::RUVO::Cloudstorage::API {
 
@@ -33,11 +37,22 @@ public:
     virtual void FreeCollection(Data::CloudstorageCollection& collection) = 0;
 };
 
-class Cloudstorage : public ModuleApiBase::RuvoModule, public ICloudstorage {
+struct CloudstorageDescriptor {
+    using Block = ::CloudstorageModule;
+    static constexpr std::string_view ModuleName = "Cloudstorage";
+    static constexpr const char* LibraryName = "libruvo-cloudstorage";
+    static constexpr const char* InstantiateSymbol = "ruvo_cloudstorage_instantiate_android";
+    static constexpr const char* FreeSymbol = "ruvo_cloudstorage_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {ModuleApiBase::ModuleType::Logger,
+                                                                 ModuleApiBase::ModuleType::AndroidActivityProvider};
+};
+
+class Cloudstorage : public ModuleApiBase::Bindings::NativeModule<CloudstorageDescriptor>, public ICloudstorage {
 public:
+    using Descriptor = CloudstorageDescriptor;
+
     // No instance throws "Unable to instantiate Cloudstorage Module.".
     Cloudstorage(const ModuleApiBase::IRuvoModule* logger, const ModuleApiBase::IRuvoModule* activityProvider);
-    ~Cloudstorage() override = default;
 
     void Enable(bool enableFlag) override;
     bool IsEnabled() override;
@@ -53,35 +68,17 @@ public:
     void Wipe() override;
     void FreeCollection(Data::CloudstorageCollection& collection) override;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
-    // The entry of the copied block, bound (kept) on first use.
-    template <typename Entry>
-    Entry Bind(std::atomic<Entry>& slot, Entry fromBlock) {
-        Entry bound = slot.load();
-        if (bound == nullptr) {
-            bound = fromBlock;
-            slot.store(bound);
-        }
-        return bound;
-    }
+    // The table's entries, in its order, and one slot per entry for its bound function.
+    enum class Entry : std::size_t {
+        Enable, IsEnabled, Save, SaveBinary, Load, LoadIndex, LoadAllData, ClearKey, ClearIndexData, ClearData, Wipe,
+        FreeCollection, Count
+    };
+    // The table's `Member`, bound into the slot of `Slot` on first use and kept.
+    template <Entry Slot, auto Member>
+    auto Bind(const Block& native);
 
-    Native::NativeRuvo native_;
-    CloudstorageModule nativeInstance_{};
-    std::atomic<decltype(CloudstorageApi::enable)> enable_{nullptr};
-    std::atomic<decltype(CloudstorageApi::is_enabled)> isEnabled_{nullptr};
-    std::atomic<decltype(CloudstorageApi::save)> save_{nullptr};
-    std::atomic<decltype(CloudstorageApi::save_binary)> saveBinary_{nullptr};
-    std::atomic<decltype(CloudstorageApi::load)> load_{nullptr};
-    std::atomic<decltype(CloudstorageApi::load_index)> loadIndex_{nullptr};
-    std::atomic<decltype(CloudstorageApi::load_all_data)> loadAllData_{nullptr};
-    std::atomic<decltype(CloudstorageApi::clear_key)> clearKey_{nullptr};
-    std::atomic<decltype(CloudstorageApi::clear_index_data)> clearIndexData_{nullptr};
-    std::atomic<decltype(CloudstorageApi::clear_data)> clearData_{nullptr};
-    std::atomic<decltype(CloudstorageApi::wipe)> wipe_{nullptr};
-    std::atomic<decltype(CloudstorageApi::free_collection)> freeCollection_{nullptr};
+    std::array<std::atomic<void (*)()>, static_cast<std::size_t>(Entry::Count)> bound_{};
 };
 
 }  // namespace Vesk::RUVO::Cloudstorage::API

@@ -7,17 +7,14 @@
 #include <vector>
 
 #include "Vesk/RUVO/Cloudstorage/Data/DeprecatedNativeStructWrapper.hpp"
-#include "ruvo_cloudstorage.h"
+
+struct CloudstorageKeyvalue;
+struct CloudstorageCollectionNative;
 
 namespace Vesk::RUVO::Cloudstorage::Data {
 
-static_assert(sizeof(CloudstorageKeyvalue) == 32);
-static_assert(sizeof(CloudstorageCollectionNative) == 16);
-
 // Entries are equal when all four fields are.
-inline bool SameKeyvalue(const CloudstorageKeyvalue& a, const CloudstorageKeyvalue& b) noexcept {
-    return a.key == b.key && a.keySize == b.keySize && a.value == b.value && a.valueSize == b.valueSize;
-}
+bool SameKeyvalue(const CloudstorageKeyvalue& a, const CloudstorageKeyvalue& b) noexcept;
 
 class CloudstorageCollection : public DeprecatedNativeStructWrapper {
 public:
@@ -30,8 +27,10 @@ public:
     static CloudstorageCollection GetInstance(ModuleApiBase::Marshaling::NativeAddress address);
     static CloudstorageCollection GetInstanceFromNative(const CloudstorageCollectionNative& header);
 
-    CloudstorageCollection() = default;
-    CloudstorageCollection(CloudstorageCollection&& other) noexcept : keyvalues_(std::move(other.keyvalues_)) {}
+    // Defined where the entry type is complete.
+    CloudstorageCollection();
+    CloudstorageCollection(CloudstorageCollection&& other) noexcept;
+    ~CloudstorageCollection() override;
 
 private:
     void ParseNativeInstance(const CloudstorageCollectionNative& header);

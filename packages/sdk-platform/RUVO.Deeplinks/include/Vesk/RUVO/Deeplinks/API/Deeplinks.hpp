@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/Deeplinks/Data/DeeplinksData.hpp"
-#include "Vesk/RUVO/Deeplinks/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+
+struct DeeplinksModule;
 
 namespace Vesk::RUVO::Deeplinks::API {
 
@@ -43,8 +45,32 @@ public:
     virtual void EnableDeeplinksProcessing() = 0;
 };
 
-class Deeplinks : public ModuleApiBase::RuvoModule, public IDeeplinks {
+struct DeeplinksDescriptor {
+    using Block = ::DeeplinksModule;
+    static constexpr std::string_view ModuleName = "Deeplinks";
+    static constexpr const char* LibraryName = "libruvo-deeplinks";
+    static constexpr const char* InstantiateSymbol = "ruvo_deeplinks_instantiate_android";
+    static constexpr const char* FreeSymbol = "ruvo_deeplinks_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::SignInSourceProvider,
+        ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::DeviceInfo,
+        ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::AppVersionNotifier,
+        ModuleApiBase::ModuleType::Http,
+        ModuleApiBase::ModuleType::Timer,
+        ModuleApiBase::ModuleType::AndroidLifecycle};
+};
+
+class Deeplinks : public ModuleApiBase::Bindings::NativeModule<DeeplinksDescriptor>, public IDeeplinks {
 public:
+    using Descriptor = DeeplinksDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoDeeplinksApiRegisterHandlerHandlerId = 0;
     static constexpr std::int32_t RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionStartedCallbackId = 1;
@@ -57,7 +83,6 @@ public:
               Dependency urlProvider, Dependency cuidProvider, Dependency trackingIdProvider, Dependency deviceInfo,
               Dependency sessionKeyProvider, Dependency appVersionNotifier, Dependency http, Dependency timer,
               Dependency androidLifecycle, const Text& veskAppVersion, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Deeplinks() override = default;
 
     std::int64_t RegisterHandler(const Text& name, Data::DeeplinksHandler handler, HandlerPtr& nativeAllocationsHandler,
                                  DispatcherPtr callbackThreadDispatcher = nullptr) override;
@@ -90,17 +115,6 @@ public:
         Marshaling_C_API_DeeplinksExecutionStepResult result) noexcept;
     static void RuvoDeeplinksApiSubscribeListenerDeeplinkResolutionFinishedCallback(void* userData, const char* deeplink,
                                                                                    std::int32_t outcome) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    using TextGetter = const char* (*)(DeeplinksState, const Marshaling_C_API_DeeplinksExecutionData*, const char*);
-    Text GetText(TextGetter getter, const ExecutionDataPtr& executionData, const Text& paramName);
-
-    Native::NativeRuvo native_;
-    DeeplinksModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::Deeplinks::API

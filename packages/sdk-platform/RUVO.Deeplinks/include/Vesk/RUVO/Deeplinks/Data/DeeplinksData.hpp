@@ -1,6 +1,5 @@
 #pragma once
 // The deep-link records, enumerations and callback types.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +8,10 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_deeplinks.h"
+
+struct Marshaling_C_API_DeeplinksExecutionData;
+struct Marshaling_C_API_DeeplinksExecutionStepInfo;
+struct Marshaling_C_API_DeeplinksExecutionStepResult;
 
 namespace Vesk::RUVO::Deeplinks::Data {
 
@@ -120,14 +122,5 @@ using DeeplinksStepCompletedCallback =
     std::function<void(DeeplinksExecutionStepInfo info, DeeplinksExecutionStepResult result)>;
 using DeeplinksDeeplinkResolutionFinishedCallback =
     std::function<void(Text deeplink, DeeplinksDeeplinkResolutionOutcome outcome)>;
-
-static_assert(sizeof(Marshaling_C_API_DeeplinksTypedValue) == 32);
-static_assert(sizeof(Marshaling_C_API_DeeplinksExecutionDataConfigurationParam) == 48);
-static_assert(offsetof(Marshaling_C_API_DeeplinksExecutionDataConfigurationParam, value) == 16);
-static_assert(sizeof(Marshaling_C_API_DeeplinksExecutionDataContextParam) == 16);
-static_assert(sizeof(Marshaling_C_API_DeeplinksExecutionData) == 48);
-static_assert(offsetof(Marshaling_C_API_DeeplinksExecutionData, serverProvidedContextsCount) == 40);
-static_assert(sizeof(DeeplinksApi) == 96);
-static_assert(sizeof(DeeplinksModule) == 112);
 
 }  // namespace Vesk::RUVO::Deeplinks::Data

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_downloader.h"
+
+struct Marshaling_C_API_DownloaderConfig;
 
 namespace Vesk::RUVO::Downloader::Data {
-
-static_assert(sizeof(Marshaling_C_API_DownloaderConfig) == 2);
 
 struct DownloaderConfig {
     std::int16_t MaxConcurrentDownloads = 0;
@@ -17,18 +16,9 @@ struct DownloaderConfig {
         return static_cast<std::int32_t>(2u * 397u ^ static_cast<std::uint32_t>(static_cast<std::int32_t>(MaxConcurrentDownloads)));
     }
     ModuleApiBase::Marshaling::NativeAddress MarshalingAllocMemory(
-        ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {
-        allocator.CalculateBufferSection<Marshaling_C_API_DownloaderConfig>(this);
-        allocator.Alloc();
-        ModuleApiBase::Marshaling::MemoryTransfer::Write(Marshaling_C_API_DownloaderConfig{MaxConcurrentDownloads},
-                                                         allocator.GetAddress(this));
-        return allocator.Address();
-    }
+        ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const;
     Marshaling_C_API_DownloaderConfig AllocAndMarshalToCApiStruct(
-        ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {
-        return ModuleApiBase::Marshaling::MemoryTransfer::Read<Marshaling_C_API_DownloaderConfig>(
-            MarshalingAllocMemory(allocator));
-    }
+        ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const;
 };
 
 struct DownloaderConstants {

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/ForcedGameUpdate/Data/ForcedGameUpdateData.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
 
@@ -25,8 +27,20 @@ public:
                                           DispatcherPtr callbackThreadDispatcher = nullptr) = 0;
 };
 
+struct ForcedGameUpdateDescriptor {
+    static constexpr std::string_view ModuleName = "ForcedGameUpdate";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,      ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::JsonRpc,     ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::DeviceInfo,  ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::UrlProvider, ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::TaskQueue};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_FORCED_GAME_UPDATE";
+};
+
 class ForcedGameUpdate : public ModuleApiBase::RuvoModule, public IForcedGameUpdate {
 public:
+    using Descriptor = ForcedGameUpdateDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoForcedGameUpdateApiRegisterCallbackCallbackId = 0;
 
@@ -34,15 +48,11 @@ public:
                      Dependency sessionKeyProvider, Dependency urlProvider, Dependency trackingIdProvider,
                      Dependency taskQueue, const std::optional<std::string>& appVersion,
                      DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~ForcedGameUpdate() override = default;
 
     std::int64_t RegisterCallback(Data::ForcedGameUpdateCallback callback, HandlerPtr& nativeAllocationsHandler,
                                   DispatcherPtr callbackThreadDispatcher = nullptr) override;
 
     static void RuvoForcedGameUpdateApiRegisterCallbackCallback(const char* redirectUrl, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override {}
 
 private:
     Data::ForcedGameUpdateModule nativeInstance_{};

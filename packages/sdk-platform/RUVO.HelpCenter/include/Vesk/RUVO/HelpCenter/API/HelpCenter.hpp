@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/HelpCenter/Data/HelpCenterData.hpp"
-#include "Vesk/RUVO/HelpCenter/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+
+struct HelpCenterModule;
 
 namespace Vesk::RUVO::HelpCenter::API {
 
@@ -24,8 +26,28 @@ public:
                               DispatcherPtr callbackThreadDispatcher = nullptr) = 0;
 };
 
-class HelpCenter : public ModuleApiBase::RuvoModule, public IHelpCenter {
+struct HelpCenterDescriptor {
+    using Block = ::HelpCenterModule;
+    static constexpr std::string_view ModuleName = "HelpCenter";
+    static constexpr const char* LibraryName = "libruvo-help-center";
+    static constexpr const char* InstantiateSymbol = "ruvo_help_center_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_help_center_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::PopupWebview,
+        ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::SignInSourceProvider,
+        ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::DeviceInfo};
+};
+
+class HelpCenter : public ModuleApiBase::Bindings::NativeModule<HelpCenterDescriptor>, public IHelpCenter {
 public:
+    using Descriptor = HelpCenterDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoHelpCenterApiShowCallbackId = 0;
 
@@ -34,21 +56,12 @@ public:
                Dependency cuidProvider, Dependency sessionKeyProvider, Dependency signInSourceProvider, Dependency tracking,
                Dependency trackingIdProvider, Dependency deviceInfo, const std::optional<std::string>& appVersion,
                std::int32_t veskAppId, Data::HelpCenterBuildType buildType, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~HelpCenter() override = default;
 
     std::int64_t Show(Data::HelpCenterPage page, const std::shared_ptr<Data::HelpCenterOptionalParams>& optionalParams,
                       Data::HelpCenterCloseViewCallback callback, HandlerPtr& nativeAllocationsHandler,
                       DispatcherPtr callbackThreadDispatcher = nullptr) override;
 
     static void RuvoHelpCenterApiShowCallback(void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    HelpCenterModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::HelpCenter::API

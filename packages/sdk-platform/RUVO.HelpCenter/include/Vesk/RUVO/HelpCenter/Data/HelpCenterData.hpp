@@ -1,6 +1,5 @@
 #pragma once
 // The help-center module's records, enumerations and callback type.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +8,8 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_help_center.h"
+
+struct Marshaling_C_API_HelpCenterOptionalParams;
 
 namespace Vesk::RUVO::HelpCenter::Data {
 
@@ -81,14 +81,5 @@ struct HelpCenterOptionalParams {
 };
 
 using HelpCenterCloseViewCallback = std::function<void()>;
-
-static_assert(sizeof(Marshaling_C_API_HelpCenterOptionalParams) == 64);
-static_assert(offsetof(Marshaling_C_API_HelpCenterOptionalParams, activeAbTestsCount) == 24);
-static_assert(offsetof(Marshaling_C_API_HelpCenterOptionalParams, boosterInventoryItems) == 32);
-static_assert(offsetof(Marshaling_C_API_HelpCenterOptionalParams, optionsCount) == 56);
-static_assert(sizeof(Marshaling_C_API_HelpCenterAbTest) == 16);
-static_assert(sizeof(Marshaling_C_API_HelpCenterBoosterInventoryItem) == 8);
-static_assert(sizeof(Marshaling_C_API_HelpCenterOption) == 16);
-static_assert(sizeof(HelpCenterModule) == 24);
 
 }  // namespace Vesk::RUVO::HelpCenter::Data

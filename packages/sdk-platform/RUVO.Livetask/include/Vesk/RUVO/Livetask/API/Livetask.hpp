@@ -9,13 +9,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Vesk/RUVO/Livetask/Data/LivetaskCallbackArgument.hpp"
-#include "Vesk/RUVO/Livetask/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+
+struct LivetaskModule;
+struct Marshaling_C_API_LivetaskCallbackArgument;
 
 namespace Vesk::RUVO::Livetask::API {
 
@@ -34,8 +37,23 @@ public:
     virtual bool UnregisterHandler(std::int64_t handlerId) = 0;
 };
 
-class Livetask : public ModuleApiBase::RuvoModule, public ILivetask {
+struct LivetaskDescriptor {
+    using Block = ::LivetaskModule;
+    static constexpr std::string_view ModuleName = "Livetask";
+    static constexpr const char* LibraryName = "libruvo-livetask";
+    static constexpr const char* InstantiateSymbol = "ruvo_livetask_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_livetask_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,      ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::UrlProvider, ModuleApiBase::ModuleType::Http,
+        ModuleApiBase::ModuleType::Timer,       ModuleApiBase::ModuleType::VeskHttpHeaders,
+        ModuleApiBase::ModuleType::JsonRpc,     ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::TaskQueue};
+};
+
+class Livetask : public ModuleApiBase::Bindings::NativeModule<LivetaskDescriptor>, public ILivetask {
 public:
+    using Descriptor = LivetaskDescriptor;
     static constexpr std::int32_t RuvoLivetaskApiRegisterHandlerLivetaskHandlerId = 0;
 
     using Module = const ModuleApiBase::IRuvoModule*;
@@ -43,7 +61,6 @@ public:
     // "Unable to instantiate Livetask Module.".
     Livetask(Module logger, Module session, Module urlProvider, Module http, Module timer, Module headers, Module jsonRpc,
              Module tracking, Module taskQueue, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Livetask() override = default;
 
     void SetEnabled(bool enabled) override;
     bool IsEnabled() override;
@@ -54,15 +71,7 @@ public:
     bool UnregisterHandler(std::int64_t handlerId) override;
 
     static void RuvoLivetaskApiRegisterHandlerLivetaskHandler(const Marshaling_C_API_LivetaskCallbackArgument* arguments,
-                                                              uint64_t argumentCount, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    LivetaskModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
+                                                              std::uint64_t argumentCount, void* userData) noexcept;
 };
 
 }  // namespace Vesk::RUVO::Livetask::API

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/NativeAddress.hpp"
-#include "ruvo_livetask.h"
 
 namespace Vesk::RUVO::Livetask::Data {
-
-static_assert(sizeof(Marshaling_C_API_LivetaskCallbackArgument) == 8);
 
 struct LivetaskCallbackArgument {
     std::optional<std::string> Argument;

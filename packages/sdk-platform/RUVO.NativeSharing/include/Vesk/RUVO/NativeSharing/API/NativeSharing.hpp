@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
 #include "Vesk/RUVO/NativeSharing/Data/NativeSharingData.hpp"
@@ -34,8 +36,19 @@ public:
                                     HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher = nullptr) = 0;
 };
 
+struct NativeSharingDescriptor {
+    static constexpr std::string_view ModuleName = "NativeSharing";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::FileSystem,      ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::Tracking,        ModuleApiBase::ModuleType::AndroidActivityProvider,
+        ModuleApiBase::ModuleType::AndroidLifecycle};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_NATIVE_SHARING";
+};
+
 class NativeSharing : public ModuleApiBase::RuvoModule, public INativeSharing {
 public:
+    using Descriptor = NativeSharingDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoNativeSharingApiShareTextCallbackId = 0;
     static constexpr std::int32_t RuvoNativeSharingApiShareImageCallbackId = 1;
@@ -44,7 +57,6 @@ public:
     NativeSharing(Dependency logger, Dependency cuidProvider, Dependency fileSystem, Dependency rootDirProvider,
                   Dependency tracking, Dependency activityProvider, Dependency lifecycleModule,
                   DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~NativeSharing() override = default;
 
     bool IsSupported() override;
     std::int64_t ShareText(const Text& text, Data::NativeSharingResultCallback callback,
@@ -60,9 +72,6 @@ public:
     static void RuvoNativeSharingApiShareTextCallback(Data::Marshaling_C_API_NativeSharingResult result, void* userData) noexcept;
     static void RuvoNativeSharingApiShareImageCallback(Data::Marshaling_C_API_NativeSharingResult result, void* userData) noexcept;
     static void RuvoNativeSharingApiShareVideoCallback(Data::Marshaling_C_API_NativeSharingResult result, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override {}
 
 private:
     HandlerPtr Register(std::int32_t id, Data::NativeSharingResultCallback callback, DispatcherPtr dispatcher);

@@ -6,7 +6,9 @@
 // bound, so no operation can run.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 
 namespace Vesk::RUVO::Notification::API {
@@ -42,13 +44,31 @@ public:
     virtual bool IsPushEnabled() = 0;
 };
 
+struct NotificationDescriptor {
+    static constexpr std::string_view ModuleName = "Notification";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::Tracking,
+        ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::SignInSourceProvider,
+        ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::DeviceInfo,
+        ModuleApiBase::ModuleType::NamedEvents,
+        ModuleApiBase::ModuleType::AndroidActivityProvider,
+        ModuleApiBase::ModuleType::AndroidLifecycle,
+        ModuleApiBase::ModuleType::PrivacyAgeCompliance};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_NOTIFICATION";
+};
+
 class Notification : public ModuleApiBase::RuvoModule, public INotification {
 public:
+    using Descriptor = NotificationDescriptor;
     using Module = const ModuleApiBase::IRuvoModule*;
     Notification(Module logger, Module time, Module tracking, Module jsonRpc, Module signInSourceProvider,
                  Module cuidProvider, Module trackingIdProvider, Module deviceInfo, Module namedEvents,
                  Module activityProvider, Module lifecycle, Module privacyAgeCompliance, const std::string& gameServerUrl);
-    ~Notification() override = default;
 
     void EnableNotifications(bool isQuiet) override;
     void ScheduleLocalNotification(std::int32_t secondsOffsetFromNow, const std::string& title,

@@ -7,12 +7,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "Vesk/RUVO/DirectMessage/Data/DirectMessageMessage.hpp"
-#include "Vesk/RUVO/DirectMessage/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+
+struct DirectMessageModule;
+struct Marshaling_C_API_DirectMessageMessage;
 
 namespace Vesk::RUVO::DirectMessage::API {
 
@@ -29,8 +32,22 @@ public:
     virtual bool Unsubscribe(std::int64_t listenerId) = 0;
 };
 
-class DirectMessage : public ModuleApiBase::RuvoModule, public IDirectMessage {
+struct DirectMessageDescriptor {
+    using Block = ::DirectMessageModule;
+    static constexpr std::string_view ModuleName = "DirectMessage";
+    static constexpr const char* LibraryName = "libruvo-direct-message";
+    static constexpr const char* InstantiateSymbol = "ruvo_direct_message_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_direct_message_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::UrlProvider, ModuleApiBase::ModuleType::Http,
+        ModuleApiBase::ModuleType::Timer,  ModuleApiBase::ModuleType::VeskHttpHeaders,
+        ModuleApiBase::ModuleType::TaskQueue};
+};
+
+class DirectMessage : public ModuleApiBase::Bindings::NativeModule<DirectMessageDescriptor>, public IDirectMessage {
 public:
+    using Descriptor = DirectMessageDescriptor;
     static constexpr std::int32_t RuvoDirectMessageApiSubscribeCallbackId = 0;
 
     using Module = const ModuleApiBase::IRuvoModule*;
@@ -38,7 +55,6 @@ public:
     // "Unable to instantiate DirectMessage Module.".
     DirectMessage(Module logger, Module sessionKeyProvider, Module urlProvider, Module http, Module timer,
                   Module veskHttpHeadersModule, Module taskQueue, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~DirectMessage() override = default;
 
     void SetEnabled(bool enabled) override;
     bool IsEnabled() override;
@@ -48,14 +64,6 @@ public:
 
     static void RuvoDirectMessageApiSubscribeCallback(const Marshaling_C_API_DirectMessageMessage* message,
                                                       void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    DirectMessageModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::DirectMessage::API

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_direct_message.h"
 
 namespace Vesk::RUVO::DirectMessage::Data {
-
-static_assert(sizeof(Marshaling_C_API_DirectMessageMessage) == 32);
 
 struct DirectMessageMessage {
     std::int64_t Sender = 0;

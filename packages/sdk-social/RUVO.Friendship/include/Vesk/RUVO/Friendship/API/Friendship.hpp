@@ -4,15 +4,28 @@
 // the preprocessing directive 'EXCLUDE_RUVO_FRIENDSHIP' and cannot be instantiated.". The
 // operations and callback entries keep the shape of the bound modules over the 22-entry table.
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/Friendship/API/IFriendship.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/ActionMultiParams.hpp"
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 
 namespace Vesk::RUVO::Friendship::API {
 
+struct FriendshipDescriptor {
+    static constexpr std::string_view ModuleName = "Friendship";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,          ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::CuidProvider,    ModuleApiBase::ModuleType::FileSystem,
+        ModuleApiBase::ModuleType::RootDirProvider, ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::UrlProvider};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_FRIENDSHIP";
+};
+
 class Friendship : public ModuleApiBase::RuvoModule, public IFriendship {
 public:
+    using Descriptor = FriendshipDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     static constexpr std::int32_t RuvoFriendshipApiSendInviteOnSuccessId = 0;
@@ -39,7 +52,6 @@ public:
     Friendship(Dependency logger, Dependency jsonRpc, Dependency cuidProvider, Dependency fileSystem,
                Dependency rootDirProvider, Dependency sessionKeyProvider, Dependency urlProvider,
                DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Friendship() override = default;
 
     std::int64_t SendInvite(std::int64_t toCoreUserId, const Text& source, Data::FriendshipSuccessCallback onSuccess,
                             Data::FriendshipFailureCallback onFailure, HandlerPtr& nativeAllocationsHandler,
@@ -107,10 +119,6 @@ public:
     static void RuvoFriendshipApiUpdateDataForRecommendedPlayersOnFailure(std::int32_t result, void* userData) noexcept;
     static void RuvoFriendshipApiSubscribeToRecommendedPlayersReceivedOnRecommendedPlayersReceived(const Data::Marshaling_C_API_FriendshipRecommendedPlayers* payload, void* userData) noexcept;
     static void RuvoFriendshipApiSubscribeToRecommendedPlayersReceivedOnFailure(std::int32_t result, void* userData) noexcept;
-
-protected:
-    // No native free function exists to call.
-    void ReleaseUnmanagedResources() override {}
 
 private:
     HandlerPtr Register(std::int32_t firstId, ModuleApiBase::Callbacks::ActionMultiParams first,

@@ -3,12 +3,27 @@
 // callback under id 2k and its failure callback under 2k+1 on a new handler the caller
 // owns; the handler's address is the user data the native entry calls back with.
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/Guilds/API/IGuilds.hpp"
-#include "Vesk/RUVO/Guilds/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct GuildsModule;
 
 namespace Vesk::RUVO::Guilds::API {
+
+struct GuildsDescriptor {
+    using Block = ::GuildsModule;
+    static constexpr std::string_view ModuleName = "Guilds";
+    static constexpr const char* LibraryName = "libruvo-guilds";
+    static constexpr const char* InstantiateSymbol = "ruvo_guilds_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_guilds_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger,       ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::JsonRpc,      ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::FileSystem,   ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::SessionKeyProvider};
+};
 
 // Asynchronous operations with their payload record, in id order (LeaveGuild has none).
 #define GUILDS_ASYNC_TABLE(X)                                                                        \
@@ -32,8 +47,9 @@ namespace Vesk::RUVO::Guilds::API {
     static void RuvoGuildsApi##Name##OnSuccess(const Data::Payload::Native* payload, void* userData) noexcept; \
     static void RuvoGuildsApi##Name##OnFailure(std::int32_t resultCode, void* userData) noexcept;
 
-class Guilds : public ModuleApiBase::RuvoModule, public IGuilds {
+class Guilds : public ModuleApiBase::Bindings::NativeModule<GuildsDescriptor>, public IGuilds {
 public:
+    using Descriptor = GuildsDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     GUILDS_ASYNC_TABLE(GUILDS_IDS)
@@ -45,7 +61,6 @@ public:
     Guilds(Dependency logger, Dependency urlProvider, Dependency jsonRpc, Dependency cuidProvider, Dependency fileSystem,
            Dependency rootDirProvider, Dependency sessionKeyProvider, const std::shared_ptr<Data::GuildsConfig>& guildsConfig,
            DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~Guilds() override = default;
 
     GUILDS_DECLARE_OPERATIONS(GUILDS_DECLARE_ASYNC, GUILDS_DECLARE_GETTER, , override)
     void UnsubscribeCallback(std::int64_t callbackHandle) override;
@@ -54,16 +69,9 @@ public:
     static void RuvoGuildsApiLeaveGuildOnSuccess(void* userData) noexcept;
     static void RuvoGuildsApiLeaveGuildOnFailure(std::int32_t resultCode, void* userData) noexcept;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
     HandlerPtr Register(std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                        Data::GuildsFailureCallback failure, DispatcherPtr dispatcher);
-
-    Native::NativeRuvo native_;
-    GuildsModule nativeInstance_{};
-    DispatcherPtr callbackThreadDispatcher_;
+                        Data::GuildsFailureCallback failure, DispatcherPtr dispatcher) const;
 };
 
 #undef GUILDS_IDS

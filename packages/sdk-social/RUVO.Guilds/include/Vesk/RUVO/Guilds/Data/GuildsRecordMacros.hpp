@@ -4,6 +4,9 @@
 // or value type, Name the property and cName the C twin's field (and the value
 // constructor's parameter). Kinds: VALUE (integers), BOOL, TEXT, ENUM, NESTED (a record
 // held inline in the twin), LIST (records, pointer plus count) and IDS (signed 64-bit ids).
+// A header declares each record with GUILDS_RECORD and needs only its twin's name; one
+// source file of the package, which sees the complete twin, expands GUILDS_RECORD_DEFINITIONS
+// for each.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -250,7 +253,9 @@ inline IdListPtr ReadIds(const std::int64_t* pointer, const std::int32_t count, 
 #define GUILDS_READ_IDS(T, N, c) record.N = ::Vesk::RUVO::Guilds::Data::Detail::ReadIds(native.c, native.c##Count, #c);
 #define GUILDS_READ(K, T, N, c) GUILDS_READ_##K(T, N, c)
 
-// The members every record has beside its constructors.
+// The members every record has beside its constructors. Those that read or write the C twin
+// are only declared here: GUILDS_RECORD_DEFINITIONS defines them in a source file where the
+// twin is complete, so a record's header needs no more than the twin's name.
 #define GUILDS_RECORD_BODY(R, FIELDS)                                                                              \
 public:                                                                                                            \
     using Native = Marshaling_C_API_##R;                                                                           \
@@ -272,28 +277,13 @@ public:                                                                         
         return hash.Value();                                                                                       \
     }                                                                                                              \
                                                                                                                    \
-    void CalculateMemoryBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const { \
-        allocator.CalculateBufferSection<Native>(this);                                                            \
-    }                                                                                                              \
+    void CalculateMemoryBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const; \
     void CalculateMemory(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator,            \
-                         const bool calculateBase) const {                                                         \
-        if (calculateBase) CalculateMemoryBase(allocator);                                                         \
-        FIELDS(GUILDS_CALC)                                                                                        \
-    }                                                                                                              \
-    Native CreateNativeBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {  (void)allocator;  \
-        Native native{};                                                                                           \
-        FIELDS(GUILDS_MAKE)                                                                                        \
-        return native;                                                                                             \
-    }                                                                                                              \
-    void CopyPointees(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {  (void)allocator;      \
-        FIELDS(GUILDS_COPYLIST)                                                                                    \
-        FIELDS(GUILDS_COPYNESTED)                                                                                  \
-    }                                                                                                              \
-    void CopyMemory(const ::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress bufferAddress,                    \
-                    ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {         \
-        ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::Write(CreateNativeBase(allocator), bufferAddress); \
-        CopyPointees(allocator);                                                                                   \
-    }                                                                                                              \
+                         bool calculateBase) const;                                                                \
+    Native CreateNativeBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const;  \
+    void CopyPointees(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const;        \
+    void CopyMemory(::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress bufferAddress,                          \
+                    ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const;          \
     void CopyMemory(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {        \
         CopyMemory(allocator.GetAddress(this), allocator);                                                         \
     }                                                                                                              \
@@ -306,9 +296,7 @@ public:                                                                         
         return allocator.Address();                                                                                \
     }                                                                                                              \
     /* The twin by value; its pointers live until the allocator is disposed. */                                   \
-    Native AllocAndMarshalToCApiStruct(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const { \
-        return ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::Read<Native>(MarshalingAllocMemory(allocator)); \
-    }                                                                                                              \
+    Native AllocAndMarshalToCApiStruct(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const; \
                                                                                                                    \
     /* The record's writer: a view of the record, usable for any number of flattenings. */                        \
     class Marshaling##R##Writer {                                                                                  \
@@ -319,37 +307,81 @@ public:                                                                         
         void CopyMemory(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const { source_->CopyMemory(a); } \
         void CopyMemory(::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress at,                                 \
                         ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const { source_->CopyMemory(at, a); } \
-        Native CreateNativeBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const { return source_->CreateNativeBase(a); } \
+        Native CreateNativeBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const;      \
         void CopyPointees(const Native&, ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const { source_->CopyPointees(a); } \
-        Native AllocAndMarshalToCApiStruct(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const { return source_->AllocAndMarshalToCApiStruct(a); } \
+        Native AllocAndMarshalToCApiStruct(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const; \
     private:                                                                                                       \
         const R* source_;                                                                                          \
     };                                                                                                             \
     Marshaling##R##Writer MarshalingWriter() const { return Marshaling##R##Writer(*this); }                        \
                                                                                                                    \
     struct MarshalingReader {                                                                                      \
-        static R GetInstanceFromNative(const Native& native) {                                                     \
-            R record;                                                                                              \
-            FIELDS(GUILDS_READ)                                                                                    \
-            return record;                                                                                         \
-        }                                                                                                          \
+        static R GetInstanceFromNative(const Native& native);                                                      \
         static R GetInstance(const Native& native) { return GetInstanceFromNative(native); }                       \
         /* Absent for a null address. */                                                                           \
-        static std::shared_ptr<R> GetInstance(const ::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress address) { \
-            if (address == 0) return nullptr;                                                                      \
-            return std::make_shared<R>(GetInstanceFromNative(                                                      \
-                ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::Read<Native>(address)));                  \
-        }                                                                                                          \
-        static std::vector<R> GetArray(const ::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress address,       \
-                                       const std::int32_t count) {                                                 \
-            std::vector<R> records;                                                                                \
-            for (const Native& native :                                                                            \
-                 ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::ReadArray<Native>(address, count)) {     \
-                records.push_back(GetInstanceFromNative(native));                                                  \
-            }                                                                                                      \
-            return records;                                                                                        \
-        }                                                                                                          \
+        static std::shared_ptr<R> GetInstance(::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress address);     \
+        static std::vector<R> GetArray(::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress address,             \
+                                       std::int32_t count);                                                        \
     };
+
+// The members GUILDS_RECORD_BODY only declares, for one record; expanded once, in the
+// namespace of the record, in a source file that sees the complete twin.
+#define GUILDS_RECORD_DEFINITIONS(R, FIELDS)                                                                       \
+    void R::CalculateMemoryBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const { \
+        allocator.CalculateBufferSection<Native>(this);                                                            \
+    }                                                                                                              \
+    void R::CalculateMemory(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator,         \
+                            const bool calculateBase) const {                                                      \
+        if (calculateBase) CalculateMemoryBase(allocator);                                                         \
+        FIELDS(GUILDS_CALC)                                                                                        \
+    }                                                                                                              \
+    R::Native R::CreateNativeBase(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const { \
+        (void)allocator;                                                                                           \
+        Native native{};                                                                                           \
+        FIELDS(GUILDS_MAKE)                                                                                        \
+        return native;                                                                                             \
+    }                                                                                                              \
+    void R::CopyPointees(::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {    \
+        (void)allocator;                                                                                           \
+        FIELDS(GUILDS_COPYLIST)                                                                                    \
+        FIELDS(GUILDS_COPYNESTED)                                                                                  \
+    }                                                                                                              \
+    void R::CopyMemory(const ::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress bufferAddress,                 \
+                       ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {      \
+        ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::Write(CreateNativeBase(allocator), bufferAddress); \
+        CopyPointees(allocator);                                                                                   \
+    }                                                                                                              \
+    R::Native R::AllocAndMarshalToCApiStruct(                                                                      \
+        ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& allocator) const {                     \
+        return ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::Read<Native>(MarshalingAllocMemory(allocator)); \
+    }                                                                                                              \
+    R::Native R::Marshaling##R##Writer::CreateNativeBase(                                                          \
+        ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const {                             \
+        return source_->CreateNativeBase(a);                                                                       \
+    }                                                                                                              \
+    R::Native R::Marshaling##R##Writer::AllocAndMarshalToCApiStruct(                                               \
+        ::Vesk::RUVO::ModuleApiBase::Marshaling::MultiLevelStructAllocator& a) const {                             \
+        return source_->AllocAndMarshalToCApiStruct(a);                                                            \
+    }                                                                                                              \
+    R R::MarshalingReader::GetInstanceFromNative(const Native& native) {                                           \
+        R record;                                                                                                  \
+        FIELDS(GUILDS_READ)                                                                                        \
+        return record;                                                                                             \
+    }                                                                                                              \
+    std::shared_ptr<R> R::MarshalingReader::GetInstance(const ::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress address) { \
+        if (address == 0) return nullptr;                                                                          \
+        return std::make_shared<R>(GetInstanceFromNative(                                                          \
+            ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::Read<Native>(address)));                      \
+    }                                                                                                              \
+    std::vector<R> R::MarshalingReader::GetArray(const ::Vesk::RUVO::ModuleApiBase::Marshaling::NativeAddress address, \
+                                                 const std::int32_t count) {                                       \
+        std::vector<R> records;                                                                                    \
+        for (const Native& native :                                                                                \
+             ::Vesk::RUVO::ModuleApiBase::Marshaling::MemoryTransfer::ReadArray<Native>(address, count)) {         \
+            records.push_back(GetInstanceFromNative(native));                                                      \
+        }                                                                                                          \
+        return records;                                                                                            \
+    }
 
 // A record with a value constructor; the parameterless one leaves every field at zero/absent.
 #define GUILDS_RECORD(R, FIELDS)                                                                                   \

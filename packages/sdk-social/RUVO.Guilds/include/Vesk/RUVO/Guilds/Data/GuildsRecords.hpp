@@ -2,13 +2,33 @@
 // The guilds module's twenty records, each generated from its field table (declared
 // order, which equality, hash and marshaling follow). Text is optional; nested records
 // and lists are shared pointers that the value constructors fill and the readers always set.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "Vesk/RUVO/Guilds/Data/GuildsEnums.hpp"
 #include "Vesk/RUVO/Guilds/Data/GuildsRecordMacros.hpp"
-#include "ruvo_guilds.h"
+
+// The C twins, complete only in the sources.
+struct Marshaling_C_API_GuildsApplication;
+struct Marshaling_C_API_GuildsApplicationList;
+struct Marshaling_C_API_GuildsCommonGuildSettings;
+struct Marshaling_C_API_GuildsConfig;
+struct Marshaling_C_API_GuildsCoreUserIds;
+struct Marshaling_C_API_GuildsCreationParams;
+struct Marshaling_C_API_GuildsGuild;
+struct Marshaling_C_API_GuildsGuildList;
+struct Marshaling_C_API_GuildsGuildMember;
+struct Marshaling_C_API_GuildsGuildSearchResult;
+struct Marshaling_C_API_GuildsGuildSearchResultList;
+struct Marshaling_C_API_GuildsInvite;
+struct Marshaling_C_API_GuildsInviteList;
+struct Marshaling_C_API_GuildsMinMaxConstraints;
+struct Marshaling_C_API_GuildsMyApplication;
+struct Marshaling_C_API_GuildsMyApplicationList;
+struct Marshaling_C_API_GuildsProperties;
+struct Marshaling_C_API_GuildsProperty;
+struct Marshaling_C_API_GuildsSearchParams;
+struct Marshaling_C_API_GuildsSuggestParams;
 
 namespace Vesk::RUVO::Guilds::Data {
 
@@ -122,48 +142,5 @@ using GuildsCommonGuildSettingsSuccessCallback = std::function<void(std::shared_
 using GuildsSearchSuccessCallback =
     std::function<void(std::shared_ptr<GuildsGuildSearchResultList> guildSearchResultList)>;
 using GuildsFailureCallback = std::function<void(GuildsResultCode resultCode)>;
-
-// The C twins' layouts.
-static_assert(sizeof(Marshaling_C_API_GuildsApplication) == 40);
-static_assert(sizeof(Marshaling_C_API_GuildsApplicationList) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsCommonGuildSettings) == 32);
-static_assert(offsetof(Marshaling_C_API_GuildsCommonGuildSettings, properties) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsConfig) == 8);
-static_assert(sizeof(Marshaling_C_API_GuildsCoreUserIds) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsCreationParams) == 48);
-static_assert(offsetof(Marshaling_C_API_GuildsCreationParams, minMemberLevel) == 20);
-static_assert(offsetof(Marshaling_C_API_GuildsCreationParams, propertiesCount) == 40);
-static_assert(sizeof(Marshaling_C_API_GuildsGuild) == 136);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, isAutoCreated) == 41);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, maxNumMembers) == 44);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, expirationTimestampMs) == 56);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, members) == 72);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, membersCount) == 80);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, inviteList) == 88);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, applicationList) == 104);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, properties) == 120);
-static_assert(offsetof(Marshaling_C_API_GuildsGuild, propertiesCount) == 128);
-static_assert(sizeof(Marshaling_C_API_GuildsGuildList) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsGuildMember) == 32);
-static_assert(offsetof(Marshaling_C_API_GuildsGuildMember, properties) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsGuildSearchResult) == 80);
-static_assert(offsetof(Marshaling_C_API_GuildsGuildSearchResult, autoJoinLimit) == 56);
-static_assert(offsetof(Marshaling_C_API_GuildsGuildSearchResult, properties) == 64);
-static_assert(sizeof(Marshaling_C_API_GuildsGuildSearchResultList) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsInvite) == 40);
-static_assert(sizeof(Marshaling_C_API_GuildsInviteList) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsMinMaxConstraints) == 8);
-static_assert(sizeof(Marshaling_C_API_GuildsMyApplication) == 176);
-static_assert(offsetof(Marshaling_C_API_GuildsMyApplication, guild) == 40);
-static_assert(sizeof(Marshaling_C_API_GuildsMyApplicationList) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsProperties) == 16);
-static_assert(sizeof(Marshaling_C_API_GuildsProperty) == 24);
-static_assert(sizeof(Marshaling_C_API_GuildsSearchParams) == 56);
-static_assert(offsetof(Marshaling_C_API_GuildsSearchParams, realm) == 16);
-static_assert(offsetof(Marshaling_C_API_GuildsSearchParams, canIncludeOwnGuild) == 32);
-static_assert(offsetof(Marshaling_C_API_GuildsSearchParams, properties) == 40);
-static_assert(sizeof(Marshaling_C_API_GuildsSuggestParams) == 40);
-static_assert(offsetof(Marshaling_C_API_GuildsSuggestParams, properties) == 24);
-static_assert(sizeof(GuildsModule) == 368);
 
 }  // namespace Vesk::RUVO::Guilds::Data

@@ -4,15 +4,26 @@
 // using the preprocessing directive 'EXCLUDE_RUVO_SOCIAL_MESSAGING' and cannot be
 // instantiated.". The operations and callback entries keep the shape of the other bindings.
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/ActionMultiParams.hpp"
+#include "Vesk/RUVO/ModuleApiBase/ModuleType.hpp"
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 #include "Vesk/RUVO/SocialMessaging/API/ISocialMessaging.hpp"
 
 namespace Vesk::RUVO::SocialMessaging::API {
 
+struct SocialMessagingDescriptor {
+    static constexpr std::string_view ModuleName = "SocialMessaging";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::UrlProvider, ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::SessionKeyProvider, ModuleApiBase::ModuleType::Timer};
+    static constexpr const char* ExclusionDirective = "EXCLUDE_RUVO_SOCIAL_MESSAGING";
+};
+
 class SocialMessaging : public ModuleApiBase::RuvoModule, public ISocialMessaging {
 public:
+    using Descriptor = SocialMessagingDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     static constexpr std::int32_t RuvoSocialMessagingApiSendMessageOnResponseId = 0;
@@ -25,7 +36,6 @@ public:
 
     SocialMessaging(Dependency logger, Dependency urlProvider, Dependency jsonRpc, Dependency sessionKeyProvider,
                     Dependency timer, DispatcherPtr callbackThreadDispatcher = nullptr);
-    ~SocialMessaging() override = default;
 
     std::int64_t SendMessage(const std::shared_ptr<Data::SocialMessagingSendMessage>& message,
                              const std::shared_ptr<Data::SocialMessagingCoreUserIds>& toCoreUserIds,
@@ -56,10 +66,6 @@ public:
     static void RuvoSocialMessagingApiRequestMessageTypePropertiesOnSuccess(
         const Data::Marshaling_C_API_SocialMessagingMessageTypePropertiesList* propertiesList, void* userData) noexcept;
     static void RuvoSocialMessagingApiRequestMessageTypePropertiesOnFailure(std::int32_t result, void* userData) noexcept;
-
-protected:
-    // No native free function exists to call.
-    void ReleaseUnmanagedResources() override {}
 
 private:
     HandlerPtr Register(std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,

@@ -1,41 +1,41 @@
 #pragma once
 // The core-user-id provider over libruvo-cuid-provider (48-byte block, four entries).
-#include <memory>
+#include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/CuidProvider/API/ICuidProvider.hpp"
-#include "Vesk/RUVO/CuidProvider/Native/NativeRuvo.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct CuidProviderModule;
 
 namespace Vesk::RUVO::CuidProvider::API {
 
-static_assert(sizeof(CuidProviderModule) == 48);
+struct CuidProviderDescriptor {
+    using Block = ::CuidProviderModule;
+    static constexpr std::string_view ModuleName = "CuidProvider";
+    static constexpr const char* LibraryName = "libruvo-cuid-provider";
+    static constexpr const char* InstantiateSymbol = "ruvo_cuid_provider_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_cuid_provider_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {ModuleApiBase::ModuleType::Logger};
+};
 
-class CuidProvider : public ModuleApiBase::RuvoModule, public ICuidProvider {
+class CuidProvider : public ModuleApiBase::Bindings::NativeModule<CuidProviderDescriptor>,
+                     public ICuidProvider {
 public:
+    using Descriptor = CuidProviderDescriptor;
     static constexpr std::int32_t RuvoCuidProviderApiSubscribeCallbackId = 0;
 
     // A null logger is passed as 0. No instance throws "Unable to instantiate CuidProvider Module.".
     explicit CuidProvider(const ModuleApiBase::IRuvoModule* logger,
-                          std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr);
-    ~CuidProvider() override = default;
+                          DispatcherPtr callbackThreadDispatcher = nullptr);
 
-    std::int64_t Subscribe(
-        Data::CuidChangedCallback callback,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int64_t Subscribe(Data::CuidChangedCallback callback, HandlerPtr& nativeAllocationsHandler,
+                           DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void Unsubscribe(std::int64_t handle) override;
     std::int64_t Get() override;
     void Set(std::int64_t coreUserId) override;
 
     static void RuvoCuidProviderApiSubscribeCallback(std::int64_t coreUserId, void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    CuidProviderModule nativeInstance_{};
-    std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::CuidProvider::API

@@ -2,20 +2,16 @@
 // The health monitor's configuration: the interval in milliseconds and whether the native
 // performance monitor runs. Its C mirror is 16 bytes (an int64 and a one-byte boolean,
 // padded), passed to the library by value.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_health_monitor.h"
+
+struct Marshaling_C_API_HealthMonitorConfig;
 
 namespace Vesk::RUVO::HealthMonitor::Data {
 
 using ::Marshaling_C_API_HealthMonitorConfig;
-
-static_assert(sizeof(Marshaling_C_API_HealthMonitorConfig) == 16);
-static_assert(offsetof(Marshaling_C_API_HealthMonitorConfig, interval) == 0);
-static_assert(offsetof(Marshaling_C_API_HealthMonitorConfig, performanceMonitorEnabled) == 8);
 
 class HealthMonitorConfig {
 public:

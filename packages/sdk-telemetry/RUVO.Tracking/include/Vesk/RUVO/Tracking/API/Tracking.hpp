@@ -4,47 +4,60 @@
 // nothing. Its fourteen dependencies reach the library only as native instance pointers
 // (0 for a null one), so they are taken as modules of any kind, in the library's order.
 #include <cstdint>
-#include <memory>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/Tracking/API/ITracking.hpp"
-#include "Vesk/RUVO/Tracking/Native/NativeRuvo.hpp"
+
+struct TrackingModule;
 
 namespace Vesk::RUVO::Tracking::API {
 
-static_assert(sizeof(TrackingModule) == 48);
+struct TrackingDescriptor {
+    using Block = ::TrackingModule;
+    static constexpr std::string_view ModuleName = "Tracking";
+    static constexpr const char* LibraryName = "libruvo-tracking";
+    static constexpr const char* InstantiateSymbol = "ruvo_tracking_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_tracking_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::CuidProvider,
+        ModuleApiBase::ModuleType::Logger,
+        ModuleApiBase::ModuleType::SignInSourceProvider,
+        ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::Time,
+        ModuleApiBase::ModuleType::TaskQueue,
+        ModuleApiBase::ModuleType::Timer,
+        ModuleApiBase::ModuleType::Http,
+        ModuleApiBase::ModuleType::VeskHttpHeaders,
+        ModuleApiBase::ModuleType::JsonRpc,
+        ModuleApiBase::ModuleType::SessionKeyProvider,
+        ModuleApiBase::ModuleType::UrlProvider,
+        ModuleApiBase::ModuleType::RootDirProvider,
+        ModuleApiBase::ModuleType::FileSystem};
+};
 
-class Tracking : public ModuleApiBase::RuvoModule, public ITracking {
+class Tracking : public ModuleApiBase::Bindings::NativeModule<TrackingDescriptor>, public ITracking {
 public:
+    using Descriptor = TrackingDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
     static constexpr std::int32_t RuvoTrackingApiSubscribeEventCallbackId = 0;
 
     // No instance throws "Unable to instantiate Tracking Module.".
     Tracking(Dependency cuidProvider, Dependency logger, Dependency signInSourceProvider,
-             Dependency trackingIdProvider, Dependency time, Dependency taskQueue, Dependency timer, Dependency http,
-             Dependency veskHttpHeaders, Dependency jsonRpc, Dependency sessionKeyProvider, Dependency urlProvider,
-             Dependency rootDirProvider, Dependency fileSystem,
-             std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr);
-    ~Tracking() override = default;
+             Dependency trackingIdProvider, Dependency time, Dependency taskQueue, Dependency timer,
+             Dependency http, Dependency veskHttpHeaders, Dependency jsonRpc, Dependency sessionKeyProvider,
+             Dependency urlProvider, Dependency rootDirProvider, Dependency fileSystem,
+             DispatcherPtr callbackThreadDispatcher = nullptr);
 
     void TrackEvent(const std::string& data) override;
     void BlockingTrackEvent(const std::string& data) override;
-    std::int64_t SubscribeEvent(
-        std::int64_t eventId, Data::TrackingEventCallback callback,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int64_t SubscribeEvent(std::int64_t eventId, Data::TrackingEventCallback callback,
+                                HandlerPtr& nativeAllocationsHandler,
+                                DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void CancelSubscription(std::int64_t subscriptionId) override;
 
     static void RuvoTrackingApiSubscribeEventCallback(std::int64_t eventId, const char* theEvent,
                                                       void* userData) noexcept;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    TrackingModule nativeInstance_{};
-    std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::Tracking::API

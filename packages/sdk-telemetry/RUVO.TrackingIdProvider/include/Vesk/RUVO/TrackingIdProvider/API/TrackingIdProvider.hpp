@@ -4,27 +4,31 @@
 // exists so its instance can be handed to tracking and other libraries. Its six entries
 // (64-byte block) are not bound.
 #include <cstdint>
+#include <string_view>
 
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
-#include "Vesk/RUVO/TrackingIdProvider/Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct TrackingIdProviderModule;
 
 namespace Vesk::RUVO::TrackingIdProvider::API {
 
-static_assert(sizeof(TrackingIdProviderModule) == 64);
+struct TrackingIdProviderDescriptor {
+    using Block = ::TrackingIdProviderModule;
+    static constexpr std::string_view ModuleName = "TrackingIdProvider";
+    static constexpr const char* LibraryName = "libruvo-tracking-id-provider";
+    static constexpr const char* InstantiateSymbol = "ruvo_tracking_id_provider_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_tracking_id_provider_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {ModuleApiBase::ModuleType::Logger,
+                                                                 ModuleApiBase::ModuleType::DeviceInfo};
+};
 
-class TrackingIdProvider : public ModuleApiBase::RuvoModule {
+class TrackingIdProvider : public ModuleApiBase::Bindings::NativeModule<TrackingIdProviderDescriptor> {
 public:
+    using Descriptor = TrackingIdProviderDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     // Null modules are passed as 0. No instance throws "Unable to instantiate TrackingIdProvider Module.".
     TrackingIdProvider(Dependency logger, Dependency deviceInfo, std::int32_t veskAppId);
-    ~TrackingIdProvider() override = default;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
 };
 
 }  // namespace Vesk::RUVO::TrackingIdProvider::API

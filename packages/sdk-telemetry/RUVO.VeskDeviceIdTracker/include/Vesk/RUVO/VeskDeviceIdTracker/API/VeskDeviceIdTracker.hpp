@@ -1,30 +1,36 @@
 #pragma once
 // The device-id tracker over libruvo-vesk-device-id-tracker (24-byte block, one entry).
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include <string_view>
+
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/VeskDeviceIdTracker/API/IVeskDeviceIdTracker.hpp"
-#include "Vesk/RUVO/VeskDeviceIdTracker/Native/NativeRuvo.hpp"
+
+struct VeskDeviceIdTrackerModule;
 
 namespace Vesk::RUVO::VeskDeviceIdTracker::API {
 
-static_assert(sizeof(VeskDeviceIdTrackerModule) == 24);
+struct VeskDeviceIdTrackerDescriptor {
+    using Block = ::VeskDeviceIdTrackerModule;
+    static constexpr std::string_view ModuleName = "VeskDeviceIdTracker";
+    static constexpr const char* LibraryName = "libruvo-vesk-device-id-tracker";
+    static constexpr const char* InstantiateSymbol = "ruvo_vesk_device_id_tracker_instantiate_android";
+    static constexpr const char* FreeSymbol = "ruvo_vesk_device_id_tracker_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::TrackingIdProvider,
+        ModuleApiBase::ModuleType::Tracking, ModuleApiBase::ModuleType::AndroidActivityProvider};
+};
 
-class VeskDeviceIdTracker : public ModuleApiBase::RuvoModule, public IVeskDeviceIdTracker {
+class VeskDeviceIdTracker : public ModuleApiBase::Bindings::NativeModule<VeskDeviceIdTrackerDescriptor>,
+                            public IVeskDeviceIdTracker {
 public:
+    using Descriptor = VeskDeviceIdTrackerDescriptor;
     using Dependency = const ModuleApiBase::IRuvoModule*;
 
     // Null modules are passed as 0. No instance throws "Unable to instantiate VeskDeviceIdTracker Module.".
     VeskDeviceIdTracker(Dependency logger, Dependency trackingIdProvider, Dependency tracking,
                         Dependency androidActivityProvider);
-    ~VeskDeviceIdTracker() override = default;
 
     std::int64_t GetId() override;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    VeskDeviceIdTrackerModule nativeInstance_{};
 };
 
 }  // namespace Vesk::RUVO::VeskDeviceIdTracker::API

@@ -1,18 +1,14 @@
 #pragma once
 // The identity library's configuration: retries, their interval, cloud storage and the
 // account importer. 24 bytes in C, passed by value.
-#include <cstddef>
 #include <cstdint>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_identity.h"
+
+// The library's C records, declared only: the sources that convert them include its header.
+struct Marshaling_C_API_IdentityConfig;
 
 namespace Vesk::RUVO::Identity::Data {
-
-static_assert(sizeof(Marshaling_C_API_IdentityConfig) == 24);
-static_assert(offsetof(Marshaling_C_API_IdentityConfig, retryInterval) == 8);
-static_assert(offsetof(Marshaling_C_API_IdentityConfig, cloudStorageEnabled) == 16);
-static_assert(offsetof(Marshaling_C_API_IdentityConfig, accountImporterEnabled) == 17);
 
 struct IdentityConstants {
     static constexpr std::int64_t RUVO_IDENTITY_DEFAULT_RETRY_INTERVAL_MILLISECONDS = 200;

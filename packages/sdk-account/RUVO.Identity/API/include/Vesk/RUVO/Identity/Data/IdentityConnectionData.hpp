@@ -6,12 +6,11 @@
 
 #include "Vesk/RUVO/Identity/Data/IdentityEnums.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_identity.h"
+
+// The library's C records, declared only: the sources that convert them include its header.
+struct Marshaling_C_API_IdentityConnectionData;
 
 namespace Vesk::RUVO::Identity::Data {
-
-static_assert(sizeof(Marshaling_C_API_IdentityConnectionData) == 40);
-static_assert(offsetof(Marshaling_C_API_IdentityConnectionData, sessionKey) == 32);
 
 struct IdentityConnectionData {
     std::int64_t CoreUserId = 0;

@@ -3,7 +3,6 @@
 // account, one authentication method and the list of them, a merge status, and the
 // account an email sign-in produced. Equality is field by field (texts by value, two nulls
 // equal); the hash starts at 2 and takes hash * 397 ^ field for every present field.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,19 +10,17 @@
 
 #include "Vesk/RUVO/Identity/Data/IdentityEnums.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_identity.h"
+
+// The library's C records, declared only: the sources that convert them include its header.
+struct Marshaling_C_API_IdentityAccountData;
+struct Marshaling_C_API_IdentityAuthenticationInfo;
+struct Marshaling_C_API_IdentityAuthenticationInfoList;
+struct Marshaling_C_API_IdentityAuthenticationMergeStatusData;
+struct Marshaling_C_API_IdentityData;
 
 namespace Vesk::RUVO::Identity::Data {
 
 namespace Marshaling = ModuleApiBase::Marshaling;
-
-static_assert(sizeof(Marshaling_C_API_IdentityAccountData) == 48);
-static_assert(offsetof(Marshaling_C_API_IdentityAccountData, authenticationMethod) == 40);
-static_assert(sizeof(Marshaling_C_API_IdentityAuthenticationInfo) == 8);
-static_assert(sizeof(Marshaling_C_API_IdentityAuthenticationInfoList) == 16);
-static_assert(offsetof(Marshaling_C_API_IdentityAuthenticationInfoList, count) == 8);
-static_assert(sizeof(Marshaling_C_API_IdentityAuthenticationMergeStatusData) == 24);
-static_assert(sizeof(Marshaling_C_API_IdentityData) == 16);
 
 struct IdentityAccountData {
     std::int64_t UserId = 0;
