@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+#include "ruvo_commons.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/ItemDeliverer/API/ItemDeliverer.hpp>
