@@ -10,7 +10,7 @@
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
 
-// The library's C record, defined by its header; only the record's sources read it.
+// The library's C record, declared only: the sources that lay it out include its C header.
 struct Marshaling_C_API_TaskQueueConfig;
 
 namespace Vesk::RUVO::TaskQueue::Data {
