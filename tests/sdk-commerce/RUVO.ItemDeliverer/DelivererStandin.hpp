@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+#include "ruvo_commons.h"
 #include "ruvo_item_deliverer.h"
 
 #include <TestSupport/RuvoStandins.hpp>

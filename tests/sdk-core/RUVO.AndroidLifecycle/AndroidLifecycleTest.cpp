@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_android_lifecycle.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/AndroidLifecycle/API/AndroidLifecycle.hpp>

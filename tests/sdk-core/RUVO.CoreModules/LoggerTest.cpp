@@ -1,5 +1,6 @@
 // The logger binding over its stand-in, and the module base it shows.
 #include <gtest/gtest.h>
+#include "ruvo_logger.h"
 
 #include <cstdlib>
 

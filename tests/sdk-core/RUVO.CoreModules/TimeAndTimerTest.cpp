@@ -1,6 +1,7 @@
 // Time and timer keep only their instance; their dependencies reach the library in order.
 #include <gtest/gtest.h>
 #include "ruvo_time.h"
+#include "ruvo_timer.h"
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>

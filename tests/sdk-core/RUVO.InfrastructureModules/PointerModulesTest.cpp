@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include "ruvo_file_system.h"
+#include "ruvo_root_dir_provider.h"
+#include "ruvo_url_launcher.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/AndroidActivityProvider/API/AndroidActivityProvider.hpp>

@@ -1,5 +1,6 @@
 // The task queue's configuration as the model record: hash, equality, its 48-byte image.
 #include <gtest/gtest.h>
+#include "ruvo_task_queue.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 // The task queue binding over its stand-in: construction, the two handlers' threads,
 // the callback ids, disposal and use after disposal.
 #include <gmock/gmock.h>
+#include "ruvo_task_queue.h"
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ruvo_commons.h"
 #include <unistd.h>
 
 #include <Engine/Application.hpp>

@@ -1,33 +1,19 @@
 #include "Vesk/RUVO/AndroidInfo/API/AndroidInfo.hpp"
 
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_android_info.h"
 
-namespace Vesk::RUVO::AndroidInfo {
+namespace Vesk::RUVO::AndroidInfo::API {
 
-namespace Marshaling = ModuleApiBase::Marshaling;
+using ModuleApiBase::NativeInstanceOf;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(AndroidInfoDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_android_info_instantiate)>("ruvo_android_info_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_android_info_free)>("ruvo_android_info_free");
-    return native;
+// The native library's layout: the state pair, then the function table.
+static_assert(sizeof(AndroidInfoModule) == 56);
+
+AndroidInfo::AndroidInfo(
+    const Logger::API::Logger* const logger, const TaskQueue::API::TaskQueue* const taskQueue,
+    const AndroidActivityProvider::API::AndroidActivityProvider* const androidActivityProvider) {
+    Instantiate<decltype(&::ruvo_android_info_instantiate)>(
+        NativeInstanceOf(logger), NativeInstanceOf(taskQueue), NativeInstanceOf(androidActivityProvider));
 }
 
-namespace API {
-
-AndroidInfo::AndroidInfo(const Logger::API::Logger* logger, const TaskQueue::API::TaskQueue* taskQueue, const AndroidActivityProvider::API::AndroidActivityProvider* androidActivityProvider) : native_(Native::NativeRuvo::Load()) {
-    AndroidInfoModule* const instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(taskQueue), ModuleApiBase::NativeInstanceOf(androidActivityProvider));
-    const auto address = Marshaling::ToAddress(instance);
-    // Only the block's presence is checked: no entry is bound.
-    if (!Marshaling::IntPtrExtensions::AsStruct<AndroidInfoModule>(address)) {
-        ModuleApiBase::ThrowUnableToInstantiate("AndroidInfo");
-    }
-    SetNativeInstancePtr(address, native_.library);
-}
-
-void AndroidInfo::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<AndroidInfoModule*>(NativeInstancePtr())); }
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::AndroidInfo
+}  // namespace Vesk::RUVO::AndroidInfo::API

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Vesk/RUVO/Assert/Native/NativeRuvo.hpp"
+#include "../Native/NativeRuvo.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 
@@ -82,9 +83,8 @@ void API::Assert::RuvoAssertHandlerCallback(const char* const filename, const st
                                             void* const userData) noexcept {
     ModuleApiBase::Callbacks::RunCallbackEntry("Assert.RuvoAssertHandlerCallback", userData, CallbackId, [&] {
         using Marshaling::IntPtrExtensions;
-        return std::vector<std::any>{std::any(IntPtrExtensions::AsString(Marshaling::ToAddress(filename))),
-                                     std::any(line), std::any(condition),
-                                     std::any(IntPtrExtensions::AsString(Marshaling::ToAddress(expression)))};
+        return ModuleApiBase::Bindings::Box(IntPtrExtensions::AsString(Marshaling::ToAddress(filename)), line,
+                                            condition, IntPtrExtensions::AsString(Marshaling::ToAddress(expression)));
     });
 }
 

@@ -1,33 +1,19 @@
 #include "Vesk/RUVO/FileSystem/API/FileSystem.hpp"
 
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_file_system.h"
 
-namespace Vesk::RUVO::FileSystem {
+namespace Vesk::RUVO::FileSystem::API {
 
-namespace Marshaling = ModuleApiBase::Marshaling;
+using ModuleApiBase::NativeInstanceOf;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(FileSystemDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_file_system_instantiate_android)>("ruvo_file_system_instantiate_android");
-    native.Free = native.library->Symbol<decltype(&::ruvo_file_system_free)>("ruvo_file_system_free");
-    return native;
+// The native library's layout: the state pair, then the function table.
+static_assert(sizeof(FileSystemModule) == 200);
+
+FileSystem::FileSystem(const Logger::API::Logger* const logger,
+                       const TaskQueue::API::TaskQueue* const taskQueue,
+                       const AndroidActivityProvider::API::AndroidActivityProvider* const activityProvider) {
+    Instantiate<decltype(&::ruvo_file_system_instantiate_android)>(
+        NativeInstanceOf(logger), NativeInstanceOf(taskQueue), NativeInstanceOf(activityProvider));
 }
 
-namespace API {
-
-FileSystem::FileSystem(const Logger::API::Logger* logger, const TaskQueue::API::TaskQueue* taskQueue, const AndroidActivityProvider::API::AndroidActivityProvider* activityProvider) : native_(Native::NativeRuvo::Load()) {
-    FileSystemModule* const instance = native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(taskQueue), ModuleApiBase::NativeInstanceOf(activityProvider));
-    const auto address = Marshaling::ToAddress(instance);
-    // Only the block's presence is checked: no entry is bound.
-    if (!Marshaling::IntPtrExtensions::AsStruct<FileSystemModule>(address)) {
-        ModuleApiBase::ThrowUnableToInstantiate("FileSystem");
-    }
-    SetNativeInstancePtr(address, native_.library);
-}
-
-void FileSystem::ReleaseUnmanagedResources() { native_.Free(reinterpret_cast<FileSystemModule*>(NativeInstancePtr())); }
-
-}  // namespace API
-
-}  // namespace Vesk::RUVO::FileSystem
+}  // namespace Vesk::RUVO::FileSystem::API

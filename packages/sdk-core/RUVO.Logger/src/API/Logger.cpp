@@ -2,56 +2,71 @@
 
 #include <string>
 
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Marshaling/NativeAddress.hpp"
+#include "ruvo_logger.h"
 
 namespace Vesk::RUVO::Logger::API {
 
 namespace {
 
-const char* CText(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
+const char* CText(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
+
+// One line through the table's log or logf entry (the two take the same arguments).
+void Write(const LoggerModule& native, const decltype(LoggerApi::log) entry,
+           const std::optional<std::string>& filename, const std::int32_t line, const Data::LoggerLevel level,
+           const std::optional<std::string>& moduleName, const std::optional<std::string>& message) {
+    entry(native.state, CText(filename), line, static_cast<::LoggerLevel>(level), CText(moduleName),
+          CText(message));
+}
 
 }  // namespace
 
-Logger::Logger(const Data::LoggerLevel level) : native_(Native::NativeRuvo::Load()) {
-    LoggerModule* const instance = native_.Instantiate(static_cast<::LoggerLevel>(level));
-    const auto block = ModuleApiBase::Marshaling::IntPtrExtensions::AsStruct<LoggerModule>(
-        ModuleApiBase::Marshaling::ToAddress(instance));
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("Logger");
+Logger::Logger(const Data::LoggerLevel level)
+    : library_(ModuleApiBase::Native::NativeLibrary::Load(Descriptor::LibraryName)) {
+    const auto instantiate =
+        library_->Symbol<decltype(&::ruvo_logger_instantiate)>(Descriptor::InstantiateSymbol);
+    free_ = library_->Symbol<decltype(&::ruvo_logger_free)>(Descriptor::FreeSymbol);
+    LoggerModule* const instance = instantiate(static_cast<::LoggerLevel>(level));
+    if (instance == nullptr) {
+        ModuleApiBase::ThrowUnableToInstantiate(Descriptor::ModuleName);
     }
-    AdoptBlock(*block, ModuleApiBase::Marshaling::ToAddress(instance));
+    AdoptBlock(*instance, ModuleApiBase::Marshaling::ToAddress(instance));
 }
 
 void Logger::AdoptBlock(const LoggerModule& block, const std::intptr_t instance) {
-    SetNativeInstancePtr(instance, native_.library);
-    nativeInstance_ = block;
-    logDelegate_ = nativeInstance_.api.log;
-    logfDelegate_ = nativeInstance_.api.logf;
-    getLogLevelDelegate_ = nativeInstance_.api.get_log_level;
+    SetNativeInstancePtr(instance, library_);
+    block_ = &block;
 }
 
-void Logger::Log(const std::optional<std::string>& filename, const std::int32_t line, const Data::LoggerLevel level,
-                 const std::optional<std::string>& moduleName, const std::optional<std::string>& message) {
-    ThrowIfDisposed("Logger");
-    logDelegate_(nativeInstance_.state, CText(filename), line, static_cast<::LoggerLevel>(level), CText(moduleName),
-                 CText(message));
+const LoggerModule& Logger::Native() const {
+    ThrowIfDisposed(Descriptor::ModuleName);
+    return *block_;
 }
 
-void Logger::Logf(const std::optional<std::string>& filename, const std::int32_t line, const Data::LoggerLevel level,
-                  const std::optional<std::string>& moduleName, const std::optional<std::string>& message) {
-    ThrowIfDisposed("Logger");
-    logfDelegate_(nativeInstance_.state, CText(filename), line, static_cast<::LoggerLevel>(level), CText(moduleName),
-                  CText(message));
+void Logger::Log(const std::optional<std::string>& filename, const std::int32_t line,
+                 const Data::LoggerLevel level, const std::optional<std::string>& moduleName,
+                 const std::optional<std::string>& message) {
+    const LoggerModule& native = Native();
+    Write(native, native.api.log, filename, line, level, moduleName, message);
+}
+
+void Logger::Logf(const std::optional<std::string>& filename, const std::int32_t line,
+                  const Data::LoggerLevel level, const std::optional<std::string>& moduleName,
+                  const std::optional<std::string>& message) {
+    const LoggerModule& native = Native();
+    Write(native, native.api.logf, filename, line, level, moduleName, message);
 }
 
 Data::LoggerLevel Logger::GetLogLevel() {
-    ThrowIfDisposed("Logger");
-    return static_cast<Data::LoggerLevel>(getLogLevelDelegate_(nativeInstance_.state));
+    const LoggerModule& native = Native();
+    return static_cast<Data::LoggerLevel>(native.api.get_log_level(native.state));
 }
 
 void Logger::ReleaseUnmanagedResources() {
-    if (native_.Free != nullptr) {
-        native_.Free(reinterpret_cast<LoggerModule*>(NativeInstancePtr()));
+    if (free_ != nullptr) {
+        free_(reinterpret_cast<LoggerModule*>(NativeInstancePtr()));
     }
 }
 

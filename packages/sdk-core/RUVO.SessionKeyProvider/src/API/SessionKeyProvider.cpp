@@ -3,26 +3,9 @@
 #include <any>
 #include <vector>
 
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/CallbackEntry.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
+#include "ruvo_session_key_provider.h"
 
-namespace Vesk::RUVO::SessionKeyProvider {
-
-namespace Marshaling = ModuleApiBase::Marshaling;
-using ModuleApiBase::Callbacks::NativeAllocationsManager;
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(SessionKeyProviderDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_session_key_provider_instantiate)>(
-        "ruvo_session_key_provider_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_session_key_provider_free)>("ruvo_session_key_provider_free");
-    return native;
-}
-
-namespace API {
+namespace Vesk::RUVO::SessionKeyProvider::API {
 
 namespace {
 
@@ -33,62 +16,44 @@ std::optional<std::string> CopyText(const char* const text) {
 }  // namespace
 
 SessionKeyProvider::SessionKeyProvider(const Logger::API::Logger* const logger,
-                                       std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher)
-    : native_(Native::NativeRuvo::Load()),
-      callbackThreadDispatcher_(callbackThreadDispatcher
-                                    ? std::move(callbackThreadDispatcher)
-                                    : std::make_shared<ModuleApiBase::Threading::DirectThreadDispatcher>()) {
-    SessionKeyProviderModule* const instance =
-        native_.Instantiate(Marshaling::ToPointer(logger != nullptr ? logger->NativeInstancePtr() : 0));
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<SessionKeyProviderModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("SessionKeyProvider");
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
+                                       DispatcherPtr callbackThreadDispatcher)
+    : NativeModule(std::move(callbackThreadDispatcher)) {
+    Instantiate<decltype(&::ruvo_session_key_provider_instantiate)>(ModuleApiBase::NativeInstanceOf(logger));
 }
 
-std::int64_t SessionKeyProvider::Subscribe(
-    Data::SessionKeyChangedCallback callback,
-    std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-    std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher) {
-    ThrowIfDisposed("SessionKeyProvider");
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    NativeAllocationsManager::RegisterCallback(
+std::int64_t SessionKeyProvider::Subscribe(Data::SessionKeyChangedCallback callback,
+                                           HandlerPtr& nativeAllocationsHandler,
+                                           DispatcherPtr callbackThreadDispatcher) {
+    return CallWithCallback(
         nativeAllocationsHandler, RuvoSessionKeyProviderApiSubscribeCallbackId,
         [callback = std::move(callback)](const std::vector<std::any>& arguments) {
             if (callback) {
                 callback(std::any_cast<std::optional<std::string>>(arguments.at(0)));
             }
         },
-        callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_);
-    return nativeInstance_.api.subscribe(
-        nativeInstance_.state, &RuvoSessionKeyProviderApiSubscribeCallback,
-        Marshaling::ToPointer(NativeAllocationsManager::GetAddress(nativeAllocationsHandler)));
+        std::move(callbackThreadDispatcher),
+        [](const Block& native, void* const userData) {
+            return native.api.subscribe(native.state, &RuvoSessionKeyProviderApiSubscribeCallback, userData);
+        });
 }
 
 void SessionKeyProvider::Unsubscribe(const std::int64_t handlerId) {
-    ThrowIfDisposed("SessionKeyProvider");
-    nativeInstance_.api.unsubscribe(nativeInstance_.state, handlerId);
+    const Block& native = Native();
+    native.api.unsubscribe(native.state, handlerId);
 }
 
 std::optional<std::string> SessionKeyProvider::Get() {
-    ThrowIfDisposed("SessionKeyProvider");
-    char* const key = nativeInstance_.api.get(nativeInstance_.state);
+    const Block& native = Native();
+    char* const key = native.api.get(native.state);
     std::optional<std::string> copy = CopyText(key);
     // Handed back in every case, a null pointer included, so the library takes its text back.
-    nativeInstance_.api.free_session_key(nativeInstance_.state, key);
+    native.api.free_session_key(native.state, key);
     return copy;
 }
 
 void SessionKeyProvider::Set(const std::optional<std::string>& sessionKey) {
-    ThrowIfDisposed("SessionKeyProvider");
-    nativeInstance_.api.set(nativeInstance_.state, sessionKey ? sessionKey->c_str() : nullptr);
-}
-
-void SessionKeyProvider::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<SessionKeyProviderModule*>(NativeInstancePtr()));
+    const Block& native = Native();
+    native.api.set(native.state, sessionKey ? sessionKey->c_str() : nullptr);
 }
 
 void SessionKeyProvider::RuvoSessionKeyProviderApiSubscribeCallback(const char* const sessionKey,
@@ -101,12 +66,8 @@ void SessionKeyProvider::RuvoSessionKeyProviderApiSubscribeCallback(const char* 
     } catch (...) {
         return;
     }
-    ModuleApiBase::Callbacks::RunCallbackEntry(
-        "SessionKeyProvider.RuvoSessionKeyProviderApiSubscribeCallback", userData,
-        RuvoSessionKeyProviderApiSubscribeCallbackId,
-        [key = std::move(key)] { return std::vector<std::any>{std::any(key)}; });
+    Deliver("SessionKeyProvider.RuvoSessionKeyProviderApiSubscribeCallback", userData,
+            RuvoSessionKeyProviderApiSubscribeCallbackId, [&key] { return std::move(key); });
 }
 
-}  // namespace API
-
-}  // namespace Vesk::RUVO::SessionKeyProvider
+}  // namespace Vesk::RUVO::SessionKeyProvider::API

@@ -1,13 +1,13 @@
 #include "Vesk/RUVO/SignInClientProvider/API/SignInClientProvider.hpp"
 
-namespace Vesk::RUVO::SignInClientProvider {
+#include <type_traits>
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(SignInClientProviderDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_sign_in_client_provider_instantiate)>("ruvo_sign_in_client_provider_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_sign_in_client_provider_free)>("ruvo_sign_in_client_provider_free");
-    return native;
-}
+#include "ruvo_sign_in_client_provider.h"
 
-}  // namespace Vesk::RUVO::SignInClientProvider
+static_assert(sizeof(SignInClientProviderModule) == 48);
+static_assert(std::is_same_v<decltype(&::ruvo_sign_in_client_provider_instantiate),
+                             SignInClientProviderModule* (*)(void*)>);
+
+template class Vesk::RUVO::ModuleApiBase::Bindings::ValueProviderModule<
+    Vesk::RUVO::SignInClientProvider::API::ISignInClientProvider,
+    Vesk::RUVO::SignInClientProvider::API::SignInClientProviderDescriptor>;

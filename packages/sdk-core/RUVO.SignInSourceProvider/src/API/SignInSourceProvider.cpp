@@ -1,13 +1,13 @@
 #include "Vesk/RUVO/SignInSourceProvider/API/SignInSourceProvider.hpp"
 
-namespace Vesk::RUVO::SignInSourceProvider {
+#include <type_traits>
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(SignInSourceProviderDllImportName);
-    native.Instantiate = native.library->Symbol<decltype(&::ruvo_sign_in_source_provider_instantiate)>("ruvo_sign_in_source_provider_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_sign_in_source_provider_free)>("ruvo_sign_in_source_provider_free");
-    return native;
-}
+#include "ruvo_sign_in_source_provider.h"
 
-}  // namespace Vesk::RUVO::SignInSourceProvider
+static_assert(sizeof(SignInSourceProviderModule) == 48);
+static_assert(std::is_same_v<decltype(&::ruvo_sign_in_source_provider_instantiate),
+                             SignInSourceProviderModule* (*)(void*)>);
+
+template class Vesk::RUVO::ModuleApiBase::Bindings::ValueProviderModule<
+    Vesk::RUVO::SignInSourceProvider::API::ISignInSourceProvider,
+    Vesk::RUVO::SignInSourceProvider::API::SignInSourceProviderDescriptor>;

@@ -1,11 +1,24 @@
 #include "Vesk/RUVO/TaskQueue/Data/TaskQueueConfig.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/RecordHash.hpp"
+#include "ruvo_task_queue.h"
 
 namespace Vesk::RUVO::TaskQueue::Data {
+
+// The native library's layout: 48 bytes, natural alignment.
+static_assert(sizeof(Marshaling_C_API_TaskQueueConfig) == 48);
+static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, performanceDataFilename) == 0);
+static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, performanceDataAppendToExisting) == 8);
+static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, performanceDataSectionLabel) == 16);
+static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, processTasksTimeLimitMys) == 24);
+static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, notificationTimeoutSeconds) == 32);
+static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, singleThreadedTaskQueue) == 40);
+static_assert(sizeof(ModuleApiBase::Marshaling::BlittableBoolean) ==
+              sizeof(Marshaling_C_API_TaskQueueConfig::performanceDataAppendToExisting));
 
 namespace Marshaling = ModuleApiBase::Marshaling;
 using Marshaling::MemoryTransfer;

@@ -6,64 +6,20 @@
 #include <Runtime/Exceptions.hpp>
 
 #include "Vesk/RUVO/ModuleApiBase/Helpers/AutoAllocHGlobal.hpp"
-#include "Vesk/RUVO/ModuleApiBase/Marshaling/IntPtrExtensions.hpp"
+#include "ruvo_url_provider.h"
 
-namespace Vesk::RUVO::UrlProvider {
+namespace Vesk::RUVO::UrlProvider::API {
 
-namespace Marshaling = ModuleApiBase::Marshaling;
+using ModuleApiBase::NativeInstanceOf;
 
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(UrlProviderDllImportName);
-    native.Instantiate =
-        native.library->Symbol<decltype(&::ruvo_url_provider_instantiate)>("ruvo_url_provider_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_url_provider_free)>("ruvo_url_provider_free");
-    return native;
-}
+namespace {
 
-namespace API {
-
-UrlProvider::UrlProvider(const Logger::API::Logger* const logger,
-                         const SessionKeyProvider::API::SessionKeyProvider* const session,
-                         const std::string& jsonRpcEndpoint, const std::string& trackingEndpoint,
-                         const std::string& directMessageEndpoint)
-    : native_(Native::NativeRuvo::Load()) {
-    UrlProviderModule* const instance =
-        native_.Instantiate(ModuleApiBase::NativeInstanceOf(logger), ModuleApiBase::NativeInstanceOf(session), jsonRpcEndpoint.c_str(), trackingEndpoint.c_str(),
-                            directMessageEndpoint.c_str());
-    const auto address = Marshaling::ToAddress(instance);
-    const auto block = Marshaling::IntPtrExtensions::AsStruct<UrlProviderModule>(address);
-    if (!block) {
-        ModuleApiBase::ThrowUnableToInstantiate("UrlProvider");
-    }
-    SetNativeInstancePtr(address, native_.library);
-    nativeInstance_ = *block;
-}
-
-void UrlProvider::JsonRpcEndpoint(std::optional<std::string>& buffer) {
-    ThrowIfDisposed("UrlProvider");
-    Read(nativeInstance_.api.json_rpc_endpoint, buffer);
-}
-
-void UrlProvider::JsonRpcEndpointWithSessionKey(std::optional<std::string>& buffer) {
-    ThrowIfDisposed("UrlProvider");
-    Read(nativeInstance_.api.json_rpc_endpoint_with_session_key, buffer);
-}
-
-void UrlProvider::TrackingEndpoint(std::optional<std::string>& buffer) {
-    ThrowIfDisposed("UrlProvider");
-    Read(nativeInstance_.api.tracking_endpoint, buffer);
-}
-
-void UrlProvider::DirectMessageEndpointWithSessionKey(std::optional<std::string>& buffer) {
-    ThrowIfDisposed("UrlProvider");
-    Read(nativeInstance_.api.direct_message_endpoint_with_session_key, buffer);
-}
-
-void UrlProvider::Read(const UrlProviderEndpointEntry entry, std::optional<std::string>& buffer) const {
+// Reads one endpoint with the two calls the header describes.
+void Read(const UrlProviderModule& native, const UrlProviderEndpointEntry entry,
+          std::optional<std::string>& buffer) {
     buffer.reset();
     std::uint64_t required = 0;
-    entry(nativeInstance_.state, nullptr, 0, &required);
+    entry(native.state, nullptr, 0, &required);
     // No room even for the terminating zero: there is no text (length - 1 would wrap).
     if (required == 0) {
         buffer = std::string();
@@ -71,21 +27,46 @@ void UrlProvider::Read(const UrlProviderEndpointEntry entry, std::optional<std::
     }
     // The buffer size is a 32-bit count.
     if (required > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw ::Runtime::InvalidOperationException(FailedToAssignMessage);
+        throw ::Runtime::InvalidOperationException(UrlProvider::FailedToAssignMessage);
     }
-    ModuleApiBase::Helpers::AutoAllocHGlobal native(static_cast<std::int32_t>(required));
+    ModuleApiBase::Helpers::AutoAllocHGlobal text(static_cast<std::int32_t>(required));
     const std::uint64_t length = required;
-    entry(nativeInstance_.state, static_cast<char*>(native.Ptr()), length, &required);
+    entry(native.state, static_cast<char*>(text.Ptr()), length, &required);
     if (length != required) {
-        throw ::Runtime::InvalidOperationException(FailedToAssignMessage);
+        throw ::Runtime::InvalidOperationException(UrlProvider::FailedToAssignMessage);
     }
-    buffer = std::string(static_cast<const char*>(native.Ptr()), static_cast<std::size_t>(length - 1));
+    buffer = std::string(static_cast<const char*>(text.Ptr()), static_cast<std::size_t>(length - 1));
 }
 
-void UrlProvider::ReleaseUnmanagedResources() {
-    native_.Free(reinterpret_cast<UrlProviderModule*>(NativeInstancePtr()));
+}  // namespace
+
+UrlProvider::UrlProvider(const Logger::API::Logger* const logger,
+                         const SessionKeyProvider::API::SessionKeyProvider* const session,
+                         const std::string& jsonRpcEndpoint, const std::string& trackingEndpoint,
+                         const std::string& directMessageEndpoint) {
+    Instantiate<decltype(&::ruvo_url_provider_instantiate)>(
+        NativeInstanceOf(logger), NativeInstanceOf(session), jsonRpcEndpoint.c_str(),
+        trackingEndpoint.c_str(), directMessageEndpoint.c_str());
 }
 
-}  // namespace API
+void UrlProvider::JsonRpcEndpoint(std::optional<std::string>& buffer) {
+    const Block& native = Native();
+    Read(native, native.api.json_rpc_endpoint, buffer);
+}
 
-}  // namespace Vesk::RUVO::UrlProvider
+void UrlProvider::JsonRpcEndpointWithSessionKey(std::optional<std::string>& buffer) {
+    const Block& native = Native();
+    Read(native, native.api.json_rpc_endpoint_with_session_key, buffer);
+}
+
+void UrlProvider::TrackingEndpoint(std::optional<std::string>& buffer) {
+    const Block& native = Native();
+    Read(native, native.api.tracking_endpoint, buffer);
+}
+
+void UrlProvider::DirectMessageEndpointWithSessionKey(std::optional<std::string>& buffer) {
+    const Block& native = Native();
+    Read(native, native.api.direct_message_endpoint_with_session_key, buffer);
+}
+
+}  // namespace Vesk::RUVO::UrlProvider::API

@@ -35,7 +35,7 @@ std::unique_ptr<ActivityEventRelay> ActivityEventRelay::Connect(
         return nullptr;
     }
     std::shared_ptr<NativeLibrary> library =
-        NativeLibrary::Load(::Vesk::RUVO::AndroidLifecycle::Native::NativeRuvo::AndroidLifecycleDllImportName);
+        NativeLibrary::Load(::Vesk::RUVO::AndroidLifecycle::API::AndroidLifecycleDescriptor::LibraryName);
     Raise raise = nullptr;
     try {
         raise = library->Symbol<Raise>("ruvo_android_lifecycle_standin_raise");

@@ -3,28 +3,36 @@
 // libraries (file system, URL launcher, device information, ...). The handle stays valid
 // while the registry that passed it keeps the activity object.
 #include <cstdint>
+#include <string_view>
 
 #include "Vesk/RUVO/AndroidActivityProvider/API/IAndroidActivityProvider.hpp"
-#include "Vesk/RUVO/AndroidActivityProvider/Native/NativeRuvo.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+
+struct AndroidActivityProviderModule;
 
 namespace Vesk::RUVO::AndroidActivityProvider::API {
 
-class AndroidActivityProvider : public ModuleApiBase::RuvoModule, public IAndroidActivityProvider {
+struct AndroidActivityProviderDescriptor {
+    using Block = ::AndroidActivityProviderModule;
+    static constexpr std::string_view ModuleName = "AndroidActivityProvider";
+    static constexpr const char* LibraryName = "libruvo-android-activity-provider";
+    static constexpr const char* InstantiateSymbol = "ruvo_android_activity_provider_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_android_activity_provider_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {ModuleApiBase::ModuleType::Logger};
+};
+
+class AndroidActivityProvider
+    : public ModuleApiBase::Bindings::NativeModule<AndroidActivityProviderDescriptor>,
+      public IAndroidActivityProvider {
 public:
-    // A null logger is passed as 0. No instance throws "Unable to instantiate AndroidActivityProvider Module.".
+    using Descriptor = AndroidActivityProviderDescriptor;
+
+    // A null logger is passed as 0. No instance throws "Unable to instantiate AndroidActivityProvider
+    // Module.".
     AndroidActivityProvider(const Logger::API::Logger* logger, std::intptr_t activity);
-    ~AndroidActivityProvider() override = default;
 
     std::intptr_t GetActivity() override;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    Native::NativeRuvo native_;
-    AndroidActivityProviderModule nativeInstance_{};
 };
 
 }  // namespace Vesk::RUVO::AndroidActivityProvider::API

@@ -1,65 +1,90 @@
 #pragma once
-// The Android lifecycle module over libruvo-android-lifecycle.
+// The Android lifecycle module over libruvo-android-lifecycle. Each event has a subscribe
+// and an unsubscribe; an empty callback is registered and skipped when its event comes.
 #include <memory>
+#include <string_view>
 
 #include "Vesk/RUVO/AndroidLifecycle/API/IAndroidLifecycle.hpp"
-#include "Vesk/RUVO/AndroidLifecycle/Native/NativeRuvo.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/TaskQueue/API/TaskQueue.hpp"
+
+struct AndroidLifecycleModule;
 
 namespace Vesk::RUVO::AndroidLifecycle::API {
 
-class AndroidLifecycle : public ModuleApiBase::RuvoModule, public IAndroidLifecycle {
+struct AndroidLifecycleDescriptor {
+    using Block = ::AndroidLifecycleModule;
+    static constexpr std::string_view ModuleName = "AndroidLifecycle";
+    static constexpr const char* LibraryName = "libruvo-android-lifecycle";
+    static constexpr const char* InstantiateSymbol = "ruvo_android_lifecycle_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_android_lifecycle_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {ModuleApiBase::ModuleType::Logger,
+                                                                 ModuleApiBase::ModuleType::TaskQueue};
+};
+
+class AndroidLifecycle : public ModuleApiBase::Bindings::NativeModule<AndroidLifecycleDescriptor>,
+                         public IAndroidLifecycle {
 public:
+    using Descriptor = AndroidLifecycleDescriptor;
+
     // Null modules are passed as 0. No instance throws "Unable to instantiate AndroidLifecycle Module.".
     AndroidLifecycle(const Logger::API::Logger* logger, const TaskQueue::API::TaskQueue* taskQueue,
-                     std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr);
-    ~AndroidLifecycle() override = default;
+                     DispatcherPtr callbackThreadDispatcher = nullptr);
 
-    std::int32_t SubscribeOnActivityResult(Data::AndroidLifecycleOnActivityResultCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnActivityResult(Data::AndroidLifecycleOnActivityResultCallback callback,
+                                           Data::AndroidLifecycleThread thread,
+                                           HandlerPtr& nativeAllocationsHandler,
+                                           DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnActivityResult(std::int32_t id) override;
-    std::int32_t SubscribeOnNewIntent(Data::AndroidLifecycleOnNewIntentCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnNewIntent(Data::AndroidLifecycleOnNewIntentCallback callback,
+                                      Data::AndroidLifecycleThread thread,
+                                      HandlerPtr& nativeAllocationsHandler,
+                                      DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnNewIntent(std::int32_t id) override;
-    std::int32_t SubscribeOnStart(Data::AndroidLifecycleOnStartCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnStart(Data::AndroidLifecycleOnStartCallback callback,
+                                  Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                  DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnStart(std::int32_t id) override;
-    std::int32_t SubscribeOnCreate(Data::AndroidLifecycleOnCreateCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnCreate(Data::AndroidLifecycleOnCreateCallback callback,
+                                   Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                   DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnCreate(std::int32_t id) override;
-    std::int32_t SubscribeOnDestroy(Data::AndroidLifecycleOnDestroyCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnDestroy(Data::AndroidLifecycleOnDestroyCallback callback,
+                                    Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                    DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnDestroy(std::int32_t id) override;
-    std::int32_t SubscribeOnStop(Data::AndroidLifecycleOnStopCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnStop(Data::AndroidLifecycleOnStopCallback callback,
+                                 Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                 DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnStop(std::int32_t id) override;
-    std::int32_t SubscribeOnRestart(Data::AndroidLifecycleOnRestartCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnRestart(Data::AndroidLifecycleOnRestartCallback callback,
+                                    Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                    DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnRestart(std::int32_t id) override;
-    std::int32_t SubscribeOnResume(Data::AndroidLifecycleOnResumeCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnResume(Data::AndroidLifecycleOnResumeCallback callback,
+                                   Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                   DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnResume(std::int32_t id) override;
-    std::int32_t SubscribeOnPause(Data::AndroidLifecycleOnPauseCallback callback, Data::AndroidLifecycleThread thread,
-        std::shared_ptr<ModuleApiBase::Callbacks::NativeAllocationsHandler>& nativeAllocationsHandler,
-        std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher = nullptr) override;
+    std::int32_t SubscribeOnPause(Data::AndroidLifecycleOnPauseCallback callback,
+                                  Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                  DispatcherPtr callbackThreadDispatcher = nullptr) override;
     void UnsubscribeOnPause(std::int32_t id) override;
     void FlushCachedEvents() override;
 
-protected:
-    void ReleaseUnmanagedResources() override;
-
 private:
-    static void RuvoAndroidLifecycleApiSubscribeOnActivityResultCallback(int32_t requestCode, int32_t resultCode, void* intent, void* userData) noexcept;
+    // One subscription: registers `callback` under `callbackId`, then calls the table's
+    // `subscribe` entry with the static `entry` and the thread.
+    template <typename Subscribe, typename Entry>
+    std::int32_t SubscribeEvent(std::int32_t callbackId, ModuleApiBase::Callbacks::ActionMultiParams callback,
+                                Data::AndroidLifecycleThread thread, HandlerPtr& nativeAllocationsHandler,
+                                DispatcherPtr callbackThreadDispatcher, Subscribe subscribe, Entry entry);
+    template <typename Unsubscribe>
+    void UnsubscribeEvent(Unsubscribe unsubscribe, std::int32_t id);
+
+    static void RuvoAndroidLifecycleApiSubscribeOnActivityResultCallback(int32_t requestCode,
+                                                                         int32_t resultCode, void* intent,
+                                                                         void* userData) noexcept;
     static constexpr std::int32_t RuvoAndroidLifecycleApiSubscribeOnActivityResultCallbackId = 0;
     static void RuvoAndroidLifecycleApiSubscribeOnNewIntentCallback(void* intent, void* userData) noexcept;
     static constexpr std::int32_t RuvoAndroidLifecycleApiSubscribeOnNewIntentCallbackId = 1;
@@ -77,10 +102,6 @@ private:
     static constexpr std::int32_t RuvoAndroidLifecycleApiSubscribeOnResumeCallbackId = 7;
     static void RuvoAndroidLifecycleApiSubscribeOnPauseCallback(void* userData) noexcept;
     static constexpr std::int32_t RuvoAndroidLifecycleApiSubscribeOnPauseCallbackId = 8;
-
-    Native::NativeRuvo native_;
-    AndroidLifecycleModule nativeInstance_{};
-    std::shared_ptr<ModuleApiBase::Threading::IThreadDispatcher> callbackThreadDispatcher_;
 };
 
 }  // namespace Vesk::RUVO::AndroidLifecycle::API

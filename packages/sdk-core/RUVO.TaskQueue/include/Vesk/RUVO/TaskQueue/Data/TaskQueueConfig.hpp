@@ -2,7 +2,6 @@
 // The task queue's configuration record, and the model of every SDK record: value
 // equality and hash, its C mirror, a writer that lays it out in one native buffer, a
 // reader and an array extension.
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,22 +9,13 @@
 
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/BlittableBoolean.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Marshaling/MultiLevelStructAllocator.hpp"
-#include "ruvo_task_queue.h"
+
+// The library's C record, declared only: the sources that lay it out include its C header.
+struct Marshaling_C_API_TaskQueueConfig;
 
 namespace Vesk::RUVO::TaskQueue::Data {
 
 using ::Marshaling_C_API_TaskQueueConfig;
-
-// The native library's layout: 48 bytes, natural alignment.
-static_assert(sizeof(Marshaling_C_API_TaskQueueConfig) == 48);
-static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, performanceDataFilename) == 0);
-static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, performanceDataAppendToExisting) == 8);
-static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, performanceDataSectionLabel) == 16);
-static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, processTasksTimeLimitMys) == 24);
-static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, notificationTimeoutSeconds) == 32);
-static_assert(offsetof(Marshaling_C_API_TaskQueueConfig, singleThreadedTaskQueue) == 40);
-static_assert(sizeof(ModuleApiBase::Marshaling::BlittableBoolean) ==
-              sizeof(Marshaling_C_API_TaskQueueConfig::performanceDataAppendToExisting));
 
 class TaskQueueConfig {
 public:

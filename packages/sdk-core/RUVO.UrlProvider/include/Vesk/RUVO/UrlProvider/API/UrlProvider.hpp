@@ -5,17 +5,30 @@
 // call that needs a different length (the session key changed in between) throws
 // InvalidOperationException "Failed to assign \"buffer\"." instead of returning a cut text.
 #include <string>
+#include <string_view>
 
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
-#include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
 #include "Vesk/RUVO/SessionKeyProvider/API/SessionKeyProvider.hpp"
 #include "Vesk/RUVO/UrlProvider/API/IUrlProvider.hpp"
-#include "Vesk/RUVO/UrlProvider/Native/NativeRuvo.hpp"
+
+struct UrlProviderModule;
 
 namespace Vesk::RUVO::UrlProvider::API {
 
-class UrlProvider : public ModuleApiBase::RuvoModule, public IUrlProvider {
+struct UrlProviderDescriptor {
+    using Block = ::UrlProviderModule;
+    static constexpr std::string_view ModuleName = "UrlProvider";
+    static constexpr const char* LibraryName = "libruvo-url-provider";
+    static constexpr const char* InstantiateSymbol = "ruvo_url_provider_instantiate";
+    static constexpr const char* FreeSymbol = "ruvo_url_provider_free";
+    static constexpr ModuleApiBase::ModuleType Dependencies[] = {
+        ModuleApiBase::ModuleType::Logger, ModuleApiBase::ModuleType::SessionKeyProvider};
+};
+
+class UrlProvider : public ModuleApiBase::Bindings::NativeModule<UrlProviderDescriptor>, public IUrlProvider {
 public:
+    using Descriptor = UrlProviderDescriptor;
     static constexpr const char* FailedToAssignMessage = "Failed to assign \"buffer\".";
 
     // Null modules are passed as 0; the texts live only for the call. No instance throws
@@ -23,21 +36,11 @@ public:
     UrlProvider(const Logger::API::Logger* logger, const SessionKeyProvider::API::SessionKeyProvider* session,
                 const std::string& jsonRpcEndpoint, const std::string& trackingEndpoint,
                 const std::string& directMessageEndpoint);
-    ~UrlProvider() override = default;
 
     void JsonRpcEndpoint(std::optional<std::string>& buffer) override;
     void JsonRpcEndpointWithSessionKey(std::optional<std::string>& buffer) override;
     void TrackingEndpoint(std::optional<std::string>& buffer) override;
     void DirectMessageEndpointWithSessionKey(std::optional<std::string>& buffer) override;
-
-protected:
-    void ReleaseUnmanagedResources() override;
-
-private:
-    void Read(UrlProviderEndpointEntry entry, std::optional<std::string>& buffer) const;
-
-    Native::NativeRuvo native_;
-    UrlProviderModule nativeInstance_{};
 };
 
 }  // namespace Vesk::RUVO::UrlProvider::API

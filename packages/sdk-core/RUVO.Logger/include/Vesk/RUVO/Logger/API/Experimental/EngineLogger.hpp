@@ -18,10 +18,6 @@ protected:
     void ReleaseUnmanagedResources() override;
 
 private:
-    static void Write(LoggerState state, const char* filename, std::int32_t line, ::LoggerLevel level,
-                      const char* moduleName, const char* message);
-    static ::LoggerLevel Level(LoggerState state);
-
     Data::LoggerLevel level_;
     std::unique_ptr<LoggerModule> block_;
 };

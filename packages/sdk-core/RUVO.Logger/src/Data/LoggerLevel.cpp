@@ -1,17 +1,6 @@
-#include "Vesk/RUVO/Logger/Native/NativeRuvo.hpp"
-
 #include "Vesk/RUVO/Logger/Data/LoggerLevel.hpp"
 
 namespace Vesk::RUVO::Logger {
-
-Native::NativeRuvo Native::NativeRuvo::Load() {
-    NativeRuvo native;
-    native.library = ModuleApiBase::Native::NativeLibrary::Load(LoggerDllImportName);
-    native.Instantiate =
-        native.library->Symbol<decltype(&::ruvo_logger_instantiate)>("ruvo_logger_instantiate");
-    native.Free = native.library->Symbol<decltype(&::ruvo_logger_free)>("ruvo_logger_free");
-    return native;
-}
 
 const char* Data::LoggerLevelName(const LoggerLevel level) noexcept {
     switch (level) {

@@ -1,5 +1,6 @@
 #pragma once
-// The exports of libruvo-assert that the binding calls.
+// The exports of libruvo-assert that the binding calls. The library has no instance, so
+// the binding loads it itself, once, instead of through the binding base.
 #include <memory>
 
 #include "Vesk/RUVO/ModuleApiBase/Native/NativeLibrary.hpp"
