@@ -33,7 +33,11 @@
 
 #include "WorkedOrders.hpp"
 #include "ruvo_cuid_provider.h"
+#include "ruvo_http.h"
 #include "ruvo_identity.h"
+#include "ruvo_item_deliverer.h"
+#include "ruvo_task_queue.h"
+#include "ruvo_timer.h"
 #include "ruvo_tracking.h"
 #include "ruvo_tracking_id_provider.h"
 
@@ -42,6 +46,7 @@ namespace {
 using Vesk::Bootstrapping::Bootstrapper;
 using Vesk::EnvironmentConfigurator::Runtime::ConfigurationProvider;
 using Vesk::EnvironmentConfigurator::Runtime::ConfigurationProviderInitializer;
+using Vesk::RUVOInitializer::ModulePtr;
 using Vesk::RUVOInitializer::ModuleType;
 using Vesk::RUVOInitializer::ModuleTypeCount;
 using Vesk::RUVOInitializer::ModuleTypeName;
@@ -374,6 +379,72 @@ TEST_F(SdkEndToEndTest, IdentityGetsCloudStorageOnlyWhenItsSwitchIsOn) {
         EXPECT_EQ(dependency(instance, CloudstorageArgument), expected);
         registry.Destroy();
     }
+}
+
+// Each library is handed its dependencies' native instances in its own argument order,
+// whatever order the registry created them in.
+TEST_F(SdkEndToEndTest, EachLibraryGetsItsDependenciesInItsArgumentOrder) {
+    using enum Vesk::RUVO::ModuleApiBase::ModuleType;
+    RUVO registry(Configuration(
+        {{"useLazyInitialization", true}, {"useCloudstorageModule", true}, {"initializeItemDeliverer", true}}));
+    const auto native = [&registry](const ModuleType type) {
+        const ModulePtr module = registry.GetModule(type);
+        return module ? reinterpret_cast<void*>(module->NativeInstancePtr()) : nullptr;
+    };
+    const auto expect = [&](const ModuleType type, const std::vector<void*>& arguments,
+                            const std::vector<ModuleType>& order) {
+        SCOPED_TRACE(std::string(ModuleTypeName(type)));
+        std::vector<void*> expected;
+        for (const ModuleType dependency : order) {
+            expected.push_back(native(dependency));
+        }
+        EXPECT_THAT(arguments, ElementsAreArray(expected));
+    };
+    {
+        const TestSupport::StandinLibrary library("libruvo-timer");
+        std::vector<void*> arguments(3);
+        library.Get<decltype(&ruvo_timer_standin_dependencies)>("ruvo_timer_standin_dependencies")(
+            reinterpret_cast<const TimerModule*>(native(Timer)), &arguments[0], &arguments[1], &arguments[2]);
+        expect(Timer, arguments, {Time, Logger, TaskQueue});
+    }
+    {
+        const TestSupport::StandinLibrary library("libruvo-task-queue");
+        std::vector<void*> arguments(2);
+        library.Get<decltype(&ruvo_task_queue_standin_dependencies)>("ruvo_task_queue_standin_dependencies")(
+            reinterpret_cast<const TaskQueueModule*>(native(TaskQueue)), &arguments[0], &arguments[1]);
+        expect(TaskQueue, arguments, {Logger, Time});
+    }
+    {
+        const TestSupport::StandinLibrary library("libruvo-http");
+        std::vector<void*> arguments(3);
+        library.Get<decltype(&ruvo_http_standin_dependencies)>("ruvo_http_standin_dependencies")(
+            reinterpret_cast<const HttpModule*>(native(Http)), &arguments[0], &arguments[1], &arguments[2]);
+        expect(Http, arguments, {Logger, Time, TaskQueue});
+    }
+    {
+        const TestSupport::StandinLibrary library("libruvo-item-deliverer");
+        std::vector<void*> arguments(10);
+        library.Get<decltype(&ruvo_item_deliverer_standin_dependencies)>("ruvo_item_deliverer_standin_dependencies")(
+            reinterpret_cast<const ItemDelivererModule*>(native(ItemDeliverer)), arguments.data());
+        expect(ItemDeliverer, arguments,
+               {Logger, FileSystem, JsonRpc, TaskQueue, CuidProvider, Tracking, RootDirProvider, SessionKeyProvider,
+                Livetask, UrlProvider});
+    }
+    {
+        const TestSupport::StandinLibrary library("libruvo-identity");
+        const auto dependency =
+            library.Get<decltype(&ruvo_identity_standin_dependency)>("ruvo_identity_standin_dependency");
+        const auto* const instance = reinterpret_cast<const IdentityModule*>(native(Identity));
+        std::vector<void*> arguments;
+        for (std::int32_t index = 0; index < 16; ++index) {
+            arguments.push_back(dependency(instance, index));
+        }
+        expect(Identity, arguments,
+               {Logger, CuidProvider, SessionKeyProvider, TrackingIdProvider, JsonRpc, Time, Timer, DeviceInfo,
+                SignInClientProvider, SignInSourceProvider, FileSystem, RootDirProvider, Tracking, Breadcrumb,
+                UrlProvider, Cloudstorage});
+    }
+    registry.Destroy();
 }
 
 // A game event, built by the game's catalogue with the values the library fills left to it,

@@ -142,8 +142,8 @@ template <ModuleType type, typename... Extras>
 std::shared_ptr<ModuleClassOf<type>> MakeWithout(RUVO& r, const std::optional<ModuleType> withheld, Extras&&... extras) {
     using Module = ModuleClassOf<type>;
     constexpr const auto& dependencies = Module::Descriptor::Dependencies;
-    const auto dependency = [&r, withheld](const ModuleType type) {
-        return DependencyOf(type == withheld ? nullptr : r.Field(type).get());
+    const auto dependency = [&r, withheld](const ModuleType dependencyType) {
+        return DependencyOf(dependencyType == withheld ? nullptr : r.Field(dependencyType).get());
     };
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::make_shared<Module>(dependency(dependencies[I])..., std::forward<Extras>(extras)...);
