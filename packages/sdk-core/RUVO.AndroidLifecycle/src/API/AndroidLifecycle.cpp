@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "ruvo_android_lifecycle.h"
 
 namespace Vesk::RUVO::AndroidLifecycle::API {
@@ -16,20 +17,6 @@ namespace Vesk::RUVO::AndroidLifecycle::API {
 namespace {
 
 static_assert(sizeof(AndroidLifecycleModule) == 168);
-
-// A caller's callback as the handler keeps it, its arguments unboxed in order; an empty
-// callback is skipped.
-template <typename... Args>
-ModuleApiBase::Callbacks::ActionMultiParams Unboxed(std::function<void(Args...)> callback) {
-    return [callback = std::move(callback)]([[maybe_unused]] const std::vector<std::any>& arguments) {
-        if (callback) {
-            [&]<std::size_t... I>(std::index_sequence<I...>) {
-                callback(std::any_cast<std::decay_t<Args>>(arguments.at(I))...);
-            }
-            (std::index_sequence_for<Args...>{});
-        }
-    };
-}
 
 // The raw handle of the intent the library passes.
 std::intptr_t IntentHandle(void* const intent) {
@@ -70,7 +57,7 @@ std::int32_t AndroidLifecycle::SubscribeOnActivityResult(
     Data::AndroidLifecycleOnActivityResultCallback callback, const Data::AndroidLifecycleThread thread,
     HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
     return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnActivityResultCallbackId,
-                          Unboxed(std::move(callback)), thread, nativeAllocationsHandler,
+                          ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)), thread, nativeAllocationsHandler,
                           std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_activity_result,
                           &RuvoAndroidLifecycleApiSubscribeOnActivityResultCallback);
@@ -92,7 +79,7 @@ std::int32_t AndroidLifecycle::SubscribeOnNewIntent(Data::AndroidLifecycleOnNewI
                                                     const Data::AndroidLifecycleThread thread,
                                                     HandlerPtr& nativeAllocationsHandler,
                                                     DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnNewIntentCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnNewIntentCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_new_intent,
                           &RuvoAndroidLifecycleApiSubscribeOnNewIntentCallback);
@@ -112,7 +99,7 @@ std::int32_t AndroidLifecycle::SubscribeOnStart(Data::AndroidLifecycleOnStartCal
                                                 const Data::AndroidLifecycleThread thread,
                                                 HandlerPtr& nativeAllocationsHandler,
                                                 DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnStartCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnStartCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_start,
                           &RuvoAndroidLifecycleApiSubscribeOnStartCallback);
@@ -131,7 +118,7 @@ std::int32_t AndroidLifecycle::SubscribeOnCreate(Data::AndroidLifecycleOnCreateC
                                                  const Data::AndroidLifecycleThread thread,
                                                  HandlerPtr& nativeAllocationsHandler,
                                                  DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnCreateCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnCreateCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_create,
                           &RuvoAndroidLifecycleApiSubscribeOnCreateCallback);
@@ -151,7 +138,7 @@ std::int32_t AndroidLifecycle::SubscribeOnDestroy(Data::AndroidLifecycleOnDestro
                                                   const Data::AndroidLifecycleThread thread,
                                                   HandlerPtr& nativeAllocationsHandler,
                                                   DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnDestroyCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnDestroyCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_destroy,
                           &RuvoAndroidLifecycleApiSubscribeOnDestroyCallback);
@@ -170,7 +157,7 @@ std::int32_t AndroidLifecycle::SubscribeOnStop(Data::AndroidLifecycleOnStopCallb
                                                const Data::AndroidLifecycleThread thread,
                                                HandlerPtr& nativeAllocationsHandler,
                                                DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnStopCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnStopCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_stop,
                           &RuvoAndroidLifecycleApiSubscribeOnStopCallback);
@@ -189,7 +176,7 @@ std::int32_t AndroidLifecycle::SubscribeOnRestart(Data::AndroidLifecycleOnRestar
                                                   const Data::AndroidLifecycleThread thread,
                                                   HandlerPtr& nativeAllocationsHandler,
                                                   DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnRestartCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnRestartCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_restart,
                           &RuvoAndroidLifecycleApiSubscribeOnRestartCallback);
@@ -208,7 +195,7 @@ std::int32_t AndroidLifecycle::SubscribeOnResume(Data::AndroidLifecycleOnResumeC
                                                  const Data::AndroidLifecycleThread thread,
                                                  HandlerPtr& nativeAllocationsHandler,
                                                  DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnResumeCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnResumeCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_resume,
                           &RuvoAndroidLifecycleApiSubscribeOnResumeCallback);
@@ -227,7 +214,7 @@ std::int32_t AndroidLifecycle::SubscribeOnPause(Data::AndroidLifecycleOnPauseCal
                                                 const Data::AndroidLifecycleThread thread,
                                                 HandlerPtr& nativeAllocationsHandler,
                                                 DispatcherPtr callbackThreadDispatcher) {
-    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnPauseCallbackId, Unboxed(std::move(callback)),
+    return SubscribeEvent(RuvoAndroidLifecycleApiSubscribeOnPauseCallbackId, ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
                           thread, nativeAllocationsHandler, std::move(callbackThreadDispatcher),
                           &AndroidLifecycleApi::subscribe_on_pause,
                           &RuvoAndroidLifecycleApiSubscribeOnPauseCallback);

@@ -3,6 +3,7 @@
 #include <any>
 #include <vector>
 
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "ruvo_session_key_provider.h"
 
 namespace Vesk::RUVO::SessionKeyProvider::API {
@@ -26,11 +27,7 @@ std::int64_t SessionKeyProvider::Subscribe(Data::SessionKeyChangedCallback callb
                                            DispatcherPtr callbackThreadDispatcher) {
     return CallWithCallback(
         nativeAllocationsHandler, RuvoSessionKeyProviderApiSubscribeCallbackId,
-        [callback = std::move(callback)](const std::vector<std::any>& arguments) {
-            if (callback) {
-                callback(std::any_cast<std::optional<std::string>>(arguments.at(0)));
-            }
-        },
+        ModuleApiBase::Callbacks::BoxedOptional(std::move(callback)),
         std::move(callbackThreadDispatcher),
         [](const Block& native, void* const userData) {
             return native.api.subscribe(native.state, &RuvoSessionKeyProviderApiSubscribeCallback, userData);

@@ -3,24 +3,12 @@
 #include <any>
 #include <vector>
 
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "ruvo_task_queue.h"
 
 namespace Vesk::RUVO::TaskQueue::API {
 
 using ModuleApiBase::NativeInstanceOf;
-
-namespace {
-
-// A task or deleter callback as the handler keeps it; an empty one is skipped.
-ModuleApiBase::Callbacks::ActionMultiParams TaskIdCallback(std::function<void(std::int64_t)> callback) {
-    return [callback = std::move(callback)](const std::vector<std::any>& arguments) {
-        if (callback) {
-            callback(std::any_cast<std::int64_t>(arguments.at(0)));
-        }
-    };
-}
-
-}  // namespace
 
 TaskQueue::TaskQueue(const Logger::API::Logger* const logger, const Time::API::Time* const time,
                      const Data::TaskQueueConfig& config, DispatcherPtr dispatcher)
@@ -54,8 +42,8 @@ std::int64_t TaskQueue::AddTask(const std::intptr_t handle, const std::optional<
                                 HandlerPtr& handler, DispatcherPtr dispatcher) {
     const Block& native = Native();
     handler = ModuleApiBase::Callbacks::NativeAllocationsManager::CreateHandler();
-    RegisterCallback(handler, RuvoTaskQueueApiAddTaskTaskId, TaskIdCallback(std::move(task)), dispatcher);
-    RegisterCallback(handler, RuvoTaskQueueApiAddTaskDeleterId, TaskIdCallback(std::move(deleter)),
+    RegisterCallback(handler, RuvoTaskQueueApiAddTaskTaskId, ModuleApiBase::Callbacks::BoxedOptional(std::move(task)), dispatcher);
+    RegisterCallback(handler, RuvoTaskQueueApiAddTaskDeleterId, ModuleApiBase::Callbacks::BoxedOptional(std::move(deleter)),
                      std::move(dispatcher));
     return native.api.add_task(native.state, handle, tag ? tag->c_str() : nullptr,
                                &RuvoTaskQueueApiAddTaskTask, &RuvoTaskQueueApiAddTaskDeleter,

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Vesk/RUVO/ModuleApiBase/Bindings/NativeModule.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Callbacks/TypedCallback.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsHandler.hpp"
 #include "Vesk/RUVO/ModuleApiBase/IRuvoModule.hpp"
 #include "Vesk/RUVO/ModuleApiBase/Threading/IThreadDispatcher.hpp"
@@ -79,11 +80,7 @@ std::int64_t ValueProviderModule<Interface, Descriptor>::Subscribe(IValueProvide
                                                                    DispatcherPtr callbackThreadDispatcher) {
     return this->CallWithCallback(
         nativeAllocationsHandler, SubscribeCallbackId,
-        [callback = std::move(callback)](const std::vector<std::any>& arguments) {
-            if (callback) {
-                callback(std::any_cast<std::int32_t>(arguments.at(0)));
-            }
-        },
+        Callbacks::BoxedOptional(std::move(callback)),
         std::move(callbackThreadDispatcher),
         [](const Block& native, void* const userData) {
             return native.api.subscribe(native.state, &SubscribeCallback, userData);
