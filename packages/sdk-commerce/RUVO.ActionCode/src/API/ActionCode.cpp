@@ -31,59 +31,69 @@ ActionCode::ActionCode(Dependency logger, Dependency urlProvider, Dependency jso
                                                            NativeInstanceOf(jsonRpc));
 }
 
-HandlerPtr ActionCode::Register(const std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                                ModuleApiBase::Callbacks::ActionMultiParams failure, DispatcherPtr dispatcher) const {
-    HandlerPtr handler = NativeAllocationsManager::CreateHandler();
-    RegisterCallback(handler, successId, std::move(success), dispatcher);
-    RegisterCallback(handler, successId + 1, std::move(failure), std::move(dispatcher));
-    return handler;
+template <typename Call>
+std::int64_t ActionCode::CallWithOutcome(HandlerPtr& handler, const std::int32_t successId,
+                                         ModuleApiBase::Callbacks::ActionMultiParams success,
+                                         ModuleApiBase::Callbacks::ActionMultiParams failure,
+                                         DispatcherPtr dispatcher, Call&& call) {
+    return CallWithCallbacks(handler, std::move(dispatcher),
+                             {{successId, std::move(success)}, {successId + 1, std::move(failure)}},
+                             std::forward<Call>(call));
 }
 
 std::int64_t ActionCode::CreateActionCode(const Text& actionCodeType, const Text& entityId,
                                           Data::ActionCodeCreateSuccessCallback onSuccess,
                                           Data::ActionCodeFailureCallback onFailure, HandlerPtr& nativeAllocationsHandler,
                                           DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    nativeAllocationsHandler = Register(RuvoActionCodeApiCreateActionCodeOnSuccessId, Boxed(std::move(onSuccess)),
-                                        Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return native.api.create_action_code(native.state, CText(actionCodeType), CText(entityId),
-                                         &RuvoActionCodeApiCreateActionCodeOnSuccess,
-                                         &RuvoActionCodeApiCreateActionCodeOnFailure, UserData(nativeAllocationsHandler));
+    return CallWithOutcome(
+        nativeAllocationsHandler, RuvoActionCodeApiCreateActionCodeOnSuccessId, Boxed(std::move(onSuccess)),
+        Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher),
+        [&](const Block& native, void* const userData) {
+            return native.api.create_action_code(native.state, CText(actionCodeType), CText(entityId),
+                                                 &RuvoActionCodeApiCreateActionCodeOnSuccess,
+                                                 &RuvoActionCodeApiCreateActionCodeOnFailure, userData);
+        });
 }
 
 std::int64_t ActionCode::SubmitActionCode(const Text& actionCodeId, Data::ActionCodeSubmitSuccessCallback onSuccess,
                                           Data::ActionCodeFailureCallback onFailure, HandlerPtr& nativeAllocationsHandler,
                                           DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    nativeAllocationsHandler = Register(RuvoActionCodeApiSubmitActionCodeOnSuccessId, Boxed(std::move(onSuccess)),
-                                        Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return native.api.submit_action_code(native.state, CText(actionCodeId), &RuvoActionCodeApiSubmitActionCodeOnSuccess,
-                                         &RuvoActionCodeApiSubmitActionCodeOnFailure, UserData(nativeAllocationsHandler));
+    return CallWithOutcome(
+        nativeAllocationsHandler, RuvoActionCodeApiSubmitActionCodeOnSuccessId, Boxed(std::move(onSuccess)),
+        Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher),
+        [&](const Block& native, void* const userData) {
+            return native.api.submit_action_code(native.state, CText(actionCodeId),
+                                                 &RuvoActionCodeApiSubmitActionCodeOnSuccess,
+                                                 &RuvoActionCodeApiSubmitActionCodeOnFailure, userData);
+        });
 }
 
 std::int64_t ActionCode::RequestActionCodeInfo(const Text& actionCodeId, Data::ActionCodeRequestInfoSuccessCallback onSuccess,
                                                Data::ActionCodeFailureCallback onFailure,
                                                HandlerPtr& nativeAllocationsHandler,
                                                DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    nativeAllocationsHandler = Register(RuvoActionCodeApiRequestActionCodeInfoOnSuccessId, Boxed(std::move(onSuccess)),
-                                        Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return native.api.request_action_code_info(native.state, CText(actionCodeId),
-                                               &RuvoActionCodeApiRequestActionCodeInfoOnSuccess,
-                                               &RuvoActionCodeApiRequestActionCodeInfoOnFailure,
-                                               UserData(nativeAllocationsHandler));
+    return CallWithOutcome(
+        nativeAllocationsHandler, RuvoActionCodeApiRequestActionCodeInfoOnSuccessId,
+        Boxed(std::move(onSuccess)), Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher),
+        [&](const Block& native, void* const userData) {
+            return native.api.request_action_code_info(
+                native.state, CText(actionCodeId), &RuvoActionCodeApiRequestActionCodeInfoOnSuccess,
+                &RuvoActionCodeApiRequestActionCodeInfoOnFailure, userData);
+        });
 }
 
 std::int64_t ActionCode::RequestPlayerActionCodeInfos(Data::ActionCodeRequestInfosSuccessCallback onSuccess,
                                                       Data::ActionCodeFailureCallback onFailure,
                                                       HandlerPtr& nativeAllocationsHandler,
                                                       DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    nativeAllocationsHandler = Register(RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccessId, Boxed(std::move(onSuccess)),
-                                        Boxed(std::move(onFailure)), std::move(callbackThreadDispatcher));
-    return native.api.request_player_action_code_infos(native.state, &RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess,
-                                                       &RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure,
-                                                       UserData(nativeAllocationsHandler));
+    return CallWithOutcome(nativeAllocationsHandler, RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccessId,
+                           Boxed(std::move(onSuccess)), Boxed(std::move(onFailure)),
+                           std::move(callbackThreadDispatcher),
+                           [&](const Block& native, void* const userData) {
+                               return native.api.request_player_action_code_infos(
+                                   native.state, &RuvoActionCodeApiRequestPlayerActionCodeInfosOnSuccess,
+                                   &RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure, userData);
+                           });
 }
 
 void ActionCode::RuvoActionCodeApiCreateActionCodeOnSuccess(const Marshaling_C_API_ActionCodeInfo* info, void* userData) noexcept {

@@ -33,16 +33,6 @@ ItemDeliverer::ItemDeliverer(Dependency logger, Dependency fileSystem, Dependenc
         NativeInstanceOf(sessionKeyProvider), NativeInstanceOf(livetask), NativeInstanceOf(urlProviderModule));
 }
 
-void* ItemDeliverer::NewHandler(std::initializer_list<std::pair<std::int32_t, ActionMultiParams>> callbacks,
-                                DispatcherPtr dispatcher, HandlerPtr& nativeAllocationsHandler) const {
-    const DispatcherPtr chosen = DispatcherOr(std::move(dispatcher));
-    nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
-    for (const auto& [callbackId, callback] : callbacks) {
-        RegisterCallback(nativeAllocationsHandler, callbackId, callback, chosen);
-    }
-    return UserData(nativeAllocationsHandler);
-}
-
 Data::ItemDelivererDeliverResult ItemDeliverer::Deliver(
     const std::optional<Data::ItemDelivererItemPackage>& itemPackage,
     const std::optional<Data::ItemDelivererMetadata>& trackingData,
@@ -115,24 +105,26 @@ void ItemDeliverer::AddNotificationObservers(Data::ItemDelivererNotificationNoti
                                              Data::ItemDelivererNotificationSyncFailedPtr notifySyncFailedPtr,
                                              HandlerPtr& nativeAllocationsHandler,
                                              DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    void* const userData =
-        NewHandler({{RuvoItemDelivererApiAddNotificationObserversNotifyPtrId, Boxed(std::move(notifyPtr))},
-                    {RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtrId, Boxed(std::move(notifySyncFailedPtr))}},
-                   std::move(callbackThreadDispatcher), nativeAllocationsHandler);
-    native.api.add_notification_observers(native.state,
-                                                   &RuvoItemDelivererApiAddNotificationObserversNotifyPtr,
-                                                   &RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtr, userData);
+    CallWithCallbacks(nativeAllocationsHandler, std::move(callbackThreadDispatcher),
+                      {{RuvoItemDelivererApiAddNotificationObserversNotifyPtrId, Boxed(std::move(notifyPtr))},
+                       {RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtrId,
+                        Boxed(std::move(notifySyncFailedPtr))}},
+                      [](const Block& native, void* const userData) {
+                          native.api.add_notification_observers(
+                              native.state, &RuvoItemDelivererApiAddNotificationObserversNotifyPtr,
+                              &RuvoItemDelivererApiAddNotificationObserversNotifySyncFailedPtr, userData);
+                      });
 }
 
 void ItemDeliverer::SetReceiverListener(Data::ItemDelivererReceiverChangeBalancePtr changeBalancePtr,
                                         HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    void* const userData =
-        NewHandler({{RuvoItemDelivererApiSetReceiverListenerChangeBalancePtrId, Boxed(std::move(changeBalancePtr))}},
-                   std::move(callbackThreadDispatcher), nativeAllocationsHandler);
-    native.api.set_receiver_listener(native.state, &RuvoItemDelivererApiSetReceiverListenerChangeBalancePtr,
-                                              userData);
+    CallWithCallback(nativeAllocationsHandler, RuvoItemDelivererApiSetReceiverListenerChangeBalancePtrId,
+                     Boxed(std::move(changeBalancePtr)), std::move(callbackThreadDispatcher),
+                     [](const Block& native, void* const userData) {
+                         native.api.set_receiver_listener(
+                             native.state, &RuvoItemDelivererApiSetReceiverListenerChangeBalancePtr,
+                             userData);
+                     });
 }
 
 void ItemDeliverer::ChangeBalanceResponse(const Text& delivererId,
@@ -147,12 +139,14 @@ void ItemDeliverer::ChangeBalanceResponse(const Text& delivererId,
 void ItemDeliverer::SetConfigProviderListener(Data::ItemDelivererConfigIsClientReceiverPackagePtr isClientReceiverPackagePtr,
                                               HandlerPtr& nativeAllocationsHandler,
                                               DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
-    void* const userData = NewHandler({{RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtrId,
-                                        Boxed(std::move(isClientReceiverPackagePtr))}},
-                                      std::move(callbackThreadDispatcher), nativeAllocationsHandler);
-    native.api.set_config_provider_listener(
-        native.state, &RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtr, userData);
+    CallWithCallback(
+        nativeAllocationsHandler, RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtrId,
+        Boxed(std::move(isClientReceiverPackagePtr)), std::move(callbackThreadDispatcher),
+        [](const Block& native, void* const userData) {
+            native.api.set_config_provider_listener(
+                native.state, &RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtr,
+                userData);
+        });
 }
 
 void ItemDeliverer::IsClientReceiverPackageResponse(

@@ -62,8 +62,12 @@ public:
     static void RuvoActionCodeApiRequestPlayerActionCodeInfosOnFailure(std::int32_t result, void* userData) noexcept;
 
 private:
-    HandlerPtr Register(std::int32_t successId, ModuleApiBase::Callbacks::ActionMultiParams success,
-                        ModuleApiBase::Callbacks::ActionMultiParams failure, DispatcherPtr dispatcher) const;
+    // A request with its success callback under `successId` and its failure under the next id.
+    template <typename Call>
+    std::int64_t CallWithOutcome(HandlerPtr& handler, std::int32_t successId,
+                                 ModuleApiBase::Callbacks::ActionMultiParams success,
+                                 ModuleApiBase::Callbacks::ActionMultiParams failure,
+                                 DispatcherPtr dispatcher, Call&& call);
 };
 
 }  // namespace Vesk::RUVO::ActionCode::API

@@ -78,13 +78,8 @@ public:
     static void RuvoItemDelivererApiSetReceiverListenerChangeBalancePtr(
         const char* delivererId, Marshaling_C_API_ItemDelivererItemPackage itemPackage, void* userData) noexcept;
     static void RuvoItemDelivererApiSetConfigProviderListenerIsClientReceiverPackagePtr(
-        const char* delivererId, Marshaling_C_API_ItemDelivererItemIdPackage itemIdPackage, void* userData) noexcept;
-
-private:
-    // A new handler, handed out at once, with each (id, callback) registered on the dispatcher
-    // (the module's when null); answers the handler's address for userData.
-    void* NewHandler(std::initializer_list<std::pair<std::int32_t, ModuleApiBase::Callbacks::ActionMultiParams>> callbacks,
-                     DispatcherPtr dispatcher, HandlerPtr& nativeAllocationsHandler) const;
+        const char* delivererId, Marshaling_C_API_ItemDelivererItemIdPackage itemIdPackage,
+        void* userData) noexcept;
 };
 
 }  // namespace Vesk::RUVO::ItemDeliverer::API
