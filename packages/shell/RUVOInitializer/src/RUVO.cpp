@@ -127,8 +127,9 @@ class DependencyOf {
 public:
     explicit DependencyOf(const ::Vesk::RUVO::ModuleApiBase::IRuvoModule* module) noexcept : module_(module) {}
 
+    // Implicit on purpose: it becomes whatever pointer the constructor's parameter is.
     template <typename T>
-    operator const T*() const noexcept {  // NOLINT(google-explicit-constructor): one per parameter
+    operator const T*() const noexcept {
         return dynamic_cast<const T*>(module_);
     }
 
