@@ -50,12 +50,12 @@ protected:
 struct CrashOutcome {
     bool crashed = false;  // it reached the crash
     int signal = 0;        // the signal that ended it; 0 for a normal exit or none in time
-    bool inTime = false;   // it ended within a second of reaching the crash
+    bool inTime = false;   // it ended within ten seconds of reaching the crash
 };
 
 // Runs body in a child with the real reporter, its native writer and the client's hooks
 // (the facade's crash callback set). body reports through ready() just before it makes
-// the crash; the child must then die within a second. One that hangs is killed.
+// the crash; the child must then die within ten seconds. One that hangs is killed.
 CrashOutcome CrashChild(const std::function<void(const std::function<void()>& ready)>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
@@ -77,7 +77,8 @@ CrashOutcome CrashChild(const std::function<void(const std::function<void()>& re
     char byte = 0;
     outcome.crashed = ::read(pipeFds[0], &byte, 1) == 1;
     ::close(pipeFds[0]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // Generous, so a loaded machine never fails it: a handler that deadlocks never ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
     pid_t done = 0;
     while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {

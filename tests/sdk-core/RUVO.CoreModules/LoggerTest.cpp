@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include "ruvo_logger.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <string>
 
 #include <Runtime/Exceptions.hpp>
 #include <TestSupport/RuvoStandins.hpp>
 
 #include "Vesk/RUVO/Commons/Data/Result.hpp"
+#include "Vesk/RUVO/ModuleApiBase/Native/NativeLibrary.hpp"
 #include "Vesk/RUVO/Logger/API/Experimental/EngineLogger.hpp"
 #include "Vesk/RUVO/Logger/API/Logger.hpp"
 
@@ -73,6 +77,22 @@ TEST(NativeLibrary, AMissingLibraryIsAClearConstructionError) {
         setenv("VESK_RUVO_LIBRARY_DIR", saved.c_str(), 1);
     } else {
         unsetenv("VESK_RUVO_LIBRARY_DIR");
+    }
+}
+
+// As on a device, a loaded library is never unmapped: a thread-local block or a thread of
+// the library left behind would point into freed code (the leak checker walks them at exit).
+TEST(NativeLibrary, ALibraryStaysMappedAfterTheLastModuleHoldingItGoes) {
+    using Vesk::RUVO::ModuleApiBase::Native::NativeLibrary;
+    const std::string path = NativeLibrary::ResolvePath("libruvo-logger");
+    {
+        Logger logger(LoggerLevel::RUVO_LOGGER_INFO);
+        logger.Dispose();
+    }
+    void* const stillMapped = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(stillMapped, nullptr) << path;
+    if (stillMapped != nullptr) {
+        dlclose(stillMapped);
     }
 }
 

@@ -10,9 +10,10 @@
 #include <Vesk/RUVO/Http/API/Http.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
 
-#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "LoopbackHttpServer.hpp"
 #include "ScriptedServer.hpp"
@@ -98,9 +99,11 @@ TEST_F(DownloaderTest, AFailedDownloadLeavesNoFileAndUnsafeNamesAreRefused) {
 // a server that accepts and never answers must still end its download (by the HTTP
 // module's low-speed limit), and the next download must go through.
 TEST_F(DownloaderTest, AStalledServerEndsItsDownloadAndTheNextOneGoesThrough) {
-    std::atomic<bool> clientGaveUp{false};
+    // The server's thread says, once, whether the client gave up first; the test waits for it.
+    std::promise<bool> clientGaveUp;
+    std::future<bool> serverSaw = clientGaveUp.get_future();
     TestHttp::ScriptedServer stalled([&clientGaveUp](TestHttp::ScriptedServer::Connection& connection) {
-        clientGaveUp = connection.WaitForClientToClose(std::chrono::milliseconds(20000));
+        clientGaveUp.set_value(connection.WaitForClientToClose(std::chrono::milliseconds(20000)));
     });
     TestSupport::StandinLibrary httpLibrary{"libruvo-http"};
     httpLibrary.Get<void (*)(HttpModule*, RuvoHttpStandinLimits)>("ruvo_http_standin_set_limits")(
@@ -112,7 +115,8 @@ TEST_F(DownloaderTest, AStalledServerEndsItsDownloadAndTheNextOneGoesThrough) {
     block->api.download(block->state, server.Url("/bytes/100").c_str(), "next.bin", &Record, &second);
     Drain();
     EXPECT_EQ(first.result, RUVO_RESULT_ERROR);
-    EXPECT_TRUE(clientGaveUp.load()) << "the stalled download ended only when the server gave up";
+    ASSERT_EQ(serverSaw.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the server never saw the request";
+    EXPECT_TRUE(serverSaw.get()) << "the stalled download ended only when the server gave up";
     EXPECT_FALSE(std::filesystem::exists(cache / "stalled.bin"));
     EXPECT_EQ(second.result, RUVO_RESULT_OK);
     EXPECT_EQ(std::filesystem::file_size(cache / "next.bin"), 100u);

@@ -34,7 +34,8 @@ Lookup& State() {
 // Once per lookup; a library that is not there is a normal case on most devices.
 void LookUpEntryPoint(Lookup& lookup) {
     lookup.done = true;
-    lookup.library = dlopen(lookup.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Stays mapped after Forget, like every native library we load.
+    lookup.library = dlopen(lookup.path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (lookup.library == nullptr) {
         Engine::Debug::LogWarning("MaliGPUInfo: library not found at " + lookup.path + "; core count 0");
         return;

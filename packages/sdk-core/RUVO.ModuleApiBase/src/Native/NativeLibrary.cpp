@@ -62,7 +62,10 @@ std::shared_ptr<NativeLibrary> NativeLibrary::Load(const std::string_view librar
     if (auto existing = cache.loaded[path].lock()) {
         return existing;
     }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_NODELETE: as on a device, a library once loaded stays mapped for the life of
+    // the process. Unloading one would leave its thread-local blocks and any thread still
+    // in its code pointing at unmapped memory.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         const char* reason = dlerror();
         throw DllNotFoundException("Unable to load native library '" + std::string(libraryName) + "' from " + path +
@@ -79,6 +82,7 @@ void NativeLibrary::KeepUntilExit(std::shared_ptr<NativeLibrary> library, const 
     cache.kept->emplace_back(std::move(library), instance);
 }
 
+// Drops this handle's reference; with RTLD_NODELETE the library itself stays mapped.
 NativeLibrary::~NativeLibrary() {
     if (handle_ != nullptr) {
         dlclose(handle_);

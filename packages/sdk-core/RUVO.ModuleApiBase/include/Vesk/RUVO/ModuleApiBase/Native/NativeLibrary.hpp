@@ -4,8 +4,10 @@
 //
 // The path: $VESK_RUVO_LIBRARY_DIR/<name>.so when that variable is set; otherwise the
 // first of <exe dir>, <exe dir>/lib, <exe dir>/../lib and <exe dir>/../../lib that holds
-// the file. Loads of one name share one handle; the library is closed when the last
-// module holding it goes, unless one of its instances was never freed (KeepUntilExit).
+// the file. Loads of one name share one handle. Once loaded, a library stays mapped until
+// the process ends, as on a device: the handle goes with the last module holding it, the
+// code and thread-local storage do not. An instance never freed is kept reachable
+// (KeepUntilExit).
 #include <cstdint>
 #include <memory>
 #include <string>
