@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, ProtocolErrorTest,
     ::testing::Values(
         ProtocolErrorCase{"PingOver125Bytes", {LoopbackClient::ClientFrame(9, std::string(200, 'p'))}},
+        ProtocolErrorCase{"PingOf126Bytes", {LoopbackClient::ClientFrame(9, std::string(126, 'p'))}},
+        ProtocolErrorCase{"CloseOf126Bytes", {LoopbackClient::ClientFrame(8, "\x03\xE8" + std::string(124, 'c'))}},
         ProtocolErrorCase{"FragmentedPing", {LoopbackClient::ClientFrame(9, "ab", false)}},
         ProtocolErrorCase{"ReservedDataOpCode", {LoopbackClient::ClientFrame(3, "abc")}},
         ProtocolErrorCase{"ReservedControlOpCode", {LoopbackClient::ClientFrame(11, "abc")}},
@@ -165,6 +167,17 @@ TEST_F(WebSocketTest, APingIsAnsweredByAPongWithTheSamePayload) {
     ASSERT_TRUE(pong);
     EXPECT_EQ(pong->opcode, 10);
     EXPECT_EQ(pong->Text(), "\x01\x02\x03\x04");
+}
+
+// 125 bytes is the most a control frame may carry: still answered, not a protocol error.
+TEST_F(WebSocketTest, APingOfExactly125BytesIsAnsweredByAPong) {
+    auto [client, ws] = Connect();
+    const std::string payload(125, 'p');
+    client->Send(LoopbackClient::ClientFrame(9, payload));
+    const std::optional<Frame> pong = client->ReadFrame();
+    ASSERT_TRUE(pong);
+    EXPECT_EQ(pong->opcode, 10);
+    EXPECT_EQ(pong->Text(), payload);
 }
 
 TEST_F(WebSocketTest, ThreeFragmentsMakeOneTextMessage) {
