@@ -205,6 +205,28 @@ TEST_F(DebugSessionTest, ALengthFieldClaimingTheCapIsRefusedWithoutAllocatingIt)
     EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
 }
 
+// The directive travels as its number: a number that names no directive is refused, and
+// the first and last ones read back.
+TEST_F(DebugSessionTest, ABinarySessionWithADirectiveNumberOutsideTheEnumIsRefused) {
+    const auto encoded = [](const std::int32_t directive) {
+        SessionData session;
+        session.m_log.m_directives.push_back(
+            LogEventDirective("Top", "guid", 0.25f, 3, static_cast<StateDirective>(directive), 0, "Input 0"));
+        return BinaryStorageManager::Encode(session);
+    };
+    for (const std::int32_t refused : {-1, 5, INT32_MIN, INT32_MAX}) {
+        EXPECT_THROW(BinaryStorageManager::Decode(encoded(refused), "f.stageflowbin"), Runtime::FormatException)
+            << refused;
+    }
+    for (const StateDirective kept : {StateDirective::LoadRecursive, StateDirective::Exit}) {
+        const std::optional<SessionData> session =
+            BinaryStorageManager::Decode(encoded(static_cast<std::int32_t>(kept)), "f.stageflowbin");
+        ASSERT_TRUE(session);
+        ASSERT_EQ(session->m_log.m_directives.size(), 1u);
+        EXPECT_EQ(session->m_log.m_directives[0].m_directive, kept);
+    }
+}
+
 // A damaged text session: the reader names the file in a FormatException, whatever the fault.
 class JsonSessionDamageTest : public DebugSessionTest,
                               public ::testing::WithParamInterface<std::pair<const char*, std::string (*)(std::string)>> {};
