@@ -430,19 +430,85 @@ TEST_F(SdkEndToEndTest, EachLibraryGetsItsDependenciesInItsArgumentOrder) {
                {Logger, FileSystem, JsonRpc, TaskQueue, CuidProvider, Tracking, RootDirProvider, SessionKeyProvider,
                 Livetask, UrlProvider});
     }
-    {
-        const TestSupport::StandinLibrary library("libruvo-identity");
-        const auto dependency =
-            library.Get<decltype(&ruvo_identity_standin_dependency)>("ruvo_identity_standin_dependency");
-        const auto* const instance = reinterpret_cast<const IdentityModule*>(native(Identity));
-        std::vector<void*> arguments;
-        for (std::int32_t index = 0; index < 16; ++index) {
-            arguments.push_back(dependency(instance, index));
+    registry.Destroy();
+}
+
+// A library that reports its arguments one by one: "<library>_standin_dependency(instance,
+// index)", null past the last one.
+struct ReportedArguments {
+    Vesk::RUVO::ModuleApiBase::ModuleType module;
+    const char* library;
+    const char* entry;
+    // The module types of the library's instantiate parameters, in its C header's order.
+    std::vector<Vesk::RUVO::ModuleApiBase::ModuleType> order;
+};
+
+std::vector<ReportedArguments> LibrariesThatReportTheirArguments() {
+    using enum Vesk::RUVO::ModuleApiBase::ModuleType;
+    return {
+        {AndroidInfo, "libruvo-android-info", "ruvo_android_info_standin_dependency", {Logger, TaskQueue, AndroidActivityProvider}},
+        {CrashReporter, "libruvo-crash-reporter", "ruvo_crash_reporter_standin_dependency",
+         {Logger, Breadcrumb, DeviceInfo, JsonRpc, SignInSourceProvider, CuidProvider, TrackingIdProvider, RootDirProvider,
+          FileSystem, AbTest, UrlProvider}},
+        {DirectMessage, "libruvo-direct-message", "ruvo_direct_message_standin_dependency",
+         {Logger, SessionKeyProvider, UrlProvider, Http, Timer, VeskHttpHeaders, TaskQueue}},
+        {Downloader, "libruvo-downloader", "ruvo_downloader_standin_dependency",
+         {Logger, RootDirProvider, Time, Timer, FileSystem, Http, TaskQueue}},
+        {FileSystem, "libruvo-file-system", "ruvo_file_system_standin_dependency", {Logger, TaskQueue, AndroidActivityProvider}},
+        {HealthMonitor, "libruvo-health-monitor", "ruvo_health_monitor_standin_dependency",
+         {Logger, Time, Http, Timer, TaskQueue, DeviceInfo, CuidProvider, TrackingIdProvider, JsonRpc, Tracking, Downloader,
+          UrlProvider, FileSystem, ItemDeliverer, Inventory}},
+        {Identity, "libruvo-identity", "ruvo_identity_standin_dependency",
+         {Logger, CuidProvider, SessionKeyProvider, TrackingIdProvider, JsonRpc, Time, Timer, DeviceInfo, SignInClientProvider,
+          SignInSourceProvider, FileSystem, RootDirProvider, Tracking, Breadcrumb, UrlProvider, Cloudstorage}},
+        {Livetask, "libruvo-livetask", "ruvo_livetask_standin_dependency",
+         {Logger, SessionKeyProvider, UrlProvider, Http, Timer, VeskHttpHeaders, JsonRpc, Tracking, TaskQueue}},
+        {Monitor, "libruvo-monitor", "ruvo_monitor_standin_dependency",
+         {Logger, Timer, CuidProvider, TrackingIdProvider, DeviceInfo, Http, TaskQueue}},
+        {NamedEvents, "libruvo-named-events", "ruvo_named_events_standin_dependency", {Logger, TaskQueue}},
+        {Tracking, "libruvo-tracking", "ruvo_tracking_standin_dependency",
+         {CuidProvider, Logger, SignInSourceProvider, TrackingIdProvider, Time, TaskQueue, Timer, Http, VeskHttpHeaders,
+          JsonRpc, SessionKeyProvider, UrlProvider, RootDirProvider, FileSystem}},
+        {TrackingIdProvider, "libruvo-tracking-id-provider", "ruvo_tracking_id_provider_standin_dependency", {Logger, DeviceInfo}},
+        {UrlLauncher, "libruvo-url-launcher", "ruvo_url_launcher_standin_dependency", {Logger, AndroidActivityProvider}},
+        {VeskConstantsEventBus, "libruvo-vesk-constants-event-bus", "ruvo_vesk_constants_event_bus_standin_dependency",
+         {Logger, TaskQueue}},
+        {VeskDeviceIdTracker, "libruvo-vesk-device-id-tracker", "ruvo_vesk_device_id_tracker_standin_dependency",
+         {Logger, TrackingIdProvider, Tracking, AndroidActivityProvider}},
+    };
+}
+
+// The same for every library that reports its arguments by index: each gets every
+// dependency it takes, created, in its own parameter order, and nothing past the last.
+TEST_F(SdkEndToEndTest, EveryLibraryThatReportsItsArgumentsGetsThemInItsArgumentOrder) {
+    RUVO registry(Configuration({{"useLazyInitialization", true},
+                                 {"useCloudstorageModule", true},
+                                 {"initializeItemDeliverer", true},
+                                 {"initializeHealthMonitor", true},
+                                 {"initializeInventory", true},
+                                 {"initializeLifecycleTracking", true},
+                                 {"initializeDeeplinks", true},
+                                 {"initializeGuilds", true},
+                                 {"initializeTermsOfUse", true}}));
+    const auto native = [&registry](const ModuleType type) {
+        const ModulePtr module = registry.GetModule(type);
+        return module ? reinterpret_cast<const void*>(module->NativeInstancePtr()) : nullptr;
+    };
+    for (const ReportedArguments& library : LibrariesThatReportTheirArguments()) {
+        SCOPED_TRACE(std::string(ModuleTypeName(library.module)));
+        const void* const instance = native(library.module);
+        ASSERT_NE(instance, nullptr);
+        const TestSupport::StandinLibrary standin(library.library);
+        const auto dependency = standin.Get<void* (*)(const void*, std::int32_t)>(library.entry);
+        std::vector<const void*> arguments;
+        std::vector<const void*> expected;
+        for (std::size_t index = 0; index < library.order.size(); ++index) {
+            arguments.push_back(dependency(instance, static_cast<std::int32_t>(index)));
+            expected.push_back(native(library.order[index]));
+            EXPECT_NE(expected.back(), nullptr) << ModuleTypeName(library.order[index]) << " was not created";
         }
-        expect(Identity, arguments,
-               {Logger, CuidProvider, SessionKeyProvider, TrackingIdProvider, JsonRpc, Time, Timer, DeviceInfo,
-                SignInClientProvider, SignInSourceProvider, FileSystem, RootDirProvider, Tracking, Breadcrumb,
-                UrlProvider, Cloudstorage});
+        EXPECT_THAT(arguments, ElementsAreArray(expected));
+        EXPECT_EQ(dependency(instance, static_cast<std::int32_t>(library.order.size())), nullptr);
     }
     registry.Destroy();
 }
