@@ -227,6 +227,19 @@ TEST_F(DebugSessionTest, ABinarySessionWithADirectiveNumberOutsideTheEnumIsRefus
     }
 }
 
+// A list's count is bounded by the bytes left to hold it: a count of a million elements
+// with nothing after it is refused before anything is reserved for them.
+TEST_F(DebugSessionTest, AListCountPastItsDataIsRefusedWithoutAllocatingIt) {
+    std::vector<std::uint8_t> bytes = BinaryStorageManager::Encode(SessionData{});
+    // An empty session ends with its three counts: elements, directives, transitions.
+    const std::size_t elementCount = bytes.size() - 12;
+    const std::uint32_t claim = BinaryStorageManager::kMaxItems;
+    for (int i = 0; i < 4; ++i) bytes[elementCount + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
+    const AllocationProbe probe;
+    EXPECT_THROW(BinaryStorageManager::Decode(bytes, "f.stageflowbin"), Runtime::FormatException);
+    EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
+}
+
 // A damaged text session: the reader names the file in a FormatException, whatever the fault.
 class JsonSessionDamageTest : public DebugSessionTest,
                               public ::testing::WithParamInterface<std::pair<const char*, std::string (*)(std::string)>> {};
