@@ -164,6 +164,10 @@ private:
 // connect time-out that is not applied (curl's own is 300 s) shows as a cancelled result.
 TEST_F(HttpLimitsTest, AServerThatNeverAcceptsEndsByTheConnectTimeOut) {
     const FullListener listener;
+    // The filler's last handshake step reaches the queue on the kernel's own time.
+    for (int tries = 0; tries < 10000 && !listener.QueueIsFull(); ++tries) {
+        std::this_thread::yield();
+    }
     ASSERT_TRUE(listener.QueueIsFull());
     SetLimits({300, 1, 30});
     TestHttp::Recorder recorder;
