@@ -17,6 +17,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_ab_test.h"
 
 namespace {
@@ -47,6 +48,7 @@ struct DataSync {
 };
 
 struct AbTestImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::string serverUrl;
     std::mutex mutex;
     std::map<std::string, Experiment> experiments;
@@ -233,14 +235,19 @@ Marshaling_C_API_AbTestExperimentData GetExperimentDataAndSetExposed(AbTestState
 
 RUVO_STANDIN_DEFINE_CONTROL(ab_test)
 
-RUVO_STANDIN_EXPORT AbTestModule* ruvo_ab_test_instantiate(void*, void*, void*, void* const rootDirProvider, void*, void*,
-                                                           void*, const char* const torvelServerUrl) {
+RUVO_STANDIN_EXPORT AbTestModule* ruvo_ab_test_instantiate(void* const logger, void* const cuidProvider,
+                                                           void* const time, void* const rootDirProvider,
+                                                           void* const fileSystem, void* const tracking,
+                                                           void* const jsonRpc,
+                                                           const char* const torvelServerUrl) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_ab_test_instantiate failed");
         return nullptr;
     }
     auto* impl = new AbTestImpl();
+    impl->dependencies =
+        StandinCore::Dependencies{logger, cuidProvider, time, rootDirProvider, fileSystem, tracking, jsonRpc};
     impl->serverUrl = torvelServerUrl != nullptr ? torvelServerUrl : "";
     const std::string assets = AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::GameAssets);
     if (!assets.empty()) {
@@ -337,3 +344,5 @@ RUVO_STANDIN_EXPORT const char* ruvo_ab_test_standin_registered(AbTestModule* co
     }
     return self.registeredText.c_str();
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(ab_test, AbTestModule, AbTestImpl)

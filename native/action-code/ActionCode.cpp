@@ -12,6 +12,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_action_code.h"
 
 namespace {
@@ -45,6 +46,7 @@ struct Pending {
 };
 
 struct ActionCodeImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     std::map<std::string, Code> codes;
     std::map<int64_t, Pending> pending;
@@ -207,13 +209,16 @@ int64_t RequestPlayerActionCodeInfos(ActionCodeState state, Marshaling_C_API_Act
 
 RUVO_STANDIN_DEFINE_CONTROL(action_code)
 
-RUVO_STANDIN_EXPORT ActionCodeModule* ruvo_action_code_instantiate(void*, void*, void*) {
+RUVO_STANDIN_EXPORT ActionCodeModule* ruvo_action_code_instantiate(void* const logger,
+                                                                   void* const urlProvider,
+                                                                   void* const jsonRpc) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_action_code_instantiate failed");
         return nullptr;
     }
     auto* impl = new ActionCodeImpl();
+    impl->dependencies = StandinCore::Dependencies{logger, urlProvider, jsonRpc};
     ActionCodeModule* block = StandinCore::MakeBlock<ActionCodeModule>(
         impl, ActionCodeApi{&CreateActionCode, &SubmitActionCode, &RequestActionCodeInfo, &RequestPlayerActionCodeInfos});
     if (block == nullptr) {
@@ -244,3 +249,5 @@ RUVO_STANDIN_EXPORT void ruvo_action_code_standin_set_player(ActionCodeModule* c
 RUVO_STANDIN_EXPORT void ruvo_action_code_standin_drain(ActionCodeModule* const instance) {
     Self(instance->state).worker.Drain();
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(action_code, ActionCodeModule, ActionCodeImpl)

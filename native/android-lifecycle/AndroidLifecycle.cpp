@@ -8,6 +8,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/Subscribers.hpp"
 #include "ruvo_android_lifecycle.h"
 
@@ -28,6 +29,7 @@ struct Raised {
 };
 
 struct AndroidLifecycleImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     // Called outside `mutex`; an unsubscribe returns once no call to that subscriber runs.
     std::array<StandinCore::SubscriberList<Subscriber>, EventCount> subscribers;
@@ -154,13 +156,15 @@ void FlushCachedEvents(AndroidLifecycleState state) {
 
 RUVO_STANDIN_DEFINE_CONTROL(android_lifecycle)
 
-RUVO_STANDIN_EXPORT AndroidLifecycleModule* ruvo_android_lifecycle_instantiate(void* const, void* const) {
+RUVO_STANDIN_EXPORT AndroidLifecycleModule* ruvo_android_lifecycle_instantiate(void* const logger,
+                                                                               void* const taskQueue) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_android_lifecycle_instantiate failed");
         return nullptr;
     }
     auto* impl = new AndroidLifecycleImpl();
+    impl->dependencies = StandinCore::Dependencies{logger, taskQueue};
     AndroidLifecycleModule* block = StandinCore::MakeBlock<AndroidLifecycleModule>(
         impl, AndroidLifecycleApi{&SubscribeOnActivityResult, &UnsubscribeOnActivityResult, &SubscribeOnNewIntent, &UnsubscribeOnNewIntent, &SubscribeOnStart, &UnsubscribeOnStart, &SubscribeOnCreate, &UnsubscribeOnCreate, &SubscribeOnDestroy, &UnsubscribeOnDestroy, &SubscribeOnStop, &UnsubscribeOnStop, &SubscribeOnRestart, &UnsubscribeOnRestart, &SubscribeOnResume, &UnsubscribeOnResume, &SubscribeOnPause, &UnsubscribeOnPause, &FlushCachedEvents});
     if (block == nullptr) {
@@ -206,3 +210,5 @@ RUVO_STANDIN_EXPORT int32_t ruvo_android_lifecycle_standin_flush_count(const And
     const std::lock_guard lock(self.mutex);
     return self.flushes;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(android_lifecycle, AndroidLifecycleModule, AndroidLifecycleImpl)

@@ -13,6 +13,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_app_version_notifier.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct CachedEvent {
 };
 
 struct AppVersionNotifierImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::string version;
     std::mutex mutex;
     std::map<int64_t, InstallListener> installs;
@@ -176,15 +178,16 @@ void DetectChange(AppVersionNotifierImpl& self, void* const rootDirProvider) {
 
 RUVO_STANDIN_DEFINE_CONTROL(app_version_notifier)
 
-RUVO_STANDIN_EXPORT AppVersionNotifierModule* ruvo_app_version_notifier_instantiate(void*, void* const rootDirProvider,
-                                                                                   void*, void*, void*,
-                                                                                   const char* const appVersion) {
+RUVO_STANDIN_EXPORT AppVersionNotifierModule* ruvo_app_version_notifier_instantiate(
+    void* const logger, void* const rootDirProvider, void* const fileSystem, void* const taskQueue,
+    void* const timer, const char* const appVersion) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_app_version_notifier_instantiate failed");
         return nullptr;
     }
     auto* impl = new AppVersionNotifierImpl();
+    impl->dependencies = StandinCore::Dependencies{logger, rootDirProvider, fileSystem, taskQueue, timer};
     impl->version = appVersion != nullptr ? appVersion : "";
     DetectChange(*impl, rootDirProvider);
     AppVersionNotifierModule* block = StandinCore::MakeBlock<AppVersionNotifierModule>(
@@ -252,3 +255,5 @@ RUVO_STANDIN_EXPORT void ruvo_app_version_notifier_standin_set_size_answers(cons
 }
 
 RUVO_STANDIN_EXPORT int32_t ruvo_app_version_notifier_standin_filled_count(void) { return filledCount.load(); }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(app_version_notifier, AppVersionNotifierModule, AppVersionNotifierImpl)

@@ -7,11 +7,13 @@
 #include "AccountStandin/Recorder.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_att_consent_views.h"
 
 namespace {
 
 struct Impl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     AccountStandin::Recorder recorder;
     std::mutex mutex;
 
@@ -29,13 +31,19 @@ void Cancel(AttConsentViewsState s, int64_t handle) { Self(s).recorder.Remove(ha
 RUVO_STANDIN_DEFINE_CONTROL(att_consent_views)
 ACCOUNT_STANDIN_DEFINE_RECORDER_ENTRIES(att_consent_views, AttConsentViewsModule, Self)
 
-RUVO_STANDIN_EXPORT AttConsentViewsModule* ruvo_att_consent_views_instantiate(void*, void*, void*, void*, void*, void*, void*, void*, void*) {
+RUVO_STANDIN_EXPORT AttConsentViewsModule* ruvo_att_consent_views_instantiate(
+    void* const logger, void* const attConsent, void* const rootDirProvider, void* const fileSystem,
+    void* const deviceInfo, void* const popupWebview, void* const tracking, void* const time,
+    void* const trackingIdProvider) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_att_consent_views_instantiate failed");
         return nullptr;
     }
     auto* impl = new Impl();
+    impl->dependencies = StandinCore::Dependencies{logger,     attConsent, rootDirProvider,
+                                                   fileSystem, deviceInfo, popupWebview,
+                                                   tracking,   time,       trackingIdProvider};
 
     AttConsentViewsModule* block = StandinCore::MakeBlock<AttConsentViewsModule>(impl, AttConsentViewsApi{&Trigger, &Cancel});
     if (block == nullptr) {
@@ -55,3 +63,5 @@ RUVO_STANDIN_EXPORT void ruvo_att_consent_views_free(AttConsentViewsModule* cons
     control.CountFree();
     control.Report("ruvo_att_consent_views_free");
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(att_consent_views, AttConsentViewsModule, Impl)

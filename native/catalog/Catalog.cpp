@@ -27,6 +27,7 @@
 
 #include "AccountStandin/Json.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/Export.hpp"
 #include "StandinCore/StoreFile.hpp"
 #include "ruvo_catalog.h"
@@ -116,6 +117,7 @@ private:
 };
 
 struct CatalogImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     Catalog catalog;
     bool loaded = false;
@@ -656,7 +658,10 @@ extern "C" {
 
 RUVO_STANDIN_DEFINE_CONTROL(catalog)
 
-RUVO_STANDIN_EXPORT CatalogModule* ruvo_catalog_instantiate(void*, void*, void*, void*, void*, void*, void*) {
+RUVO_STANDIN_EXPORT CatalogModule* ruvo_catalog_instantiate(void* const logger, void* const fileSystem,
+                                                            void* const jsonRpc, void* const time,
+                                                            void* const rootDirProvider,
+                                                            void* const taskQueue, void* const urlProvider) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_catalog_instantiate failed");
@@ -667,6 +672,8 @@ RUVO_STANDIN_EXPORT CatalogModule* ruvo_catalog_instantiate(void*, void*, void*,
         return nullptr;
     }
     block->state.impl = new CatalogImpl();
+    static_cast<CatalogImpl*>(block->state.impl)->dependencies =
+        StandinCore::Dependencies{logger, fileSystem, jsonRpc, time, rootDirProvider, taskQueue, urlProvider};
     block->state.internal_ruvo_data = nullptr;
     block->api = CatalogApi{&RegisterDataProvider,
                             &UnregisterDataProvider,
@@ -763,3 +770,5 @@ RUVO_STANDIN_EXPORT void ruvo_catalog_standin_answer_null_next(CatalogModule* co
 }
 
 }  // extern "C"
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(catalog, CatalogModule, CatalogImpl)

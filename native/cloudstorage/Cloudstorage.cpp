@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_cloudstorage.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct Loaded {
 };
 
 struct CloudstorageImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     bool enabled = true;
     std::map<std::string, Entry> values;
@@ -190,7 +192,8 @@ void FreeCollection(CloudstorageState state, const CloudstorageCollectionNative*
 
 RUVO_STANDIN_DEFINE_CONTROL(cloudstorage)
 
-RUVO_STANDIN_EXPORT CloudstorageModule* ruvo_cloudstorage_instantiate_android(void*, void*) {
+RUVO_STANDIN_EXPORT CloudstorageModule* ruvo_cloudstorage_instantiate_android(void* const logger,
+                                                                              void* const activityProvider) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_cloudstorage_instantiate_android failed");
@@ -198,6 +201,8 @@ RUVO_STANDIN_EXPORT CloudstorageModule* ruvo_cloudstorage_instantiate_android(vo
     }
     auto* block = new CloudstorageModule{};
     block->state.impl = new CloudstorageImpl();
+    static_cast<CloudstorageImpl*>(block->state.impl)->dependencies =
+        StandinCore::Dependencies{logger, activityProvider};
     block->api = CloudstorageApi{&Enable,     &IsEnabled, &Save,       &SaveBinary, &Load, &LoadIndex,
                                  &LoadAll,    &ClearKey,  &ClearIndex, &ClearData,  &Wipe, &FreeCollection};
     control.Report("ruvo_cloudstorage_instantiate_android");
@@ -234,3 +239,5 @@ RUVO_STANDIN_EXPORT int32_t ruvo_cloudstorage_standin_outstanding(const Cloudsto
     const std::lock_guard lock(self.mutex);
     return static_cast<int32_t>(self.loaded.size());
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(cloudstorage, CloudstorageModule, CloudstorageImpl)

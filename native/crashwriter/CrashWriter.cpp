@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "crashwriter.h"
+#include "crashwriter_testing.h"
 
 #define CRASHWRITER_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -494,6 +495,12 @@ void Reraise(const int signal) noexcept {
     raise(signal);
 }
 
+void Nap(const timespec* const pause) noexcept { nanosleep(pause, nullptr); }
+
+// How the handler pauses while it waits for the state lock: tests count the wait instead
+// of spending it.
+std::atomic<CrashWriterPause> handlerPause{&Nap};
+
 // Takes the state lock for the handler: at once when it is free, never when the crashing
 // thread holds it itself, else after waiting 200 ms at most (another thread inside a short
 // copy). Answers whether it was taken.
@@ -506,7 +513,7 @@ bool TryLockForHandler(const pid_t self) noexcept {
             return false;
         }
         const timespec pause{0, 1000000};
-        nanosleep(&pause, nullptr);
+        handlerPause.load()(&pause);
     }
     return false;
 }
@@ -823,3 +830,18 @@ CRASHWRITER_EXPORT void AddBreadcrumb(const char* const message) {
 }
 
 CRASHWRITER_EXPORT void SimulateNativeCrash(void) { raise(SIGSEGV); }
+
+CRASHWRITER_EXPORT void CrashWriterTestHoldStateLock(void) {
+    while (stateLock.test_and_set(std::memory_order_acquire)) {
+    }
+    stateLockOwner.store(CurrentThread());
+}
+
+CRASHWRITER_EXPORT void CrashWriterTestReleaseStateLock(void) {
+    stateLockOwner.store(0);
+    stateLock.clear(std::memory_order_release);
+}
+
+CRASHWRITER_EXPORT void CrashWriterTestSetHandlerPause(const CrashWriterPause pause) {
+    handlerPause = pause != nullptr ? pause : &Nap;
+}

@@ -16,6 +16,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/Subscribers.hpp"
 #include "ruvo_deeplinks.h"
 
@@ -59,6 +60,7 @@ struct Run {
 };
 
 struct DeeplinksImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     std::map<int64_t, Handler> handlers;
     // Called outside `mutex`; an unsubscribe returns once no call to that listener runs.
@@ -385,14 +387,22 @@ void EnableDeeplinksProcessing(DeeplinksState state) {
 
 RUVO_STANDIN_DEFINE_CONTROL(deeplinks)
 
-RUVO_STANDIN_EXPORT DeeplinksModule* ruvo_deeplinks_instantiate_android(void*, void*, void*, void*, void*, void*, void*, void*,
-                                                                        void*, void*, void*, void*, void*, void*, const char*) {
+RUVO_STANDIN_EXPORT DeeplinksModule* ruvo_deeplinks_instantiate_android(
+    void* const logger, void* const taskQueue, void* const tracking, void* const signInSourceProvider,
+    void* const jsonRpc, void* const urlProvider, void* const cuidProvider, void* const trackingIdProvider,
+    void* const deviceInfo, void* const sessionKeyProvider, void* const appVersionNotifier, void* const http,
+    void* const timer, void* const androidLifecycle, const char*) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_deeplinks_instantiate_android failed");
         return nullptr;
     }
     auto* impl = new DeeplinksImpl();
+    impl->dependencies =
+        StandinCore::Dependencies{logger,     taskQueue,          tracking,           signInSourceProvider,
+                                  jsonRpc,    urlProvider,        cuidProvider,       trackingIdProvider,
+                                  deviceInfo, sessionKeyProvider, appVersionNotifier, http,
+                                  timer,      androidLifecycle};
     DeeplinksModule* block = StandinCore::MakeBlock<DeeplinksModule>(
         impl, DeeplinksApi{&RegisterHandler, &UnregisterHandler, &HandlerInvocationResult, &SubscribeListener,
                            &UnsubscribeListener, &GetString, &GetInt, &GetDouble, &GetBool, &GetContext, &GetServerContext,
@@ -431,3 +441,5 @@ RUVO_STANDIN_EXPORT int32_t ruvo_deeplinks_standin_open_link(DeeplinksModule* co
     Continue(self);
     return 1;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(deeplinks, DeeplinksModule, DeeplinksImpl)

@@ -19,6 +19,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/Subscribers.hpp"
 #include "ruvo_device_info.h"
 
@@ -32,6 +33,7 @@ struct Subscriber {
 };
 
 struct DeviceInfoImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     void* logger = nullptr;
     std::int32_t subplatform = 0;
     std::atomic<std::int32_t> creates{0};
@@ -309,14 +311,17 @@ void Unsubscribe(DeviceInfoState state, int64_t id) {
 
 RUVO_STANDIN_DEFINE_CONTROL(device_info)
 
-RUVO_STANDIN_EXPORT DeviceInfoModule* ruvo_device_info_instantiate_android(void* const loggerModule, void*, void*, void*,
-                                                                          void*, const int32_t subplatform) {
+RUVO_STANDIN_EXPORT DeviceInfoModule* ruvo_device_info_instantiate_android(
+    void* const loggerModule, void* const fileSystemModule, void* const activityProvider,
+    void* const taskQueue, void* const timer, const int32_t subplatform) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_device_info_instantiate_android failed");
         return nullptr;
     }
     auto* impl = new DeviceInfoImpl();
+    impl->dependencies =
+        StandinCore::Dependencies{loggerModule, fileSystemModule, activityProvider, taskQueue, timer};
     impl->logger = loggerModule;
     impl->subplatform = subplatform;
     DeviceInfoModule* block = StandinCore::MakeBlock<DeviceInfoModule>(
@@ -360,3 +365,5 @@ RUVO_STANDIN_EXPORT int32_t ruvo_device_info_standin_frees(const DeviceInfoModul
 }
 
 RUVO_STANDIN_EXPORT void ruvo_device_info_standin_set_create_null(const int32_t on) { createNull = on != 0; }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(device_info, DeviceInfoModule, DeviceInfoImpl)

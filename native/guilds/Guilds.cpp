@@ -22,6 +22,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_guilds.h"
 
 namespace {
@@ -173,6 +174,7 @@ struct Answer {
 };
 
 struct GuildsImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     AccountStandin::Store store;
     std::vector<Guild> guilds;
@@ -1094,7 +1096,10 @@ void DiscardCommonGuildSettings(GuildsState state, Marshaling_C_API_GuildsCommon
 
 RUVO_STANDIN_DEFINE_CONTROL(guilds)
 
-RUVO_STANDIN_EXPORT GuildsModule* ruvo_guilds_instantiate(void*, void*, void*, void*, void*, void* const rootDirProvider, void*,
+RUVO_STANDIN_EXPORT GuildsModule* ruvo_guilds_instantiate(void* const logger, void* const urlProvider,
+                                                          void* const jsonRpc, void* const cuidProvider,
+                                                          void* const fileSystem, void* const rootDirProvider,
+                                                          void* const sessionKeyProvider,
                                                           Marshaling_C_API_GuildsConfig) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
@@ -1102,6 +1107,8 @@ RUVO_STANDIN_EXPORT GuildsModule* ruvo_guilds_instantiate(void*, void*, void*, v
         return nullptr;
     }
     auto* impl = new GuildsImpl();
+    impl->dependencies = StandinCore::Dependencies{
+        logger, urlProvider, jsonRpc, cuidProvider, fileSystem, rootDirProvider, sessionKeyProvider};
     impl->store = AccountStandin::Store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::NonSynced), "guilds.json");
     impl->Load();
     const GuildsApi api{&AutoJoinGuild,        &AutoJoinSuggestedGuild,   &JoinGuild,
@@ -1146,3 +1153,5 @@ RUVO_STANDIN_EXPORT void ruvo_guilds_standin_set_user(GuildsModule* const instan
 }
 
 RUVO_STANDIN_EXPORT void ruvo_guilds_standin_drain(GuildsModule* const instance) { Self(instance->state).worker.Drain(); }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(guilds, GuildsModule, GuildsImpl)

@@ -8,6 +8,7 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_help_center.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Shown {
 };
 
 struct HelpCenterImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     std::map<int64_t, Shown> shown;
     std::string lastShow;
@@ -56,14 +58,27 @@ int64_t Show(HelpCenterState state, const int32_t page, const Marshaling_C_API_H
 
 RUVO_STANDIN_DEFINE_CONTROL(help_center)
 
-RUVO_STANDIN_EXPORT HelpCenterModule* ruvo_help_center_instantiate(void*, void*, void*, void*, void*, void*, void*, void*,
-                                                                   void*, void*, const char*, int32_t, int32_t) {
+RUVO_STANDIN_EXPORT HelpCenterModule* ruvo_help_center_instantiate(
+    void* const logger, void* const rootDirProvider, void* const fileSystem, void* const popupWebview,
+    void* const cuidProvider, void* const sessionKeyProvider, void* const signInSourceProvider,
+    void* const tracking, void* const trackingIdProvider, void* const deviceInfo, const char*, int32_t,
+    int32_t) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_help_center_instantiate failed");
         return nullptr;
     }
     auto* impl = new HelpCenterImpl();
+    impl->dependencies = StandinCore::Dependencies{logger,
+                                                   rootDirProvider,
+                                                   fileSystem,
+                                                   popupWebview,
+                                                   cuidProvider,
+                                                   sessionKeyProvider,
+                                                   signInSourceProvider,
+                                                   tracking,
+                                                   trackingIdProvider,
+                                                   deviceInfo};
     HelpCenterModule* block = StandinCore::MakeBlock<HelpCenterModule>(impl, HelpCenterApi{&Show});
     if (block == nullptr) {
         delete impl;
@@ -103,3 +118,5 @@ RUVO_STANDIN_EXPORT int32_t ruvo_help_center_standin_close(HelpCenterModule* con
     shown.callback(shown.userData);
     return 1;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(help_center, HelpCenterModule, HelpCenterImpl)

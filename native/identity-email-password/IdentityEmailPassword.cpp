@@ -18,6 +18,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_identity_email_password.h"
 
 namespace {
@@ -128,6 +129,7 @@ bool Verify(const Json& account, const Secret& password) {
 }
 
 struct EmailPasswordImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     IdentityModule* identity = nullptr;
     std::mutex mutex;
     AccountStandin::Store store;
@@ -373,14 +375,17 @@ void Logout(IEPS s) {
 
 RUVO_STANDIN_DEFINE_CONTROL(identity_email_password)
 
-RUVO_STANDIN_EXPORT IdentityEmailPasswordModule* ruvo_identity_email_password_instantiate(void*, void*, void*,
-                                                                                        void* identity, void*, void*) {
+RUVO_STANDIN_EXPORT IdentityEmailPasswordModule* ruvo_identity_email_password_instantiate(
+    void* const logger, void* const jsonRpc, void* const urlProvider, void* identity,
+    void* const trackingIdProvider, void* const breadcrumb) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_identity_email_password_instantiate failed");
         return nullptr;
     }
     auto* impl = new EmailPasswordImpl();
+    impl->dependencies =
+        StandinCore::Dependencies{logger, jsonRpc, urlProvider, identity, trackingIdProvider, breadcrumb};
     impl->identity = static_cast<IdentityModule*>(identity);
     // The accounts sit beside the identity library's own store.
     std::string folder;
@@ -434,3 +439,5 @@ RUVO_STANDIN_EXPORT const char* ruvo_identity_email_password_standin_store_path(
     path = Self(instance->state).store.Path().string();
     return path.c_str();
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(identity_email_password, IdentityEmailPasswordModule, EmailPasswordImpl)

@@ -7,11 +7,13 @@
 #include "AccountStandin/Recorder.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_identity_views_controller.h"
 
 namespace {
 
 struct Impl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     AccountStandin::Recorder recorder;
     std::mutex mutex;
     std::optional<std::string> viewsPath;
@@ -65,13 +67,21 @@ void UnsubscribeNamed(IVCS s, int64_t handle) { Self(s).recorder.Remove(handle, 
 RUVO_STANDIN_DEFINE_CONTROL(identity_views_controller)
 ACCOUNT_STANDIN_DEFINE_RECORDER_ENTRIES(identity_views_controller, IdentityViewsControllerModule, Self)
 
-RUVO_STANDIN_EXPORT IdentityViewsControllerModule* ruvo_identity_views_controller_instantiate(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, int32_t, Marshaling_C_API_IdentityViewsControllerConfig config) {
+RUVO_STANDIN_EXPORT IdentityViewsControllerModule* ruvo_identity_views_controller_instantiate(
+    void* const logger, void* const rootDirProvider, void* const fileSystem, void* const popupWebview,
+    void* const identityEmailPassword, void* const identity, void* const privacyAndSecurity,
+    void* const deviceInfo, void* const urlLauncher, void* const downloader, void* const namedEvents, int32_t,
+    Marshaling_C_API_IdentityViewsControllerConfig config) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_identity_views_controller_instantiate failed");
         return nullptr;
     }
     auto* impl = new Impl();
+    impl->dependencies = StandinCore::Dependencies{
+        logger,     rootDirProvider,    fileSystem, popupWebview, identityEmailPassword,
+        identity,   privacyAndSecurity, deviceInfo, urlLauncher,  downloader,
+        namedEvents};
     if (config.identityViewsPath != nullptr) {
         impl->viewsPath = std::string(config.identityViewsPath);
     }
@@ -106,3 +116,5 @@ RUVO_STANDIN_EXPORT void ruvo_identity_views_controller_standin_set_show_view_an
     const std::lock_guard lock(self.mutex);
     self.showViewAnswer = answer;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(identity_views_controller, IdentityViewsControllerModule, Impl)

@@ -66,6 +66,8 @@ void ruvo_ab_test_standin_fire_failure(AbTestModule* instance, int64_t callbackI
 /* The names registered so far, joined by ','. */
 const char* ruvo_ab_test_standin_registered(AbTestModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_ab_test_standin_dependency(const AbTestModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

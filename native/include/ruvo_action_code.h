@@ -69,6 +69,8 @@ void ruvo_action_code_standin_set_player(ActionCodeModule* instance, int64_t pla
 /* Runs the requests under way to their end. */
 void ruvo_action_code_standin_drain(ActionCodeModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_action_code_standin_dependency(const ActionCodeModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

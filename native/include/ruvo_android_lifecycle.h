@@ -72,6 +72,8 @@ void ruvo_android_lifecycle_standin_raise(const AndroidLifecycleModule* instance
 int32_t ruvo_android_lifecycle_standin_last_thread(const AndroidLifecycleModule* instance);
 int32_t ruvo_android_lifecycle_standin_flush_count(const AndroidLifecycleModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_android_lifecycle_standin_dependency(const AndroidLifecycleModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -55,6 +55,8 @@ void ruvo_app_version_notifier_standin_set_size_answers(uint64_t first, uint64_t
 /* The number of get_version calls that wrote into a buffer. */
 int32_t ruvo_app_version_notifier_standin_filled_count(void);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_app_version_notifier_standin_dependency(const AppVersionNotifierModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -42,6 +42,8 @@ void* ruvo_att_consent_views_standin_callback(const AttConsentViewsModule* insta
 void* ruvo_att_consent_views_standin_user_data(const AttConsentViewsModule* instance, int64_t handle);
 const char* ruvo_att_consent_views_standin_calls(const AttConsentViewsModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_att_consent_views_standin_dependency(const AttConsentViewsModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -294,6 +294,8 @@ const char* ruvo_catalog_standin_calls(CatalogModule* instance);
 /* The next query of each kind answers a null pointer. */
 void ruvo_catalog_standin_answer_null_next(CatalogModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_catalog_standin_dependency(const CatalogModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -64,6 +64,8 @@ void ruvo_cloudstorage_standin_last_freed(const CloudstorageModule* instance, ui
                                           uint64_t capacity, uint64_t* size);
 int32_t ruvo_cloudstorage_standin_outstanding(const CloudstorageModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_cloudstorage_standin_dependency(const CloudstorageModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

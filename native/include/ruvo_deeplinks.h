@@ -112,6 +112,8 @@ void ruvo_deeplinks_standin_set_report_sink(RuvoStandinReportSink sink, void* us
  * is enabled, else at enable_deeplinks_processing. Answers 0 for a link that does not parse. */
 int32_t ruvo_deeplinks_standin_open_link(DeeplinksModule* instance, const char* link);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_deeplinks_standin_dependency(const DeeplinksModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -130,6 +130,8 @@ int32_t ruvo_device_info_standin_frees(const DeviceInfoModule* instance);
 /* Non-zero: the create entries answer 0. */
 void ruvo_device_info_standin_set_create_null(int32_t on);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_device_info_standin_dependency(const DeviceInfoModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -242,6 +242,8 @@ void ruvo_guilds_standin_set_user(GuildsModule* instance, int64_t coreUserId);
 /* Runs the requests under way to their end. */
 void ruvo_guilds_standin_drain(GuildsModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_guilds_standin_dependency(const GuildsModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -74,6 +74,8 @@ const char* ruvo_help_center_standin_last_show(HelpCenterModule* instance);
  * answers 0 for an unknown id. */
 int32_t ruvo_help_center_standin_close(HelpCenterModule* instance, int64_t showId);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_help_center_standin_dependency(const HelpCenterModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

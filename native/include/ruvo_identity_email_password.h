@@ -57,6 +57,9 @@ void ruvo_identity_email_password_standin_drain(const IdentityEmailPasswordModul
 /* The store file the accounts are kept in ("" without a folder). */
 const char* ruvo_identity_email_password_standin_store_path(const IdentityEmailPasswordModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_identity_email_password_standin_dependency(const IdentityEmailPasswordModule* instance,
+                                                      int32_t index);
 #ifdef __cplusplus
 }
 #endif

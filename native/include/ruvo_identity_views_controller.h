@@ -69,6 +69,9 @@ const char* ruvo_identity_views_controller_standin_views_path(const IdentityView
 void ruvo_identity_views_controller_standin_set_show_view_answer(const IdentityViewsControllerModule* instance,
                                                                  int32_t answer);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_identity_views_controller_standin_dependency(const IdentityViewsControllerModule* instance,
+                                                        int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -175,6 +175,8 @@ void ruvo_inventory_standin_send_rejection(InventoryModule* instance,
 /* Sends a server-sync result, any value, to every server-sync subscriber. */
 void ruvo_inventory_standin_send_sync_result(InventoryModule* instance, int32_t result);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_inventory_standin_dependency(const InventoryModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

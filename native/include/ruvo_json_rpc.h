@@ -150,6 +150,8 @@ void ruvo_json_rpc_standin_set_report_sink(RuvoStandinReportSink sink, void* use
 /* Blocks until every call and batch sent so far has delivered its response. */
 void ruvo_json_rpc_standin_drain(const JsonRpcModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_json_rpc_standin_dependency(const JsonRpcModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

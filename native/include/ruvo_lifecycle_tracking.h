@@ -51,6 +51,8 @@ uint32_t ruvo_lifecycle_tracking_standin_last_versions_count(const LifecycleTrac
 /* Non-null: on_app_start rewrites the first version record's name with this text. */
 void ruvo_lifecycle_tracking_standin_set_rewrite_name(const char* name);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_lifecycle_tracking_standin_dependency(const LifecycleTrackingModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

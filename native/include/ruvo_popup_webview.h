@@ -127,6 +127,8 @@ int32_t ruvo_popup_webview_standin_vesk_info(const Marshaling_C_API_PopupWebview
 void ruvo_popup_webview_standin_send_from_view(const Marshaling_C_API_PopupWebviewInstance* instance, int32_t type,
                                               const char* name, const char* payload);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_popup_webview_standin_dependency(const PopupWebviewModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -64,6 +64,9 @@ int32_t ruvo_privacy_age_compliance_standin_config(const PrivacyAgeComplianceMod
 /* The next gate status queries answer this value. */
 void ruvo_privacy_age_compliance_standin_set_status(const PrivacyAgeComplianceModule* instance, int32_t status);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_privacy_age_compliance_standin_dependency(const PrivacyAgeComplianceModule* instance,
+                                                     int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -70,6 +70,9 @@ const char* ruvo_privacy_age_compliance_views_standin_calls(const PrivacyAgeComp
 int32_t ruvo_privacy_age_compliance_views_standin_config(const PrivacyAgeComplianceViewsModule* instance,
                                                          Marshaling_C_API_PrivacyAgeComplianceViewsConfig* config);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_privacy_age_compliance_views_standin_dependency(const PrivacyAgeComplianceViewsModule* instance,
+                                                           int32_t index);
 #ifdef __cplusplus
 }
 #endif

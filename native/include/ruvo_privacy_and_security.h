@@ -59,6 +59,8 @@ const char* ruvo_privacy_and_security_standin_calls(const PrivacyAndSecurityModu
 void ruvo_privacy_and_security_standin_set_answers(const PrivacyAndSecurityModule* instance, int32_t marketingStatus,
                                                    uint8_t personalizedAds, uint8_t fromUsa, uint8_t fromKorea);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_privacy_and_security_standin_dependency(const PrivacyAndSecurityModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

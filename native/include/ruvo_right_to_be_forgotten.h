@@ -41,6 +41,8 @@ void* ruvo_right_to_be_forgotten_standin_callback(const RightToBeForgottenModule
 void* ruvo_right_to_be_forgotten_standin_user_data(const RightToBeForgottenModule* instance, int64_t handle);
 const char* ruvo_right_to_be_forgotten_standin_calls(const RightToBeForgottenModule* instance);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_right_to_be_forgotten_standin_dependency(const RightToBeForgottenModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -60,6 +60,8 @@ void ruvo_terms_of_use_standin_notify(const TermsOfUseModule* instance, Marshali
 /* The next get_regulation_status answers this value (-1: the stored state again). */
 void ruvo_terms_of_use_standin_force_status(const TermsOfUseModule* instance, int32_t status);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_terms_of_use_standin_dependency(const TermsOfUseModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

@@ -51,6 +51,8 @@ void ruvo_terms_of_use_views_standin_drain(const TermsOfUseViewsModule* instance
  * calling thread (a late answer). */
 void ruvo_terms_of_use_views_standin_call_detached(const TermsOfUseViewsModule* instance, int64_t handle);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_terms_of_use_views_standin_dependency(const TermsOfUseViewsModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

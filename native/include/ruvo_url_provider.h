@@ -48,6 +48,8 @@ void ruvo_url_provider_standin_set_second_call_drift(int32_t bytes);
 /* Non-zero: every call reports a required length of 0. */
 void ruvo_url_provider_standin_set_report_zero(int32_t on);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_url_provider_standin_dependency(const UrlProviderModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

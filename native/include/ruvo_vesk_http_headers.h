@@ -39,6 +39,8 @@ void ruvo_vesk_http_headers_standin_fail_next_instantiate(void);
 int32_t ruvo_vesk_http_headers_standin_free_count(void);
 void ruvo_vesk_http_headers_standin_set_report_sink(RuvoStandinReportSink sink, void* userData);
 
+/* Test control: the index-th dependency it was instantiated with (parameter order); null past the last. */
+void* ruvo_vesk_http_headers_standin_dependency(const VeskHttpHeadersModule* instance, int32_t index);
 #ifdef __cplusplus
 }
 #endif

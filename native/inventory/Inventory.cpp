@@ -22,6 +22,7 @@
 
 #include "AccountStandin/Store.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/Export.hpp"
 #include "StandinCore/Subscribers.hpp"
 #include "ruvo_inventory.h"
@@ -37,6 +38,7 @@ struct Subscriber {
 };
 
 struct InventoryImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     AccountStandin::Store store;
     std::map<int64_t, uint32_t> balances;  // item type id -> balance
@@ -316,8 +318,9 @@ extern "C" {
 
 RUVO_STANDIN_DEFINE_CONTROL(inventory)
 
-RUVO_STANDIN_EXPORT InventoryModule* ruvo_inventory_instantiate(void*, void*, void*, void* rootDirProvider, void*, void*,
-                                                                void*, void*) {
+RUVO_STANDIN_EXPORT InventoryModule* ruvo_inventory_instantiate(
+    void* const logger, void* const fileSystem, void* const taskQueue, void* rootDirProvider,
+    void* const jsonRpc, void* const sessionKeyProvider, void* const urlProvider, void* const identity) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_inventory_instantiate failed");
@@ -328,6 +331,8 @@ RUVO_STANDIN_EXPORT InventoryModule* ruvo_inventory_instantiate(void*, void*, vo
         return nullptr;
     }
     auto* const impl = new InventoryImpl();
+    impl->dependencies = StandinCore::Dependencies{logger,  fileSystem,         taskQueue,   rootDirProvider,
+                                                   jsonRpc, sessionKeyProvider, urlProvider, identity};
     impl->store = AccountStandin::Store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::Synced),
                                         "inventory.json");
     impl->Load();
@@ -389,3 +394,5 @@ RUVO_STANDIN_EXPORT void ruvo_inventory_standin_send_sync_result(InventoryModule
 }
 
 }  // extern "C"
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(inventory, InventoryModule, InventoryImpl)

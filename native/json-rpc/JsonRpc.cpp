@@ -23,6 +23,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/Files.hpp"
 #include "StandinCore/Subscribers.hpp"
 #include "ruvo_http.h"
@@ -62,6 +63,7 @@ struct Observer {
 };
 
 struct JsonRpcImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     HttpModule* http = nullptr;
     VeskHttpHeadersModule* headers = nullptr;
     UrlProviderModule* urlProvider = nullptr;
@@ -447,8 +449,9 @@ uint8_t UnsubscribeStatistics(JsonRpcState state, int64_t callbackId) {
 
 RUVO_STANDIN_DEFINE_CONTROL(json_rpc)
 
-RUVO_STANDIN_EXPORT JsonRpcModule* ruvo_json_rpc_instantiate(void*, void*, void*, void* const http, void* const httpHeaders,
-                                                             void* const urlProvider,
+RUVO_STANDIN_EXPORT JsonRpcModule* ruvo_json_rpc_instantiate(void* const logger, void* const taskQueue,
+                                                             void* const timer, void* const http,
+                                                             void* const httpHeaders, void* const urlProvider,
                                                              const Marshaling_C_API_JsonRpcConfig config) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
@@ -456,6 +459,7 @@ RUVO_STANDIN_EXPORT JsonRpcModule* ruvo_json_rpc_instantiate(void*, void*, void*
         return nullptr;
     }
     auto* impl = new JsonRpcImpl();
+    impl->dependencies = StandinCore::Dependencies{logger, taskQueue, timer, http, httpHeaders, urlProvider};
     impl->http = static_cast<HttpModule*>(http);
     impl->headers = static_cast<VeskHttpHeadersModule*>(httpHeaders);
     impl->urlProvider = static_cast<UrlProviderModule*>(urlProvider);
@@ -507,3 +511,5 @@ RUVO_STANDIN_EXPORT void ruvo_json_rpc_standin_drain(const JsonRpcModule* const 
     std::unique_lock lock(self.mutex);
     self.idle.wait(lock, [&self] { return self.pending.empty(); });
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(json_rpc, JsonRpcModule, JsonRpcImpl)

@@ -6,11 +6,13 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_lifecycle_tracking.h"
 
 namespace {
 
 struct LifecycleTrackingImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     int32_t appStarts = 0;
     int32_t focusGains = 0;
     std::string lastBuildString;
@@ -46,13 +48,30 @@ const LifecycleTrackingImpl& SelfOfBlock(const LifecycleTrackingModule* instance
 RUVO_STANDIN_DEFINE_CONTROL(lifecycle_tracking)
 
 RUVO_STANDIN_EXPORT LifecycleTrackingModule* ruvo_lifecycle_tracking_instantiate_android(
-    void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, int32_t) {
+    void* const logger, void* const trackingIdProvider, void* const signInSourceProvider,
+    void* const cuidProvider, void* const deviceInfo, void* const time, void* const timer,
+    void* const fileSystem, void* const rootDirProvider, void* const tracking, void* const jsonRpc,
+    void* const urlProvider, void* const androidInfo, void* const androidActivityProvider, int32_t) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_lifecycle_tracking_instantiate_android failed");
         return nullptr;
     }
     auto* impl = new LifecycleTrackingImpl();
+    impl->dependencies = StandinCore::Dependencies{logger,
+                                                   trackingIdProvider,
+                                                   signInSourceProvider,
+                                                   cuidProvider,
+                                                   deviceInfo,
+                                                   time,
+                                                   timer,
+                                                   fileSystem,
+                                                   rootDirProvider,
+                                                   tracking,
+                                                   jsonRpc,
+                                                   urlProvider,
+                                                   androidInfo,
+                                                   androidActivityProvider};
     LifecycleTrackingModule* block =
         StandinCore::MakeBlock<LifecycleTrackingModule>(impl, LifecycleTrackingApi{&OnAppStart, &OnAppGotFocus});
     if (block == nullptr) {
@@ -92,3 +111,5 @@ RUVO_STANDIN_EXPORT void ruvo_lifecycle_tracking_standin_set_rewrite_name(const 
     const std::lock_guard lock(rewriteMutex);
     rewriteName = name != nullptr ? std::optional<std::string>(name) : std::nullopt;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(lifecycle_tracking, LifecycleTrackingModule, LifecycleTrackingImpl)

@@ -17,6 +17,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "StandinCore/StoreFile.hpp"
 #include "ruvo_popup_webview.h"
 
@@ -82,6 +83,7 @@ StandinCore::Worker& LibraryWorker() {
 
 struct PopupWebviewImpl {
     std::string version;
+    StandinCore::Dependencies dependencies{};  // as instantiated
 };
 
 std::string Decode(std::string text) {
@@ -397,14 +399,17 @@ void ClearWebView(PopupWebviewState state, PWI instance) { UnloadPage(state, ins
 
 RUVO_STANDIN_DEFINE_CONTROL(popup_webview)
 
-RUVO_STANDIN_EXPORT PopupWebviewModule* ruvo_popup_webview_instantiate_android(void*, void*, void*, void*, void*,
-                                                                               const char* veskAppVersion) {
+RUVO_STANDIN_EXPORT PopupWebviewModule* ruvo_popup_webview_instantiate_android(
+    void* const logger, void* const deviceInfo, void* const tracking, void* const androidActivityProvider,
+    void* const breadcrumb, const char* veskAppVersion) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_popup_webview_instantiate_android failed");
         return nullptr;
     }
     auto* impl = new PopupWebviewImpl{veskAppVersion != nullptr ? veskAppVersion : ""};
+    impl->dependencies =
+        StandinCore::Dependencies{logger, deviceInfo, tracking, androidActivityProvider, breadcrumb};
     PopupWebviewModule* block = StandinCore::MakeBlock<PopupWebviewModule>(
         impl, PopupWebviewApi{&CreateInstance, &DeleteInstance, &SubscribeMessageListener, &UnsubscribeMessageListener,
                               &PostMessage, &Show, &Hide, &IsVisible, &SetVeskInfo, &SetHtml, &SetHtmlAttribute,
@@ -528,3 +533,5 @@ RUVO_STANDIN_EXPORT void ruvo_popup_webview_standin_send_from_view(const Marshal
     SendFromView(instance->impl, type, name != nullptr ? name : "", payload != nullptr ? payload : "");
     LibraryWorker().Drain();
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(popup_webview, PopupWebviewModule, PopupWebviewImpl)

@@ -7,11 +7,13 @@
 #include "AccountStandin/Recorder.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_privacy_age_compliance_views.h"
 
 namespace {
 
 struct Impl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     AccountStandin::Recorder recorder;
     std::mutex mutex;
     std::optional<Marshaling_C_API_PrivacyAgeComplianceViewsConfig> config;
@@ -38,13 +40,21 @@ void UnsubscribeRequest(PACVS s, int64_t handle) { Self(s).recorder.Remove(handl
 RUVO_STANDIN_DEFINE_CONTROL(privacy_age_compliance_views)
 ACCOUNT_STANDIN_DEFINE_RECORDER_ENTRIES(privacy_age_compliance_views, PrivacyAgeComplianceViewsModule, Self)
 
-RUVO_STANDIN_EXPORT PrivacyAgeComplianceViewsModule* ruvo_privacy_age_compliance_views_instantiate(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, void*, const Marshaling_C_API_PrivacyAgeComplianceViewsConfig* config) {
+RUVO_STANDIN_EXPORT PrivacyAgeComplianceViewsModule* ruvo_privacy_age_compliance_views_instantiate(
+    void* const logger, void* const popupWebview, void* const privacyAgeCompliance, void* const taskQueue,
+    void* const deviceInfo, void* const tracking, void* const rootDirProvider, void* const urlLauncher,
+    void* const sessionKeyProvider, void* const time, void* const cuidProvider, void* const urlProvider,
+    void* const trackingIdProvider, const Marshaling_C_API_PrivacyAgeComplianceViewsConfig* config) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_privacy_age_compliance_views_instantiate failed");
         return nullptr;
     }
     auto* impl = new Impl();
+    impl->dependencies = StandinCore::Dependencies{
+        logger,       popupWebview,    privacyAgeCompliance, taskQueue,          deviceInfo,
+        tracking,     rootDirProvider, urlLauncher,          sessionKeyProvider, time,
+        cuidProvider, urlProvider,     trackingIdProvider};
     // The configuration and its text are the caller's for the call only: both are copied now.
     if (config != nullptr) {
         impl->config = *config;
@@ -81,3 +91,5 @@ RUVO_STANDIN_EXPORT int32_t ruvo_privacy_age_compliance_views_standin_config(
     *config = *self.config;
     return 1;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(privacy_age_compliance_views, PrivacyAgeComplianceViewsModule, Impl)

@@ -7,11 +7,13 @@
 #include "AccountStandin/Recorder.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_privacy_age_compliance.h"
 
 namespace {
 
 struct Impl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     AccountStandin::Recorder recorder;
     std::mutex mutex;
     std::optional<Marshaling_C_API_PrivacyAgeComplianceConfig> config;
@@ -43,13 +45,19 @@ int32_t StatusFromStorage(PrivacyAgeComplianceState s, int64_t) { return Status(
 RUVO_STANDIN_DEFINE_CONTROL(privacy_age_compliance)
 ACCOUNT_STANDIN_DEFINE_RECORDER_ENTRIES(privacy_age_compliance, PrivacyAgeComplianceModule, Self)
 
-RUVO_STANDIN_EXPORT PrivacyAgeComplianceModule* ruvo_privacy_age_compliance_instantiate(void*, void*, void*, void*, void*, void*, void*, void*, void*, const Marshaling_C_API_PrivacyAgeComplianceConfig* config) {
+RUVO_STANDIN_EXPORT PrivacyAgeComplianceModule* ruvo_privacy_age_compliance_instantiate(
+    void* const logger, void* const cuidProvider, void* const sessionKeyProvider, void* const jsonRpc,
+    void* const timer, void* const rootDirProvider, void* const tracking, void* const fileSystem,
+    void* const urlProvider, const Marshaling_C_API_PrivacyAgeComplianceConfig* config) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_privacy_age_compliance_instantiate failed");
         return nullptr;
     }
     auto* impl = new Impl();
+    impl->dependencies =
+        StandinCore::Dependencies{logger,          cuidProvider, sessionKeyProvider, jsonRpc,    timer,
+                                  rootDirProvider, tracking,     fileSystem,         urlProvider};
     // The configuration is the caller's for the call only: it is copied now.
     if (config != nullptr) {
         impl->config = *config;
@@ -89,3 +97,5 @@ RUVO_STANDIN_EXPORT void ruvo_privacy_age_compliance_standin_set_status(const Pr
     const std::lock_guard lock(self.mutex);
     self.status = status;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(privacy_age_compliance, PrivacyAgeComplianceModule, Impl)

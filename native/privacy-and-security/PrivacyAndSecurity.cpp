@@ -7,11 +7,13 @@
 #include "AccountStandin/Recorder.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_privacy_and_security.h"
 
 namespace {
 
 struct Impl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     AccountStandin::Recorder recorder;
     std::mutex mutex;
     int32_t marketing = 3;
@@ -64,13 +66,17 @@ void Unsubscribe(PASS s, int64_t handle) { Self(s).recorder.Remove(handle, "unsu
 RUVO_STANDIN_DEFINE_CONTROL(privacy_and_security)
 ACCOUNT_STANDIN_DEFINE_RECORDER_ENTRIES(privacy_and_security, PrivacyAndSecurityModule, Self)
 
-RUVO_STANDIN_EXPORT PrivacyAndSecurityModule* ruvo_privacy_and_security_instantiate(void*, void*, void*, void*, void*) {
+RUVO_STANDIN_EXPORT PrivacyAndSecurityModule* ruvo_privacy_and_security_instantiate(
+    void* const logger, void* const jsonRpc, void* const trackingIdProvider, void* const deviceInfo,
+    void* const urlProvider) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_privacy_and_security_instantiate failed");
         return nullptr;
     }
     auto* impl = new Impl();
+    impl->dependencies =
+        StandinCore::Dependencies{logger, jsonRpc, trackingIdProvider, deviceInfo, urlProvider};
 
     PrivacyAndSecurityModule* block = StandinCore::MakeBlock<PrivacyAndSecurityModule>(impl, PrivacyAndSecurityApi{&Register, &Unregister, &Show, &Grant, &Revoke, &Marketing, &Ads, &Usa, &Korea, &Fetch, &Unsubscribe});
     if (block == nullptr) {
@@ -102,3 +108,5 @@ RUVO_STANDIN_EXPORT void ruvo_privacy_and_security_standin_set_answers(const Pri
     self.usa = fromUsa;
     self.korea = fromKorea;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(privacy_and_security, PrivacyAndSecurityModule, Impl)

@@ -7,11 +7,13 @@
 #include "AccountStandin/Recorder.hpp"
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_right_to_be_forgotten.h"
 
 namespace {
 
 struct Impl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     AccountStandin::Recorder recorder;
     std::mutex mutex;
 
@@ -29,13 +31,17 @@ void Cancel(RightToBeForgottenState s, int64_t handle) { Self(s).recorder.Remove
 RUVO_STANDIN_DEFINE_CONTROL(right_to_be_forgotten)
 ACCOUNT_STANDIN_DEFINE_RECORDER_ENTRIES(right_to_be_forgotten, RightToBeForgottenModule, Self)
 
-RUVO_STANDIN_EXPORT RightToBeForgottenModule* ruvo_right_to_be_forgotten_instantiate(void*, void*, void*, void*, void*) {
+RUVO_STANDIN_EXPORT RightToBeForgottenModule* ruvo_right_to_be_forgotten_instantiate(
+    void* const logger, void* const jsonRpc, void* const popupWebview, void* const fileSystem,
+    void* const rootDirProvider) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_right_to_be_forgotten_instantiate failed");
         return nullptr;
     }
     auto* impl = new Impl();
+    impl->dependencies =
+        StandinCore::Dependencies{logger, jsonRpc, popupWebview, fileSystem, rootDirProvider};
 
     RightToBeForgottenModule* block = StandinCore::MakeBlock<RightToBeForgottenModule>(impl, RightToBeForgottenApi{&Trigger, &Cancel});
     if (block == nullptr) {
@@ -55,3 +61,5 @@ RUVO_STANDIN_EXPORT void ruvo_right_to_be_forgotten_free(RightToBeForgottenModul
     control.CountFree();
     control.Report("ruvo_right_to_be_forgotten_free");
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(right_to_be_forgotten, RightToBeForgottenModule, Impl)

@@ -14,6 +14,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_popup_webview.h"
 #include "ruvo_terms_of_use.h"
 #include "ruvo_terms_of_use_views.h"
@@ -37,6 +38,7 @@ struct Flow {
 };
 
 struct TermsOfUseViewsImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     TermsOfUseModule* termsOfUse = nullptr;
     PopupWebviewModule* popup = nullptr;
     std::string pagePath;
@@ -162,14 +164,19 @@ void CancelTriggerFlow(TermsOfUseViewsState state, int64_t callbackHandle) {
 RUVO_STANDIN_DEFINE_CONTROL(terms_of_use_views)
 
 RUVO_STANDIN_EXPORT TermsOfUseViewsModule* ruvo_terms_of_use_views_instantiate(
-    void*, void* termsOfUse, void*, void*, void*, void* rootDirProvider, void*, void*, void*, void* popupWebview, void*,
-    void*, Marshaling_C_API_TermsOfUseViewsConfig config) {
+    void* const logger, void* termsOfUse, void* const deviceInfo, void* const time, void* const tracking,
+    void* rootDirProvider, void* const fileSystem, void* const cuidProvider, void* const sessionKeyProvider,
+    void* popupWebview, void* const urlLauncher, void* const taskQueue,
+    Marshaling_C_API_TermsOfUseViewsConfig config) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_terms_of_use_views_instantiate failed");
         return nullptr;
     }
     auto* impl = new TermsOfUseViewsImpl();
+    impl->dependencies = StandinCore::Dependencies{
+        logger,     termsOfUse,   deviceInfo,         time,         tracking,    rootDirProvider,
+        fileSystem, cuidProvider, sessionKeyProvider, popupWebview, urlLauncher, taskQueue};
     impl->termsOfUse = static_cast<TermsOfUseModule*>(termsOfUse);
     impl->popup = static_cast<PopupWebviewModule*>(popupWebview);
     impl->pagePath = AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::GameAssets) + "/pages/terms-of-use.html";
@@ -235,3 +242,5 @@ RUVO_STANDIN_EXPORT void ruvo_terms_of_use_views_standin_call_detached(const Ter
         callback(userData);
     }
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(terms_of_use_views, TermsOfUseViewsModule, TermsOfUseViewsImpl)

@@ -11,6 +11,7 @@
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_terms_of_use.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct Subscriber {
 };
 
 struct TermsOfUseImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     Marshaling_C_API_TermsOfUseConfig config{};
     std::mutex mutex;
     AccountStandin::Store store;
@@ -132,15 +134,19 @@ void AcceptRegulation(TermsOfUseState state, const char* termsOfUseType) {
 
 RUVO_STANDIN_DEFINE_CONTROL(terms_of_use)
 
-RUVO_STANDIN_EXPORT TermsOfUseModule* ruvo_terms_of_use_instantiate(void*, void*, void*, void*, void*,
-                                                                    void* rootDirProvider, void*, void*, void*, void*,
-                                                                    Marshaling_C_API_TermsOfUseConfig config) {
+RUVO_STANDIN_EXPORT TermsOfUseModule* ruvo_terms_of_use_instantiate(
+    void* const logger, void* const deviceInfo, void* const jsonRpc, void* const trackingIdProvider,
+    void* const fileSystem, void* rootDirProvider, void* const urlProvider, void* const cuidProvider,
+    void* const sessionKeyProvider, void* const cloudStorage, Marshaling_C_API_TermsOfUseConfig config) {
     auto& control = StandinCore::LibraryControl();
     if (control.TakeFailure()) {
         control.Report("ruvo_terms_of_use_instantiate failed");
         return nullptr;
     }
     auto* impl = new TermsOfUseImpl();
+    impl->dependencies = StandinCore::Dependencies{
+        logger,          deviceInfo,  jsonRpc,      trackingIdProvider, fileSystem,
+        rootDirProvider, urlProvider, cuidProvider, sessionKeyProvider, cloudStorage};
     impl->config = config;
     impl->store = AccountStandin::Store(AccountStandin::FolderOf(rootDirProvider, AccountStandin::Folder::Synced),
                                         "termsOfUse.json");
@@ -187,3 +193,5 @@ RUVO_STANDIN_EXPORT void ruvo_terms_of_use_standin_force_status(const TermsOfUse
     const std::lock_guard lock(self.mutex);
     self.forcedStatus = status;
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(terms_of_use, TermsOfUseModule, TermsOfUseImpl)

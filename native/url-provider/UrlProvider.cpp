@@ -8,12 +8,14 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_session_key_provider.h"
 #include "ruvo_url_provider.h"
 
 namespace {
 
 struct UrlProviderImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     void* logger = nullptr;
     SessionKeyProviderModule* sessionKeyProvider = nullptr;
     std::string jsonRpc;
@@ -91,6 +93,7 @@ RUVO_STANDIN_EXPORT UrlProviderModule* ruvo_url_provider_instantiate(void* const
         return nullptr;
     }
     auto* impl = new UrlProviderImpl();
+    impl->dependencies = StandinCore::Dependencies{logger, sessionKeyProvider};
     impl->logger = logger;
     impl->sessionKeyProvider = static_cast<SessionKeyProviderModule*>(sessionKeyProvider);
     // The texts live only for the call: copied here.
@@ -134,3 +137,5 @@ RUVO_STANDIN_EXPORT void ruvo_url_provider_standin_set_fixed_text(const char* co
 RUVO_STANDIN_EXPORT void ruvo_url_provider_standin_set_second_call_drift(const int32_t bytes) { secondCallDrift = bytes; }
 
 RUVO_STANDIN_EXPORT void ruvo_url_provider_standin_set_report_zero(const int32_t on) { reportZero = on != 0; }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(url_provider, UrlProviderModule, UrlProviderImpl)

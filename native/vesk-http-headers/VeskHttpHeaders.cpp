@@ -8,12 +8,14 @@
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
+#include "StandinCore/Dependencies.hpp"
 #include "ruvo_device_info.h"
 #include "ruvo_vesk_http_headers.h"
 
 namespace {
 
 struct HeadersImpl {
+    StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> headers;
 };
@@ -75,7 +77,8 @@ uint8_t SetHeader(VeskHttpHeadersState state, const char* key, const char* value
 
 RUVO_STANDIN_DEFINE_CONTROL(vesk_http_headers)
 
-RUVO_STANDIN_EXPORT VeskHttpHeadersModule* ruvo_vesk_http_headers_instantiate(void*, void* const deviceInfo,
+RUVO_STANDIN_EXPORT VeskHttpHeadersModule* ruvo_vesk_http_headers_instantiate(void* const logger,
+                                                                              void* const deviceInfo,
                                                                               const int32_t veskAppId,
                                                                               const char* const appVersion) {
     auto& control = StandinCore::LibraryControl();
@@ -84,6 +87,7 @@ RUVO_STANDIN_EXPORT VeskHttpHeadersModule* ruvo_vesk_http_headers_instantiate(vo
         return nullptr;
     }
     auto* impl = new HeadersImpl();
+    impl->dependencies = StandinCore::Dependencies{logger, deviceInfo};
     impl->headers.emplace_back("X-Vesk-App-Id", std::to_string(veskAppId));
     impl->headers.emplace_back("X-Vesk-App-Version", TextOf(appVersion));
     AddDeviceHeaders(*impl, static_cast<DeviceInfoModule*>(deviceInfo));
@@ -106,3 +110,5 @@ RUVO_STANDIN_EXPORT void ruvo_vesk_http_headers_free(VeskHttpHeadersModule* cons
     control.CountFree();
     control.Report("ruvo_vesk_http_headers_free");
 }
+
+RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(vesk_http_headers, VeskHttpHeadersModule, HeadersImpl)

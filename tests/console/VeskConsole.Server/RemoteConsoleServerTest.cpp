@@ -335,6 +335,9 @@ TEST_F(RemoteConsoleServerTest, AnUpgradesOriginIsTheServedPageNotTheRequestsHos
     EXPECT_THAT(upgrade("evil.example:" + socketPort, "http://evil.example:" + pagePort), StartsWith("HTTP/1.1 421 "));
     EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://evil.example:" + pagePort), StartsWith("HTTP/1.1 403 "));
     EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://127.0.0.1:" + socketPort), StartsWith("HTTP/1.1 403 "));
+    // A served name without a port is another origin (port 80), not the page.
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://127.0.0.1"), StartsWith("HTTP/1.1 403 "));
+    EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://localhost"), StartsWith("HTTP/1.1 403 "));
     EXPECT_THAT(upgrade("127.0.0.1:" + socketPort, "http://localhost:" + pagePort), StartsWith("HTTP/1.1 101 "));
 }
 

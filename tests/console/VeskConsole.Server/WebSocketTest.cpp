@@ -9,6 +9,7 @@
 #include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpRequest.hpp"
 #include "Vesk/VeskConsole/WebSockets/WebSocket.hpp"
+#include "Vesk/VeskConsole/WebSockets/WebSocketFrame.hpp"
 #include "Vesk/VeskConsole/WebSockets/WebSocketServer.hpp"
 
 namespace Vesk::VeskConsole {
@@ -150,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, ProtocolErrorTest,
     ::testing::Values(
         ProtocolErrorCase{"PingOver125Bytes", {LoopbackClient::ClientFrame(9, std::string(200, 'p'))}},
+        ProtocolErrorCase{"PingOf126Bytes", {LoopbackClient::ClientFrame(9, std::string(126, 'p'))}},
+        ProtocolErrorCase{"CloseOf126Bytes", {LoopbackClient::ClientFrame(8, "\x03\xE8" + std::string(124, 'c'))}},
         ProtocolErrorCase{"FragmentedPing", {LoopbackClient::ClientFrame(9, "ab", false)}},
         ProtocolErrorCase{"ReservedDataOpCode", {LoopbackClient::ClientFrame(3, "abc")}},
         ProtocolErrorCase{"ReservedControlOpCode", {LoopbackClient::ClientFrame(11, "abc")}},
@@ -165,6 +168,17 @@ TEST_F(WebSocketTest, APingIsAnsweredByAPongWithTheSamePayload) {
     ASSERT_TRUE(pong);
     EXPECT_EQ(pong->opcode, 10);
     EXPECT_EQ(pong->Text(), "\x01\x02\x03\x04");
+}
+
+// 125 bytes is the most a control frame may carry: still answered, not a protocol error.
+TEST_F(WebSocketTest, APingOfExactly125BytesIsAnsweredByAPong) {
+    auto [client, ws] = Connect();
+    const std::string payload(125, 'p');
+    client->Send(LoopbackClient::ClientFrame(9, payload));
+    const std::optional<Frame> pong = client->ReadFrame();
+    ASSERT_TRUE(pong);
+    EXPECT_EQ(pong->opcode, 10);
+    EXPECT_EQ(pong->Text(), payload);
 }
 
 TEST_F(WebSocketTest, ThreeFragmentsMakeOneTextMessage) {
@@ -279,6 +293,37 @@ TEST_F(WebSocketTest, StoppingTheServerClosesOpenSocketsAsGoingAway) {
     EXPECT_EQ(close->opcode, 8);
     EXPECT_EQ(close->payload.at(1), 0xE9);  // 1001
 }
+
+// A header with the 64-bit length form: a frame of exactly MaxPayload bytes is taken and
+// waits for its payload; one byte more, or a length with its top bit set, is refused at
+// the header, before anything is reserved for it.
+class FrameLengthTest : public ::testing::TestWithParam<std::pair<std::uint64_t, bool>> {};
+
+TEST_P(FrameLengthTest, ALengthPastMaxPayloadIsRefusedAtTheHeader) {
+    std::vector<std::uint8_t> header{0x82, 0x80 | 127};
+    for (int shift = 56; shift >= 0; shift -= 8)
+        header.push_back(static_cast<std::uint8_t>(GetParam().first >> shift));
+    header.insert(header.end(), {0x12, 0x34, 0x56, 0x78});
+    WebSocketFrame frame;
+    const auto size = static_cast<std::uint32_t>(header.size());
+    if (!GetParam().second) {
+        try {
+            frame.Read(header.data(), size);
+            FAIL() << GetParam().first << " was taken";
+        } catch (const WebSocketException& error) {
+            EXPECT_EQ(error.Code(), WebSocketStatus::PayloadTooLarge);
+        }
+        return;
+    }
+    EXPECT_EQ(frame.Read(header.data(), size), size);
+    EXPECT_FALSE(frame.IsComplete());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FrameLengthTest,
+                         ::testing::Values(std::pair<std::uint64_t, bool>{WebSocket::MaxPayload, true},
+                                           std::pair<std::uint64_t, bool>{WebSocket::MaxPayload + 1ull,
+                                                                          false},
+                                           std::pair<std::uint64_t, bool>{std::uint64_t{1} << 63, false}));
 
 }  // namespace
 }  // namespace Vesk::VeskConsole

@@ -205,6 +205,41 @@ TEST_F(DebugSessionTest, ALengthFieldClaimingTheCapIsRefusedWithoutAllocatingIt)
     EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
 }
 
+// The directive travels as its number: a number that names no directive is refused, and
+// the first and last ones read back.
+TEST_F(DebugSessionTest, ABinarySessionWithADirectiveNumberOutsideTheEnumIsRefused) {
+    const auto encoded = [](const std::int32_t directive) {
+        SessionData session;
+        session.m_log.m_directives.push_back(
+            LogEventDirective("Top", "guid", 0.25f, 3, static_cast<StateDirective>(directive), 0, "Input 0"));
+        return BinaryStorageManager::Encode(session);
+    };
+    for (const std::int32_t refused : {-1, 5, INT32_MIN, INT32_MAX}) {
+        EXPECT_THROW(BinaryStorageManager::Decode(encoded(refused), "f.stageflowbin"), Runtime::FormatException)
+            << refused;
+    }
+    for (const StateDirective kept : {StateDirective::LoadRecursive, StateDirective::Exit}) {
+        const std::optional<SessionData> session =
+            BinaryStorageManager::Decode(encoded(static_cast<std::int32_t>(kept)), "f.stageflowbin");
+        ASSERT_TRUE(session);
+        ASSERT_EQ(session->m_log.m_directives.size(), 1u);
+        EXPECT_EQ(session->m_log.m_directives[0].m_directive, kept);
+    }
+}
+
+// A list's count is bounded by the bytes left to hold it: a count of a million elements
+// with nothing after it is refused before anything is reserved for them.
+TEST_F(DebugSessionTest, AListCountPastItsDataIsRefusedWithoutAllocatingIt) {
+    std::vector<std::uint8_t> bytes = BinaryStorageManager::Encode(SessionData{});
+    // An empty session ends with its three counts: elements, directives, transitions.
+    const std::size_t elementCount = bytes.size() - 12;
+    const std::uint32_t claim = BinaryStorageManager::kMaxItems;
+    for (int i = 0; i < 4; ++i) bytes[elementCount + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
+    const AllocationProbe probe;
+    EXPECT_THROW(BinaryStorageManager::Decode(bytes, "f.stageflowbin"), Runtime::FormatException);
+    EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
+}
+
 // A damaged text session: the reader names the file in a FormatException, whatever the fault.
 class JsonSessionDamageTest : public DebugSessionTest,
                               public ::testing::WithParamInterface<std::pair<const char*, std::string (*)(std::string)>> {};

@@ -22,6 +22,7 @@
 
 #include "StandinCore/Delivery.hpp"
 #include "crashwriter.h"
+#include "crashwriter_testing.h"
 #include "thread_signal_stack.h"
 
 namespace {
@@ -276,6 +277,83 @@ TEST_F(CrashWriterTest, TheSimulatedCrashIsANativeCrash) {
     EXPECT_THAT(Read("CrashReport-202612271530abcdef.json")["Message"].get<std::string>(),
                 ::testing::StartsWith("Native crash: SIGSEGV (signal 11)"));
 }
+
+// The handler's wait for the state lock is counted in the pauses it asks for, not spent. A
+// pause past boundNs ends the child with code 3; the holder lets go at releaseAtNs of
+// pauses, or never (0).
+std::atomic<long long> pausedNs{0};
+long long boundNs = 0;
+long long releaseAtNs = 0;
+decltype(&::CrashWriterTestReleaseStateLock) releaseStateLock = nullptr;
+
+void CountPause(const timespec* const pause) {
+    const long long total = pausedNs += pause->tv_sec * 1000000000LL + pause->tv_nsec;
+    if (total > boundNs) {
+        _exit(3);
+    }
+    if (releaseAtNs != 0 && total >= releaseAtNs) {
+        releaseStateLock();
+    }
+}
+
+struct LockWait {
+    const char* name;
+    bool heldByTheCrashingThread;
+    long long releaseAtNs;
+    long long boundNs;
+    bool breadcrumbsKept;
+};
+
+class CrashWriterLockWaitTest : public CrashWriterTest, public ::testing::WithParamInterface<LockWait> {};
+
+// The state lock is held when a crash comes. Held by another thread, the handler waits
+// 200 ms for it at most: a lock let go within that is taken and the report keeps the
+// breadcrumbs; one never let go is given up on, and the report is written without them.
+// Held by the crashing thread itself (a crash inside the writer), it is not waited for.
+TEST_P(CrashWriterLockWaitTest, TheHandlerWaitsAtMost200MillisecondsForTheStateLock) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps the parent's folder
+    EXPECT_EXIT(
+        {
+            const auto hold = writer_.library.Get<decltype(&::CrashWriterTestHoldStateLock)>("CrashWriterTestHoldStateLock");
+            releaseStateLock =
+                writer_.library.Get<decltype(&::CrashWriterTestReleaseStateLock)>("CrashWriterTestReleaseStateLock");
+            writer_.library.Get<decltype(&::CrashWriterTestSetHandlerPause)>("CrashWriterTestSetHandlerPause")(&CountPause);
+            releaseAtNs = GetParam().releaseAtNs;
+            boundNs = GetParam().boundNs;
+            writer_.Initialize(BasePath().c_str(), "e", "s", "a", 1);
+            writer_.AddBreadcrumb("\"before the crash\"");
+            if (GetParam().heldByTheCrashingThread) {
+                hold();
+                writer_.Simulate();
+            }
+            std::atomic<bool> held{false};
+            std::thread holder([&] {
+                hold();
+                held = true;
+                for (;;) {
+                    ::pause();
+                }
+            });
+            holder.detach();
+            while (!held) {
+            }
+            writer_.Simulate();
+        },
+        DiedOf(SIGSEGV), "");
+    const nlohmann::json report = Read("CrashReport-202612271530abcdef.json");
+    EXPECT_THAT(report["Message"].get<std::string>(), ::testing::StartsWith("Native crash: SIGSEGV"));
+    if (GetParam().breadcrumbsKept) {
+        EXPECT_THAT(report["Breadcrumbs"].get<std::vector<std::string>>(), ::testing::ElementsAre("before the crash"));
+    } else {
+        EXPECT_THAT(report["Breadcrumbs"].get<std::vector<std::string>>(), ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, CrashWriterLockWaitTest,
+                         ::testing::Values(LockWait{"LetsGoWithinTheBound", false, 150000000LL, 200000000LL, true},
+                                           LockWait{"NeverLetsGo", false, 0, 200000000LL, false},
+                                           LockWait{"IsTheCrashingThread", true, 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A writer killed between creating its temporary and linking it leaves the temporary; the
 // next initialization removes those of dead processes and keeps those of live ones.

@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BadClipTest,
                                            BadClip{"truncated.ogg", "not a readable OGG Vorbis stream"},
                                            BadClip{"junk-after-capture.ogg", "not a readable OGG Vorbis stream"},
                                            BadClip{"three-channels.ogg", "3 channels; only mono and stereo"},
-                                           BadClip{"zero-rate.ogg", "not a readable OGG Vorbis stream"}));
+                                           BadClip{"zero-rate.ogg", "not a readable OGG Vorbis stream"},
+                                           BadClip{"rate-past-384k.ogg", "invalid sample rate 400000"},
+                                           BadClip{"claims-eleven-minutes.ogg", "a clip may hold at most 28800000"},
+                                           BadClip{"chain-mono-then-stereo.ogg", "changes its channels or sample rate"}));
 
 // Whatever stands at a clip's path, only a regular file within the clip cap is read: the
 // others are a read error naming the file and the reason, and none stops or fills the game.

@@ -179,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CoverCase{"FullColourClear", CameraClear::Color, false, {0, 0, 1, 1}, false},
                       CoverCase{"DepthOnly", CameraClear::DepthOnly, false, {0, 0, 1, 1}, true},
                       CoverCase{"Overlay", CameraClear::Color, true, {0, 0, 1, 1}, true},
-                      CoverCase{"HalfViewport", CameraClear::Color, false, {0, 0, 0.5f, 1}, true}),
+                      CoverCase{"HalfViewport", CameraClear::Color, false, {0, 0, 0.5f, 1}, true},
+                      CoverCase{"RightHalf", CameraClear::Color, false, {0.5f, 0, 0.5f, 1}, true},
+                      CoverCase{"TopHalf", CameraClear::Color, false, {0, 0.5f, 1, 0.5f}, true},
+                      CoverCase{"BottomHalf", CameraClear::Color, false, {0, 0, 1, 0.5f}, true},
+                      CoverCase{"TopRightQuarter", CameraClear::Color, false, {0.5f, 0.5f, 0.5f, 0.5f}, true},
+                      CoverCase{"PastEveryEdge", CameraClear::Color, false, {-0.5f, -0.5f, 2, 2}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,16 @@
 #include <gmock/gmock.h>
 #include "ruvo_http.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include <Vesk/RUVO/TaskQueue/API/TaskQueue.hpp>
 
 #include "HttpTestSupport.hpp"
@@ -108,6 +118,84 @@ INSTANTIATE_TEST_SUITE_P(
                       // Within the default low-speed limit: the request's own timeout caps it.
                       StallCase{"TricklesPastTheRequestTimeout", "/trickle", {10000, 1, 30}, 600}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A listener on 127.0.0.1 whose accept queue is full: the kernel drops every further SYN,
+// so a connect to it never completes. A backlog of 0 queues one connection, which the
+// filler takes; nothing is ever accepted.
+class FullListener {
+public:
+    FullListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (listener_ < 0 || filler_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+            ::connect(filler_, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+            std::abort();
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~FullListener() {
+        ::close(filler_);
+        ::close(listener_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // For a listening socket the kernel reports its queue length and its backlog here.
+    bool QueueIsFull() const {
+        tcp_info info{};
+        socklen_t size = sizeof(info);
+        return ::getsockopt(listener_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_unacked > info.tcpi_sacked;
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// A server that never accepts ends the transfer by the connect time-out, with no request
+// time-out of its own. Should the transfer still wait after 20 s, it is cancelled, so a
+// connect time-out that is not applied (curl's own is 300 s) shows as a cancelled result.
+TEST_F(HttpLimitsTest, AServerThatNeverAcceptsEndsByTheConnectTimeOut) {
+    const FullListener listener;
+    // The filler's last handshake step reaches the queue on the kernel's own time.
+    for (int tries = 0; tries < 10000 && !listener.QueueIsFull(); ++tries) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(listener.QueueIsFull());
+    SetLimits({300, 1, 30});
+    TestHttp::Recorder recorder;
+    Data::HttpRequest request(listener.Url("/never"), Data::HttpRequestType::RUVO_HTTP_TYPE_GET, 0);
+    HandlerPtr handler;
+    std::int64_t id = 0;
+    ASSERT_TRUE(module.Send(request, std::nullopt, recorder.OnResponse(), recorder.OnProgress(), id, Background, handler));
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool drained = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return drained; })) {
+            module.Cancel(id);
+        }
+    });
+    standin.Drain(module);
+    {
+        const std::lock_guard lock(mutex);
+        drained = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    handler->Dispose();
+    ASSERT_EQ(recorder.responses, 1);
+    ASSERT_TRUE(recorder.response);
+    EXPECT_EQ(recorder.response->ResultCode, Data::HttpResultCode::RUVO_HTTP_TIMEOUT);
+}
 
 // CR or LF would end the header line and start a header of the caller's text; NUL would
 // cut the text unseen. Each is refused before anything is sent.

@@ -430,19 +430,230 @@ TEST_F(SdkEndToEndTest, EachLibraryGetsItsDependenciesInItsArgumentOrder) {
                {Logger, FileSystem, JsonRpc, TaskQueue, CuidProvider, Tracking, RootDirProvider, SessionKeyProvider,
                 Livetask, UrlProvider});
     }
-    {
-        const TestSupport::StandinLibrary library("libruvo-identity");
-        const auto dependency =
-            library.Get<decltype(&ruvo_identity_standin_dependency)>("ruvo_identity_standin_dependency");
-        const auto* const instance = reinterpret_cast<const IdentityModule*>(native(Identity));
-        std::vector<void*> arguments;
-        for (std::int32_t index = 0; index < 16; ++index) {
-            arguments.push_back(dependency(instance, index));
+    registry.Destroy();
+}
+
+// A library that reports its arguments one by one: "<library>_standin_dependency(instance,
+// index)", null past the last one.
+struct ReportedArguments {
+    Vesk::RUVO::ModuleApiBase::ModuleType module;
+    const char* library;
+    const char* entry;
+    // The module types of the library's instantiate parameters, in its C header's order.
+    std::vector<Vesk::RUVO::ModuleApiBase::ModuleType> order;
+};
+
+std::vector<ReportedArguments> LibrariesThatReportTheirArguments() {
+    using enum Vesk::RUVO::ModuleApiBase::ModuleType;
+    return {
+        {AbTest,
+         "libruvo-ab-test",
+         "ruvo_ab_test_standin_dependency",
+         {Logger, CuidProvider, Time, RootDirProvider, FileSystem, Tracking, JsonRpc}},
+        {ActionCode,
+         "libruvo-action-code",
+         "ruvo_action_code_standin_dependency",
+         {Logger, UrlProvider, JsonRpc}},
+        {AndroidInfo,
+         "libruvo-android-info",
+         "ruvo_android_info_standin_dependency",
+         {Logger, TaskQueue, AndroidActivityProvider}},
+        {AndroidLifecycle,
+         "libruvo-android-lifecycle",
+         "ruvo_android_lifecycle_standin_dependency",
+         {Logger, TaskQueue}},
+        {AppVersionNotifier,
+         "libruvo-app-version-notifier",
+         "ruvo_app_version_notifier_standin_dependency",
+         {Logger, RootDirProvider, FileSystem, TaskQueue, Timer}},
+        {AttConsentViews,
+         "libruvo-att-consent-views",
+         "ruvo_att_consent_views_standin_dependency",
+         {Logger, AttConsent, RootDirProvider, FileSystem, DeviceInfo, PopupWebview, Tracking, Time,
+          TrackingIdProvider}},
+        {Catalog,
+         "libruvo-catalog",
+         "ruvo_catalog_standin_dependency",
+         {Logger, FileSystem, JsonRpc, Time, RootDirProvider, TaskQueue, UrlProvider}},
+        {Cloudstorage,
+         "libruvo-cloudstorage",
+         "ruvo_cloudstorage_standin_dependency",
+         {Logger, AndroidActivityProvider}},
+        {CrashReporter,
+         "libruvo-crash-reporter",
+         "ruvo_crash_reporter_standin_dependency",
+         {Logger, Breadcrumb, DeviceInfo, JsonRpc, SignInSourceProvider, CuidProvider, TrackingIdProvider,
+          RootDirProvider, FileSystem, AbTest, UrlProvider}},
+        {Deeplinks,
+         "libruvo-deeplinks",
+         "ruvo_deeplinks_standin_dependency",
+         {Logger, TaskQueue, Tracking, SignInSourceProvider, JsonRpc, UrlProvider, CuidProvider,
+          TrackingIdProvider, DeviceInfo, SessionKeyProvider, AppVersionNotifier, Http, Timer,
+          AndroidLifecycle}},
+        {DeviceInfo,
+         "libruvo-device-info",
+         "ruvo_device_info_standin_dependency",
+         {Logger, FileSystem, AndroidActivityProvider, TaskQueue, Timer}},
+        {DirectMessage,
+         "libruvo-direct-message",
+         "ruvo_direct_message_standin_dependency",
+         {Logger, SessionKeyProvider, UrlProvider, Http, Timer, VeskHttpHeaders, TaskQueue}},
+        {Downloader,
+         "libruvo-downloader",
+         "ruvo_downloader_standin_dependency",
+         {Logger, RootDirProvider, Time, Timer, FileSystem, Http, TaskQueue}},
+        {FileSystem,
+         "libruvo-file-system",
+         "ruvo_file_system_standin_dependency",
+         {Logger, TaskQueue, AndroidActivityProvider}},
+        {Guilds,
+         "libruvo-guilds",
+         "ruvo_guilds_standin_dependency",
+         {Logger, UrlProvider, JsonRpc, CuidProvider, FileSystem, RootDirProvider, SessionKeyProvider}},
+        {HealthMonitor,
+         "libruvo-health-monitor",
+         "ruvo_health_monitor_standin_dependency",
+         {Logger, Time, Http, Timer, TaskQueue, DeviceInfo, CuidProvider, TrackingIdProvider, JsonRpc,
+          Tracking, Downloader, UrlProvider, FileSystem, ItemDeliverer, Inventory}},
+        {HelpCenter,
+         "libruvo-help-center",
+         "ruvo_help_center_standin_dependency",
+         {Logger, RootDirProvider, FileSystem, PopupWebview, CuidProvider, SessionKeyProvider,
+          SignInSourceProvider, Tracking, TrackingIdProvider, DeviceInfo}},
+        {Identity,
+         "libruvo-identity",
+         "ruvo_identity_standin_dependency",
+         {Logger, CuidProvider, SessionKeyProvider, TrackingIdProvider, JsonRpc, Time, Timer, DeviceInfo,
+          SignInClientProvider, SignInSourceProvider, FileSystem, RootDirProvider, Tracking, Breadcrumb,
+          UrlProvider, Cloudstorage}},
+        {IdentityEmailPassword,
+         "libruvo-identity-email-password",
+         "ruvo_identity_email_password_standin_dependency",
+         {Logger, JsonRpc, UrlProvider, Identity, TrackingIdProvider, Breadcrumb}},
+        {IdentityViewsController,
+         "libruvo-identity-views-controller",
+         "ruvo_identity_views_controller_standin_dependency",
+         {Logger, RootDirProvider, FileSystem, PopupWebview, IdentityEmailPassword, Identity,
+          PrivacyAndSecurity, DeviceInfo, UrlLauncher, Downloader, NamedEvents}},
+        {Inventory,
+         "libruvo-inventory",
+         "ruvo_inventory_standin_dependency",
+         {Logger, FileSystem, TaskQueue, RootDirProvider, JsonRpc, SessionKeyProvider, UrlProvider,
+          Identity}},
+        {JsonRpc,
+         "libruvo-json-rpc",
+         "ruvo_json_rpc_standin_dependency",
+         {Logger, TaskQueue, Timer, Http, VeskHttpHeaders, UrlProvider}},
+        {LifecycleTracking,
+         "libruvo-lifecycle-tracking",
+         "ruvo_lifecycle_tracking_standin_dependency",
+         {Logger, TrackingIdProvider, SignInSourceProvider, CuidProvider, DeviceInfo, Time, Timer, FileSystem,
+          RootDirProvider, Tracking, JsonRpc, UrlProvider, AndroidInfo, AndroidActivityProvider}},
+        {Livetask,
+         "libruvo-livetask",
+         "ruvo_livetask_standin_dependency",
+         {Logger, SessionKeyProvider, UrlProvider, Http, Timer, VeskHttpHeaders, JsonRpc, Tracking,
+          TaskQueue}},
+        {Monitor,
+         "libruvo-monitor",
+         "ruvo_monitor_standin_dependency",
+         {Logger, Timer, CuidProvider, TrackingIdProvider, DeviceInfo, Http, TaskQueue}},
+        {NamedEvents, "libruvo-named-events", "ruvo_named_events_standin_dependency", {Logger, TaskQueue}},
+        {PopupWebview,
+         "libruvo-popup-webview",
+         "ruvo_popup_webview_standin_dependency",
+         {Logger, DeviceInfo, Tracking, AndroidActivityProvider, Breadcrumb}},
+        {PrivacyAgeCompliance,
+         "libruvo-privacy-age-compliance",
+         "ruvo_privacy_age_compliance_standin_dependency",
+         {Logger, CuidProvider, SessionKeyProvider, JsonRpc, Timer, RootDirProvider, Tracking, FileSystem,
+          UrlProvider}},
+        {PrivacyAgeComplianceViews,
+         "libruvo-privacy-age-compliance-views",
+         "ruvo_privacy_age_compliance_views_standin_dependency",
+         {Logger, PopupWebview, PrivacyAgeCompliance, TaskQueue, DeviceInfo, Tracking, RootDirProvider,
+          UrlLauncher, SessionKeyProvider, Time, CuidProvider, UrlProvider, TrackingIdProvider}},
+        {PrivacyAndSecurity,
+         "libruvo-privacy-and-security",
+         "ruvo_privacy_and_security_standin_dependency",
+         {Logger, JsonRpc, TrackingIdProvider, DeviceInfo, UrlProvider}},
+        {RightToBeForgotten,
+         "libruvo-right-to-be-forgotten",
+         "ruvo_right_to_be_forgotten_standin_dependency",
+         {Logger, JsonRpc, PopupWebview, FileSystem, RootDirProvider}},
+        {TermsOfUse,
+         "libruvo-terms-of-use",
+         "ruvo_terms_of_use_standin_dependency",
+         {Logger, DeviceInfo, JsonRpc, TrackingIdProvider, FileSystem, RootDirProvider, UrlProvider,
+          CuidProvider, SessionKeyProvider, Cloudstorage}},
+        {TermsOfUseViews,
+         "libruvo-terms-of-use-views",
+         "ruvo_terms_of_use_views_standin_dependency",
+         {Logger, TermsOfUse, DeviceInfo, Time, Tracking, RootDirProvider, FileSystem, CuidProvider,
+          SessionKeyProvider, PopupWebview, UrlLauncher, TaskQueue}},
+        {Tracking,
+         "libruvo-tracking",
+         "ruvo_tracking_standin_dependency",
+         {CuidProvider, Logger, SignInSourceProvider, TrackingIdProvider, Time, TaskQueue, Timer, Http,
+          VeskHttpHeaders, JsonRpc, SessionKeyProvider, UrlProvider, RootDirProvider, FileSystem}},
+        {TrackingIdProvider,
+         "libruvo-tracking-id-provider",
+         "ruvo_tracking_id_provider_standin_dependency",
+         {Logger, DeviceInfo}},
+        {UrlLauncher,
+         "libruvo-url-launcher",
+         "ruvo_url_launcher_standin_dependency",
+         {Logger, AndroidActivityProvider}},
+        {UrlProvider,
+         "libruvo-url-provider",
+         "ruvo_url_provider_standin_dependency",
+         {Logger, SessionKeyProvider}},
+        {VeskConstantsEventBus,
+         "libruvo-vesk-constants-event-bus",
+         "ruvo_vesk_constants_event_bus_standin_dependency",
+         {Logger, TaskQueue}},
+        {VeskDeviceIdTracker,
+         "libruvo-vesk-device-id-tracker",
+         "ruvo_vesk_device_id_tracker_standin_dependency",
+         {Logger, TrackingIdProvider, Tracking, AndroidActivityProvider}},
+        {VeskHttpHeaders,
+         "libruvo-vesk-http-headers",
+         "ruvo_vesk_http_headers_standin_dependency",
+         {Logger, DeviceInfo}},
+    };
+}
+
+// The same for every library that reports its arguments by index: each gets every
+// dependency it takes, created, in its own parameter order, and nothing past the last.
+TEST_F(SdkEndToEndTest, EveryLibraryThatReportsItsArgumentsGetsThemInItsArgumentOrder) {
+    RUVO registry(Configuration({{"useLazyInitialization", true},
+                                 {"useCloudstorageModule", true},
+                                 {"initializeItemDeliverer", true},
+                                 {"initializeHealthMonitor", true},
+                                 {"initializeInventory", true},
+                                 {"initializeLifecycleTracking", true},
+                                 {"initializeDeeplinks", true},
+                                 {"initializeGuilds", true},
+                                 {"initializeTermsOfUse", true}}));
+    const auto native = [&registry](const ModuleType type) {
+        const ModulePtr module = registry.GetModule(type);
+        return module ? reinterpret_cast<const void*>(module->NativeInstancePtr()) : nullptr;
+    };
+    for (const ReportedArguments& library : LibrariesThatReportTheirArguments()) {
+        SCOPED_TRACE(std::string(ModuleTypeName(library.module)));
+        const void* const instance = native(library.module);
+        ASSERT_NE(instance, nullptr);
+        const TestSupport::StandinLibrary standin(library.library);
+        const auto dependency = standin.Get<void* (*)(const void*, std::int32_t)>(library.entry);
+        std::vector<const void*> arguments;
+        std::vector<const void*> expected;
+        for (std::size_t index = 0; index < library.order.size(); ++index) {
+            arguments.push_back(dependency(instance, static_cast<std::int32_t>(index)));
+            expected.push_back(native(library.order[index]));
+            EXPECT_NE(expected.back(), nullptr) << ModuleTypeName(library.order[index]) << " was not created";
         }
-        expect(Identity, arguments,
-               {Logger, CuidProvider, SessionKeyProvider, TrackingIdProvider, JsonRpc, Time, Timer, DeviceInfo,
-                SignInClientProvider, SignInSourceProvider, FileSystem, RootDirProvider, Tracking, Breadcrumb,
-                UrlProvider, Cloudstorage});
+        EXPECT_THAT(arguments, ElementsAreArray(expected));
+        EXPECT_EQ(dependency(instance, static_cast<std::int32_t>(library.order.size())), nullptr);
     }
     registry.Destroy();
 }
