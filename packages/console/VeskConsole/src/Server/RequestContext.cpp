@@ -143,6 +143,9 @@ void ResponseExtension::WriteFile(HttpResponse& response, const std::string& pat
     std::uintmax_t left = length;
     response.WriteBody(nullptr, 0);
     while (left > 0 && file) {
+        // A peer that reads slowly is waited for here, on the work thread, and a peer that
+        // stops reading ends the stream (and this loop) at its stall time-out.
+        response.Stream().WaitForRoom();
         file.read(chunk.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(chunk.size(), left)));
         const auto got = static_cast<std::size_t>(file.gcount());
         if (got == 0) break;

@@ -190,7 +190,8 @@ void Server::StartHttpListener() {
     const std::uint32_t first = port_;
     for (std::uint32_t attempt = 0;; ++attempt) {
         auto listener =
-            std::make_unique<TcpListener>(httpDispatcher_, options_.requestDeadlineMs, options_.maxConnections);
+            std::make_unique<TcpListener>(httpDispatcher_, options_.requestDeadlineMs, options_.maxConnections,
+                                          options_.writeStallMs);
         try {
             listener->Start(options_.bindAddress, port_);
             port_ = listener->Port();  // the port given by the system when asked for 0
@@ -249,6 +250,7 @@ void Server::internalStartServer() {
     WebSocketServer::Settings socketSettings;
     socketSettings.Timeout = options_.requestDeadlineMs;
     socketSettings.MaxConnections = options_.maxConnections;
+    socketSettings.StallTimeout = options_.writeStallMs;
     webSocketServer_ = std::make_unique<WebSocketServer>(socketSettings);
     // The token exists before either listener accepts anything.
     token_ = NewToken();

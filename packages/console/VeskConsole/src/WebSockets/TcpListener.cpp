@@ -6,7 +6,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/system/system_error.hpp>
 #include <chrono>
 #include <deque>
@@ -24,11 +23,17 @@ namespace Vesk::VeskConsole {
 
 namespace Detail {
 
-NetContext::NetContext() : guard(boost::asio::make_work_guard(io)), work(8) {
+NetContext::NetContext() : guard(boost::asio::make_work_guard(io)), workGuard(boost::asio::make_work_guard(work)) {
     for (int i = 0; i < 4; ++i) {
         ioThreads.emplace_back([this] {
             const ThreadSignalStack::Scope signalStack;
             io.run();
+        });
+    }
+    for (int i = 0; i < 8; ++i) {
+        workThreads.emplace_back([this] {
+            const ThreadSignalStack::Scope signalStack;
+            work.run();
         });
     }
 }
@@ -37,7 +42,9 @@ NetContext::~NetContext() {
     guard.reset();
     io.stop();
     for (std::thread& thread : ioThreads) thread.join();
-    work.join();
+    // The work threads finish what they were handed, then end.
+    workGuard.reset();
+    for (std::thread& thread : workThreads) thread.join();
 }
 
 // One context for the whole process, so that a socket never outlives the context it was
@@ -56,6 +63,7 @@ struct TcpListenerImpl {
 struct ListenerState {
     std::shared_ptr<Dispatcher> dispatcher;
     int deadlineMs = 3000;
+    int stallTimeoutMs = NetStream::DefaultStallTimeoutMs;
     std::size_t maxConnections = TcpListener::DefaultMaxConnections;
     std::atomic<std::size_t> open{0};
 
@@ -179,11 +187,13 @@ private:
 
 }  // namespace Detail
 
-TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs, std::size_t maxConnections)
+TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs, std::size_t maxConnections,
+                         int stallTimeoutMs)
     : state_(std::make_shared<Detail::ListenerState>()) {
     state_->dispatcher = std::move(dispatcher);
     state_->deadlineMs = requestDeadlineMs;
     state_->maxConnections = maxConnections;
+    state_->stallTimeoutMs = stallTimeoutMs;
 }
 
 TcpListener::~TcpListener() { Stop(); }
@@ -215,16 +225,17 @@ void TcpListener::BeginAccept() {
         if (error) return;  // a closed acceptor ends the accept chain quietly
         const std::lock_guard lock(mutex_);
         if (!listening_) return;
-        auto stream = std::make_shared<NetStream>(std::make_unique<Detail::NetStreamImpl>(std::move(socket)));
+        auto stream = std::make_shared<NetStream>(std::make_unique<Detail::NetStreamImpl>(std::move(socket)),
+                                                  state_->stallTimeoutMs);
         if (state_->open.fetch_add(1) >= state_->maxConnections) {
             state_->open.fetch_sub(1);
-            // Over the cap: a short answer now, on this thread, and the connection ends.
+            // Over the cap: a short answer, queued, and the connection ends once it is out.
             try {
-                stream->WriteAll("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
+                stream->Write("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
             } catch (const IoError&) {
                 // The peer is gone already.
             }
-            stream->Close();
+            stream->CloseWhenSent();
         } else {
             stream->HoldWhileOpen(std::make_shared<Detail::ConnectionSlot>(state_));
             std::make_shared<Detail::HttpConnection>(stream, state_, context.io)->Start();

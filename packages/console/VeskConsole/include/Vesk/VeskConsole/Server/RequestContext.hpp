@@ -51,7 +51,8 @@ struct ResponseExtension {
     // An empty input writes nothing at all (no type, no length, no body).
     static void WriteString(HttpResponse& response, const std::string& input, const std::string& type);
     static void WriteBytes(HttpResponse& response, const std::vector<std::uint8_t>& bytes, const std::string& type);
-    // Streams the file in chunks of 65,536 bytes; `download` adds the attachment header
+    // Streams the file in chunks of 65,536 bytes, waiting for the peer to take them (for a
+    // work thread only); `download` adds the attachment header
     // (a name it cannot carry: HttpResponseException 400, before anything is written).
     static void WriteFile(HttpResponse& response, const std::string& path, const std::string& type, bool download);
     // Sets "Content-disposition: attachment; filename="name"", the name quoted with its

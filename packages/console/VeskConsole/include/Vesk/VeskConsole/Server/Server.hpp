@@ -67,6 +67,9 @@ struct ServerOptions {
     int requestDeadlineMs = 3000;
     // Open connections of each port at most; one more is answered 503.
     std::size_t maxConnections = TcpListener::DefaultMaxConnections;
+    // How long a peer may take none of the answer queued for it before its connection
+    // closes (a page that stopped reading).
+    int writeStallMs = 5000;
 };
 
 class Server {

@@ -33,8 +33,10 @@ public:
     // Work threads one listener may hold at once (of the process's eight).
     static constexpr int WorkShare = 4;
 
+    // stallTimeoutMs: how long a connection's peer may take none of its queued answer
+    // before it is closed (NetStream).
     TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs,
-                std::size_t maxConnections = DefaultMaxConnections);
+                std::size_t maxConnections = DefaultMaxConnections, int stallTimeoutMs = 5000);
     ~TcpListener();
 
     // Binds and starts accepting; throws boost::system::system_error on failure.
