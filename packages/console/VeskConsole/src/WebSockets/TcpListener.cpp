@@ -9,12 +9,14 @@
 #include <boost/system/system_error.hpp>
 #include <chrono>
 #include <deque>
+#include <list>
 #include <thread>
 #include <vector>
 
 #include "NetContext.hpp"
 #include "NetStreamImpl.hpp"
 #include "Vesk/VeskConsole/Http/HttpRequestParser.hpp"
+#include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpRequest.hpp"
 #include "Vesk/VeskConsole/WebSockets/NetStream.hpp"
 #include "thread_signal_stack.h"
@@ -60,12 +62,18 @@ struct TcpListenerImpl {
 };
 
 // What a listener shares with its connections, which may outlive it.
+class HttpConnection;
+
 struct ListenerState {
     std::shared_ptr<Dispatcher> dispatcher;
     int deadlineMs = 3000;
     int stallTimeoutMs = NetStream::DefaultStallTimeoutMs;
     std::size_t maxConnections = TcpListener::DefaultMaxConnections;
     std::atomic<std::size_t> open{0};
+
+    // Connections whose request line is not yet judged, oldest first.
+    std::mutex pendingMutex;
+    std::list<std::weak_ptr<HttpConnection>> pending;
 
     // The listener's share of the work threads: at most WorkShare tasks run at once, the
     // rest wait here in order.
@@ -129,6 +137,18 @@ public:
           deadline_(io) {}
 
     void Start() {
+        std::shared_ptr<HttpConnection> oldest;
+        {
+            const std::lock_guard lock(state_->pendingMutex);
+            if (state_->pending.size() >= TcpListener::MaxPending) {
+                oldest = state_->pending.front().lock();
+                if (oldest) oldest->inPending_ = false;
+                state_->pending.pop_front();
+            }
+            pendingAt_ = state_->pending.insert(state_->pending.end(), weak_from_this());
+            inPending_ = true;
+        }
+        if (oldest) oldest->PushOut();
         deadline_.expires_after(std::chrono::milliseconds(state_->deadlineMs));
         deadline_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
             if (!error) self->OnDeadline();
@@ -137,6 +157,38 @@ public:
     }
 
 private:
+    // Leaves the connections not yet judged (admitted, finished or pushed out).
+    void LeavePending() {
+        const std::lock_guard lock(state_->pendingMutex);
+        if (!inPending_) return;
+        state_->pending.erase(pendingAt_);
+        inPending_ = false;
+    }
+
+    // The oldest unjudged connection makes room for a new one.
+    void PushOut() {
+        const std::lock_guard lock(mutex_);
+        if (finished_) return;
+        finished_ = true;
+        deadline_.cancel();
+        Refuse(503);
+    }
+
+    // Once the request line is in: a request the dispatcher refuses ends now, any other
+    // leaves the unjudged connections. False when it was refused.
+    bool Judge() {
+        if (judged_ || !parser_.HasRequestLine()) return true;
+        judged_ = true;
+        const std::int32_t code =
+            state_->dispatcher && state_->dispatcher->CheckRequestLine ? state_->dispatcher->CheckRequestLine(parser_.Request()) : 0;
+        LeavePending();
+        if (code == 0) return true;
+        finished_ = true;
+        deadline_.cancel();
+        Refuse(code);
+        return false;
+    }
+
     void Read() {
         stream_->AsyncReadSome(buffer_.data(), buffer_.size(),
                                [self = shared_from_this()](bool ok, std::size_t bytes) { self->OnRead(ok, bytes); });
@@ -149,6 +201,7 @@ private:
             parser_.EndOfStream();
         else
             parser_.Feed(buffer_.data(), bytes);  // bytes after the request are not read
+        if (!Judge()) return;
         if (parser_.State() == HttpRequestParser::Status::NeedMore) {
             lock.unlock();
             Read();
@@ -156,6 +209,7 @@ private:
         }
         finished_ = true;
         deadline_.cancel();
+        LeavePending();
         if (parser_.State() == HttpRequestParser::Status::Complete) {
             Submit(state_, [stream = stream_, state = state_, request = parser_.TakeRequest()]() mutable {
                 std::make_shared<HttpRequest>()->Serve(std::move(request), stream, state->dispatcher);
@@ -169,12 +223,12 @@ private:
         const std::lock_guard lock(mutex_);
         if (finished_) return;
         finished_ = true;
+        LeavePending();
         Refuse(408);
     }
 
-    void Refuse(std::int32_t code) {
-        Submit(state_, [stream = stream_, code] { HttpRequest::Refuse(stream, code); });
-    }
+    // Only queues the short answer, so it is written here, on the I/O thread.
+    void Refuse(std::int32_t code) { HttpRequest::Refuse(stream_, code); }
 
     std::shared_ptr<NetStream> stream_;
     std::shared_ptr<ListenerState> state_;
@@ -182,6 +236,10 @@ private:
     HttpRequestParser parser_;
     boost::asio::steady_timer deadline_;
     bool finished_ = false;
+    bool judged_ = false;
+    // Guarded by the listener state's pendingMutex.
+    bool inPending_ = false;
+    std::list<std::weak_ptr<HttpConnection>>::iterator pendingAt_;
     std::array<std::uint8_t, 4096> buffer_{};
 };
 

@@ -38,6 +38,9 @@ public:
     void Dispose();
 
     static std::string UrlDecode(const std::string& text);
+    // A parameter of a raw query text, read as Query reads it (the first of a repeated
+    // name counts).
+    static std::optional<std::string> QueryValue(const std::string& query, const std::string& name);
     // Percent-encodes every byte of a path but letters, digits, "-._~" and "/".
     static std::string UrlEncodePath(const std::string& path);
 

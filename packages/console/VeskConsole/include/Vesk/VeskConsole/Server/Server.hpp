@@ -134,6 +134,8 @@ private:
     void WWWFileHandler(RequestContext& context, bool download);
     void ListFiles(RequestContext& context);
     bool TokenMatches(const std::string& given) const;
+    // 0 when a request line carries this start's token; else 401 (none) or 403 (wrong).
+    std::int32_t CheckToken(const ParsedRequest& request) const;
     // A Host header (or an origin's authority) names a served host, on `port` when it
     // gives one.
     bool NamesThisServer(const std::string& host, std::uint32_t port) const;
@@ -168,6 +170,9 @@ private:
     const std::vector<std::string> servedHostNames_;
     bool serverStarted_ = false;
     bool subscribed_ = false;
+    // Written on the main thread under tokenMutex_, which the listeners' threads take to
+    // compare it.
+    mutable std::mutex tokenMutex_;
     std::string token_;
     Engine::Coroutine handleRequestsRoutine_;
     // Bound once, so that the same delegates can be removed again.

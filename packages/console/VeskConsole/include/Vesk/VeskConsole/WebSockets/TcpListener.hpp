@@ -9,6 +9,11 @@
 // At most maxConnections connections (upgraded WebSockets included) are open at once;
 // one more is answered 503 and closed. A request not complete by the deadline is
 // answered 408.
+//
+// Connections whose request line has not yet passed the dispatcher's CheckRequestLine
+// (the token, for the console) have a cap of their own, MaxPending: one more pushes the
+// oldest of them out (503). So clients that never show the token cannot fill the
+// connection cap, and one that does is let through as soon as its request line is in.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +37,8 @@ public:
     static constexpr std::size_t DefaultMaxConnections = 256;
     // Work threads one listener may hold at once (of the process's eight).
     static constexpr int WorkShare = 4;
+    // Connections at most still waiting for their request line to be judged.
+    static constexpr std::size_t MaxPending = 64;
 
     // stallTimeoutMs: how long a connection's peer may take none of its queued answer
     // before it is closed (NetStream).
