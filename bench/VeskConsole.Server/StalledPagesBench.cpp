@@ -95,9 +95,10 @@ void StalledPagesAndALargeList(benchmark::State& state) {
     const fs::path root = fs::temp_directory_path() / ("vesk-bench-files-" + std::to_string(::getpid()));
     fs::remove_all(root);
     for (int i = 0; i < Files; ++i) {
-        const fs::path folder = root / ("folder" + std::to_string(i / 500));
+        const fs::path folder = root / ("cached_downloads_of_remote_content_bundle_" + std::to_string(i / 500));
         if (i % 500 == 0) fs::create_directories(folder);
-        std::ofstream(folder / ("saved_state_file_number_" + std::to_string(i) + ".json")) << "{\"i\":" << i << "}";
+        std::ofstream(folder / ("persistent_saved_state_of_level_pack_and_profile_backup_number_" +
+                                   std::to_string(i) + ".json")) << "{\"i\":" << i << "}";
     }
     double worstMs = 0;
     double runMs = 0;

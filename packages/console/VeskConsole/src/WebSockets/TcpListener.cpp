@@ -56,9 +56,14 @@ NetContext& NetContext::Instance() {
     return context;
 }
 
+// The acceptor and its chain. A completion holds the chain alive, and Stop ends it under
+// the chain's own lock, so an accept that completes as the listener goes touches nothing
+// of the listener.
 struct TcpListenerImpl {
     explicit TcpListenerImpl(boost::asio::io_context& io) : acceptor(io) {}
     boost::asio::ip::tcp::acceptor acceptor;
+    std::mutex mutex;
+    bool listening = false;
 };
 
 // What a listener shares with its connections, which may outlive it.
@@ -243,6 +248,8 @@ private:
     std::array<std::uint8_t, 4096> buffer_{};
 };
 
+void BeginAccept(const std::shared_ptr<TcpListenerImpl>& impl, const std::shared_ptr<ListenerState>& state);
+
 }  // namespace Detail
 
 TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs, std::size_t maxConnections,
@@ -270,23 +277,31 @@ void TcpListener::Start(const std::string& address, std::uint32_t port) {
     impl->acceptor.bind(endpoint);
     impl->acceptor.listen();
     port_ = impl->acceptor.local_endpoint().port();
+    std::shared_ptr<Detail::TcpListenerImpl> shared = std::move(impl);
+    {
+        const std::lock_guard chainLock(shared->mutex);
+        shared->listening = true;
+        Detail::BeginAccept(shared, state_);
+    }
     const std::lock_guard lock(mutex_);
-    impl_ = std::move(impl);
+    impl_ = std::move(shared);
     listening_ = true;
-    BeginAccept();
 }
 
-void TcpListener::BeginAccept() {
-    Detail::NetContext& context = Detail::NetContext::Instance();
-    impl_->acceptor.async_accept([this, &context](const boost::system::error_code& error,
-                                                  boost::asio::ip::tcp::socket socket) {
+namespace Detail {
+
+// With impl->mutex held.
+void BeginAccept(const std::shared_ptr<TcpListenerImpl>& impl, const std::shared_ptr<ListenerState>& state) {
+    NetContext& context = NetContext::Instance();
+    impl->acceptor.async_accept([impl, state, &context](const boost::system::error_code& error,
+                                                        boost::asio::ip::tcp::socket socket) {
         if (error) return;  // a closed acceptor ends the accept chain quietly
-        const std::lock_guard lock(mutex_);
-        if (!listening_) return;
-        auto stream = std::make_shared<NetStream>(std::make_unique<Detail::NetStreamImpl>(std::move(socket)),
-                                                  state_->stallTimeoutMs);
-        if (state_->open.fetch_add(1) >= state_->maxConnections) {
-            state_->open.fetch_sub(1);
+        const std::lock_guard lock(impl->mutex);
+        if (!impl->listening) return;
+        auto stream = std::make_shared<NetStream>(std::make_unique<NetStreamImpl>(std::move(socket)),
+                                                  state->stallTimeoutMs);
+        if (state->open.fetch_add(1) >= state->maxConnections) {
+            state->open.fetch_sub(1);
             // Over the cap: a short answer, queued, and the connection ends once it is out.
             try {
                 stream->Write("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
@@ -295,21 +310,27 @@ void TcpListener::BeginAccept() {
             }
             stream->CloseWhenSent();
         } else {
-            stream->HoldWhileOpen(std::make_shared<Detail::ConnectionSlot>(state_));
-            std::make_shared<Detail::HttpConnection>(stream, state_, context.io)->Start();
+            stream->HoldWhileOpen(std::make_shared<ConnectionSlot>(state));
+            std::make_shared<HttpConnection>(stream, state, context.io)->Start();
         }
-        BeginAccept();
+        BeginAccept(impl, state);
     });
 }
 
+}  // namespace Detail
+
 void TcpListener::Stop() {
-    const std::lock_guard lock(mutex_);
-    if (!impl_) return;
-    listening_ = false;
-    // A pending accept completes with an error and touches nothing of this object.
+    std::shared_ptr<Detail::TcpListenerImpl> impl;
+    {
+        const std::lock_guard lock(mutex_);
+        impl.swap(impl_);
+        listening_ = false;
+    }
+    if (!impl) return;
+    const std::lock_guard chainLock(impl->mutex);
+    impl->listening = false;
     boost::system::error_code ignored;
-    impl_->acceptor.close(ignored);
-    impl_.reset();
+    impl->acceptor.close(ignored);
 }
 
 bool IsAddressInUse(const std::exception& error) {

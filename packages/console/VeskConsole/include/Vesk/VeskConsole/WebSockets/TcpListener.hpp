@@ -56,11 +56,10 @@ public:
     std::size_t OpenConnections() const noexcept;
 
 private:
-    void BeginAccept();  // with mutex_ held
-
     std::shared_ptr<Detail::ListenerState> state_;
-    std::unique_ptr<Detail::TcpListenerImpl> impl_;
-    std::mutex mutex_;  // guards impl_ and the accept chain against Stop
+    // Shared with the accept chain, whose completions may run after this listener is gone.
+    std::shared_ptr<Detail::TcpListenerImpl> impl_;
+    std::mutex mutex_;  // guards impl_
     std::atomic<bool> listening_{false};
     std::uint32_t port_ = 0;
 };
