@@ -35,11 +35,11 @@ using VeskTest::LoopbackClient;
 constexpr float Dt = 1.0f / 60.0f;
 namespace fs = std::filesystem;
 
-// A client that asks and then reads nothing, with a receive buffer of 4 KiB.
-int StalledConnection(std::uint32_t port, const std::string& request) {
+// A client that sends its request (and, unless it reads, reads nothing), with a receive
+// buffer of 4 KiB unless told otherwise.
+int StalledConnection(std::uint32_t port, const std::string& request, int receiveBuffer = 4096) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int buffer = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -156,6 +156,42 @@ TEST_F(MisbehavingClientsTest, AMainThreadAnswerToAPageThatStopsReadingIsQueuedA
     EXPECT_EQ(handed->stream->QueuedBytes(), 0u);
 }
 
+// A page that reads slowly but steadily is no stalled page: it gets the whole answer,
+// which stays queued over several stall time-outs (far more than the socket buffers hold).
+TEST_F(MisbehavingClientsTest, APageThatReadsSlowlyReceivesTheWholeAnswerOverManyStallTimeOuts) {
+    constexpr std::size_t Size = 32u << 20;
+    server_->RegisterRoute(std::make_shared<ServerRoute>("^/slow$", [](RequestContext& context) {
+        ResponseExtension::WriteString(context.Response(), std::string(Size, 'x'), "text/plain");
+    }));
+    const int fd = StalledConnection(server_->Port(), Request("/slow"), 0);
+    ASSERT_GE(fd, 0);
+    stalled_.push_back(fd);
+    std::string head;
+    std::size_t body = 0;
+    std::vector<char> buffer(128u << 10);
+    for (int step = 0; step < 5000; ++step) {
+        Engine::StepFrames(1, Dt);
+        // The reader's own pace (it waits for no other thread): at most 128 KiB every
+        // 3 ms, a second or so in all, each pause well inside the time-out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1) <= 0) continue;
+        const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (got <= 0) break;
+        if (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0) {
+            // The head is short: it arrives whole in the first reads.
+            const std::string text(buffer.data(), static_cast<std::size_t>(got));
+            const auto end = text.find("\r\n\r\n");
+            head += text.substr(0, end == std::string::npos ? text.size() : end + 4);
+            if (end != std::string::npos) body += text.size() - end - 4;
+        } else {
+            body += static_cast<std::size_t>(got);
+        }
+    }
+    EXPECT_THAT(head, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(body, Size);
+}
+
 // A peer that already holds the bound unsent when more comes has fallen behind: it is
 // closed at once and the writer learns it.
 TEST_F(MisbehavingClientsTest, APeerFallenBehindItsBoundIsClosedAtTheNextWrite) {
@@ -214,6 +250,30 @@ TEST_F(MisbehavingClientsTest, ThePoolThreadsThatServeRoutesHaveAnAlternateSigna
     EXPECT_THAT(client.ReadToEnd(), StartsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_EQ(flags->get_future().get() & SS_DISABLE, 0);
 }
+
+struct EarlyRefusal {
+    bool socketPort;
+    const char* token;  // nullptr: none
+    const char* status;
+};
+
+class EarlyRefusalTest : public MisbehavingClientsTest, public ::testing::WithParamInterface<EarlyRefusal> {};
+
+// The token is judged as soon as the request line is in: a client without it is refused
+// at once, before it sends a header, and long before the request deadline.
+TEST_P(EarlyRefusalTest, ARequestLineWithoutTheTokenIsRefusedBeforeItsHeaders) {
+    const EarlyRefusal& row = GetParam();
+    LoopbackClient client(row.socketPort ? server_->WebSocketPort() : server_->Port());
+    client.Send(std::string("GET /index.html") + (row.token ? std::string("?token=") + row.token : "") +
+                " HTTP/1.1\r\n");
+    EXPECT_THAT(client.ReadHead(), StartsWith(std::string("HTTP/1.1 ") + row.status + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EarlyRefusalTest,
+                         ::testing::Values(EarlyRefusal{false, nullptr, "401 Unauthorized"},
+                                           EarlyRefusal{false, "0123", "403 Forbidden"},
+                                           EarlyRefusal{true, nullptr, "401 Unauthorized"},
+                                           EarlyRefusal{true, "0123", "403 Forbidden"}));
 
 // Keeps `count` connections open on a port, each sending `line` and nothing more; one the
 // server ends is opened again at once.
