@@ -17,6 +17,11 @@
 //     port, never derived from the request's Host;
 //   - no connection holds a thread while its request arrives; each request has one
 //     deadline, and open connections are capped (503 beyond; see TcpListener);
+//   - the token is judged as soon as a request line is in, and connections not yet
+//     judged have a small cap of their own, so clients without it cannot fill the cap;
+//   - no thread waits for a peer to read: answers join the connection's bounded queue,
+//     and a peer that falls behind it, or takes nothing for writeStallMs, is closed;
+//     the file list, large and slow to build, is built on a pool thread;
 //   - files are listed and served only from an allow-listed folder, and a path is
 //     normalised and checked component by component (".." and absolute paths: 404); a
 //     path that decodes to a NUL is 400; an attachment's name is quoted (a name with a

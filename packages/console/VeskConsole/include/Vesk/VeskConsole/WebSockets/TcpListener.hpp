@@ -2,9 +2,10 @@
 // A TCP listener of the console (both ports use one). No connection holds a thread while
 // its request arrives: each one's bytes are read asynchronously on the process's I/O
 // threads into an HttpRequestParser, under one deadline for the whole request. Only a
-// complete (or refused) request goes to a work thread, where the dispatcher answers it;
-// a listener never holds more than WorkShare of the work threads, so one port's
-// exchanges cannot keep the other's waiting.
+// complete request goes to a work thread, where the dispatcher answers it (a refused one
+// is answered on the I/O thread: answers are only queued, see NetStream); a listener
+// never holds more than WorkShare of the work threads, so one port's exchanges cannot
+// keep the other's waiting.
 //
 // At most maxConnections connections (upgraded WebSockets included) are open at once;
 // one more is answered 503 and closed. A request not complete by the deadline is
