@@ -310,8 +310,12 @@ void WebSocket::Send(std::span<const std::uint8_t> bytes, WebSocketOpCode opcode
         auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(frame));
         const std::lock_guard lock(sendMutex_);
         sendQueue_.push_back(shared);
-        auto self = shared_from_this();
-        if (!stream_->AsyncWrite(shared, [self](bool ok) { self->OnSent(ok); })) return;
+        // The stream keeps the handler while the frame waits: a weak hold, or the socket
+        // and its stream would keep each other alive past their owners.
+        auto handler = [weak = weak_from_this()](bool ok) {
+            if (const auto self = weak.lock()) self->OnSent(ok);
+        };
+        if (!stream_->AsyncWrite(shared, std::move(handler))) return;
     }
 }
 
