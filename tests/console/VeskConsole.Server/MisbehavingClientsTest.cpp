@@ -134,8 +134,9 @@ TEST_F(MisbehavingClientsTest, AMainThreadAnswerToAPageThatStopsReadingIsQueuedA
     auto handed = std::make_shared<Handed>();
     server_->RegisterRoute(std::make_shared<ServerRoute>("^/large$", [handed](RequestContext& context) {
         handed->stream = context.Request().GetStream();
-        // Less than the bound, far more than the socket buffers of a page that reads nothing.
-        ResponseExtension::WriteString(context.Response(), std::string(NetStream::MaxBehindBytes - 1, 'x'),
+        // With its head still under the bound (the peer is not behind), and more than the
+        // socket buffers of a page that reads nothing take.
+        ResponseExtension::WriteString(context.Response(), std::string(NetStream::MaxBehindBytes - 4096, 'x'),
                                        "text/plain");
         handed->returned = true;
         handed->queued = handed->stream->QueuedBytes();
