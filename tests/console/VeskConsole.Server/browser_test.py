@@ -3,8 +3,10 @@
 console_server_demo: types "Add 2 3" in the page and waits for its answer, 5, to
 arrive in the log area over the log socket (token and Origin checks passed); then works
 one widget of every kind (button, toggle, slider, dropdown, text input) and reads the
-values back from the server with the demo's "Status" command; last, an overflowing
-"Add" must be reported as an error.
+values back from the server with the demo's "Status" command; then types words into the
+text input one key at a time, as fast as the driver types, and reads each back from the
+server (the last value typed must be the one it holds); last, an overflowing "Add" must
+be reported as an error.
 
 usage: browser_test.py DEMO_BINARY"""
 import json
@@ -75,6 +77,37 @@ def drive_widgets(base, sid):
     # One input event with the whole text, so that no partial text can arrive last.
     script(panel + "//div[b='Name:']/input[@type='text']",
            "arguments[0].value = 'Zed'; arguments[0].dispatchEvent(new Event('input'));")
+
+
+WORDS = ["Benjamin", "Zed", "Alexandria", "Kim", "Maximilian", "Bo", "Theodora", "Lu",
+         "Christopher", "Ida", "Ferdinand", "Ana"]
+
+
+def type_words(base, sid, type_command, output_text, first):
+    """Replaces the text input's value with each word, key by key (every key sends a
+    change), then asks the server for its values until the word shows or time runs out."""
+    field = "//div[@id='commandButtons']//div[b='Name:']/input[@type='text']"
+    previous = first
+    for word in WORDS:
+        element = list(call(base, "POST", "/session/%s/element" % sid,
+                            {"using": "xpath", "value": field}).values())[0]
+        call(base, "POST", "/session/%s/element/%s/value" % (sid, element),
+             {"text": "\ue003" * len(previous) + word})
+        previous = word
+
+        def held():
+            call(base, "POST", "/session/%s/execute/sync" % sid,
+                 {"script": "document.getElementById('output').innerHTML = '';", "args": []})
+            type_command("Status")
+            time.sleep(0.3)
+            names = re.findall(r"status .*? name=([A-Za-z]*)", output_text() or "")
+            return names[-1] if names and names[-1] == word else None
+        try:
+            wait_for(held, "the typed word " + word, seconds=10)
+        except SystemExit:
+            names = re.findall(r"status .*? name=([A-Za-z]*)", output_text() or "")
+            raise SystemExit("typed %r, the server holds %r" % (word, names[-1] if names else None))
+    print("typed words held:", " ".join(WORDS))
 
 
 def main():
@@ -151,6 +184,8 @@ def main():
             except SystemExit:
                 shown = re.findall(r"status [^\[]*", output_text() or "")
                 raise SystemExit("expected %r, the server shows %r" % (expected, shown[-1] if shown else None))
+
+            type_words(base, sid, type_command, output_text, "Zed")
 
             type_command("Add 2147483647 1")
             wait_for(lambda: "does not fit a 32-bit integer" in (output_text() or ""), "the overflow error")

@@ -97,7 +97,21 @@ const std::string HttpFiles::index_html2 = R"HTML(;
   }
   function updateWidgets(markup) {
     if (markup === "" || markup === " ") return;
+    // The panel is rebuilt on every change: the field being typed in keeps its text, its
+    // caret and the focus, so that what is typed next goes on in the same field.
+    var focused = document.activeElement;
+    var keep = focused && focused.id && buttons.contains(focused) && focused.tagName === "INPUT" ?
+        {id: focused.id, value: focused.value, text: focused.type === "text",
+         start: focused.selectionStart, end: focused.selectionEnd} : null;
     buttons.innerHTML = colorize(markup);
+    var again = keep ? document.getElementById(keep.id) : null;
+    if (again) {
+      if (keep.text) {
+        again.value = keep.value;
+        again.setSelectionRange(keep.start, keep.end);
+      }
+      again.focus();
+    }
     var collapsers = buttons.getElementsByClassName("collapser");
     for (var i = 0; i < collapsers.length; i++) {
       collapsers[i].addEventListener("click", function (event) {
@@ -153,8 +167,33 @@ const std::string HttpFiles::index_html2 = R"HTML(;
   window.runCommandButton = function (id) {
     request("console/runCommandButton?index=" + encodeURI(encodeURIComponent(id)));
   };
+  // A widget's changes go one at a time, and while one is on its way only the newest
+  // waits behind it: requests sent side by side may arrive in any order, and the value
+  // the server kept could be an earlier one than the last typed or dragged.
+  var changing = {};
+  var nextChange = {};
+  function sendChange(id, value) {
+    var xhr = new XMLHttpRequest();
+    xhr.open("GET", withToken("console/executeRemoteRequest?index=" + encodeURIComponent(id) +
+                              "&value=" + encodeURIComponent(value)));
+    xhr.onloadend = function () {
+      if (Object.prototype.hasOwnProperty.call(nextChange, id)) {
+        var next = nextChange[id];
+        delete nextChange[id];
+        sendChange(id, next);
+      } else {
+        delete changing[id];
+      }
+    };
+    xhr.send();
+  }
   function remote(id, value) {
-    request("console/executeRemoteRequest?index=" + encodeURIComponent(id) + "&value=" + encodeURIComponent(value));
+    if (changing[id]) {
+      nextChange[id] = value;
+      return;
+    }
+    changing[id] = true;
+    sendChange(id, value);
   }
   window.checkBoxClicked = function (id, element) { remote(id, element.checked ? "true" : "false"); };
   window.dropdownChanged = function (id, element) { remote(id, element.options[element.selectedIndex].value); };

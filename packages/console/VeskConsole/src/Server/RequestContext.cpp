@@ -24,10 +24,11 @@ int HexValue(char c) {
 
 }  // namespace
 
-RequestContext::RequestContext(std::shared_ptr<HttpRequest> request)
-    : path(PathOf(*request)), request_(std::move(request)) {
-    // Raw query text, split at & and =; values are unescaped once here.
-    const std::string& query = request_->QueryParameters;
+namespace {
+
+// Raw query text, split at & and =; names and values are unescaped once.
+std::map<std::string, std::string> ParseQuery(const std::string& query) {
+    std::map<std::string, std::string> parameters;
     std::size_t start = 0;
     while (start <= query.size()) {
         std::size_t end = query.find('&', start);
@@ -35,13 +36,28 @@ RequestContext::RequestContext(std::shared_ptr<HttpRequest> request)
         const std::string pair = query.substr(start, end - start);
         if (!pair.empty()) {
             const std::size_t equals = pair.find('=');
-            const std::string name = UrlDecode(pair.substr(0, equals));
-            const std::string value = equals == std::string::npos ? std::string{} : UrlDecode(pair.substr(equals + 1));
-            query_.emplace(name, value);  // the first of a repeated name counts
+            const std::string name = RequestContext::UrlDecode(pair.substr(0, equals));
+            const std::string value =
+                equals == std::string::npos ? std::string{} : RequestContext::UrlDecode(pair.substr(equals + 1));
+            parameters.emplace(name, value);  // the first of a repeated name counts
         }
         start = end + 1;
     }
+    return parameters;
+}
+
+}  // namespace
+
+RequestContext::RequestContext(std::shared_ptr<HttpRequest> request)
+    : path(PathOf(*request)), request_(std::move(request)), query_(ParseQuery(request_->QueryParameters)) {
     Response().SetHeader("Connection", "close");
+}
+
+std::optional<std::string> RequestContext::QueryValue(const std::string& query, const std::string& name) {
+    const std::map<std::string, std::string> parameters = ParseQuery(query);
+    const auto it = parameters.find(name);
+    if (it == parameters.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::string> RequestContext::Query(const std::string& name) const {
@@ -143,6 +159,9 @@ void ResponseExtension::WriteFile(HttpResponse& response, const std::string& pat
     std::uintmax_t left = length;
     response.WriteBody(nullptr, 0);
     while (left > 0 && file) {
+        // A peer that reads slowly is waited for here, on the work thread, and a peer that
+        // stops reading ends the stream (and this loop) at its stall time-out.
+        response.Stream().WaitForRoom();
         file.read(chunk.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(chunk.size(), left)));
         const auto got = static_cast<std::size_t>(file.gcount());
         if (got == 0) break;

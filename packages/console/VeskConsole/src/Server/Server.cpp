@@ -190,7 +190,8 @@ void Server::StartHttpListener() {
     const std::uint32_t first = port_;
     for (std::uint32_t attempt = 0;; ++attempt) {
         auto listener =
-            std::make_unique<TcpListener>(httpDispatcher_, options_.requestDeadlineMs, options_.maxConnections);
+            std::make_unique<TcpListener>(httpDispatcher_, options_.requestDeadlineMs, options_.maxConnections,
+                                          options_.writeStallMs);
         try {
             listener->Start(options_.bindAddress, port_);
             port_ = listener->Port();  // the port given by the system when asked for 0
@@ -249,9 +250,22 @@ void Server::internalStartServer() {
     WebSocketServer::Settings socketSettings;
     socketSettings.Timeout = options_.requestDeadlineMs;
     socketSettings.MaxConnections = options_.maxConnections;
+    socketSettings.StallTimeout = options_.writeStallMs;
     webSocketServer_ = std::make_unique<WebSocketServer>(socketSettings);
+    // Both ports judge the token as soon as a request line is in, so that clients without
+    // it are gone before they can hold a place (see TcpListener).
+    const auto checkToken = [this, guard = guard_](const ParsedRequest& request) {
+        std::int32_t code = 0;
+        guard->Run([&] { code = CheckToken(request); });
+        return code;
+    };
+    httpDispatcher_->CheckRequestLine = checkToken;
+    webSocketServer_->GetDispatcher()->CheckRequestLine = checkToken;
     // The token exists before either listener accepts anything.
-    token_ = NewToken();
+    {
+        const std::lock_guard lock(tokenMutex_);
+        token_ = NewToken();
+    }
     StartHttpListener();
     try {
         StartWebSocketListener();
@@ -260,7 +274,10 @@ void Server::internalStartServer() {
         listener_->Stop();
         listener_.reset();
         webSocketServer_.reset();
-        token_.clear();
+        {
+            const std::lock_guard lock(tokenMutex_);
+            token_.clear();
+        }
         throw;
     }
     const std::shared_ptr<Dispatcher>& socketDispatcher = webSocketServer_->GetDispatcher();
@@ -296,7 +313,10 @@ void Server::InternalStopServer() {
         for (const auto& context : mainRequests_) context->Response().Abort();
         mainRequests_.clear();
     }
-    token_.clear();
+    {
+        const std::lock_guard lock(tokenMutex_);
+        token_.clear();
+    }
     serverStarted_ = false;
     Engine::Debug::Log("[VeskConsole] Server stopped");
 }
@@ -354,7 +374,9 @@ void Server::TickWebSocketServer() {
 }
 
 bool Server::TokenMatches(const std::string& given) const {
-    // Compared in constant time, so the answer time says nothing about the token.
+    // Compared in constant time, so the answer time says nothing about the token. The
+    // listeners' threads compare while the main thread may start or stop.
+    const std::lock_guard lock(tokenMutex_);
     const std::string& expected = token_;
     if (expected.empty() || given.size() != expected.size()) return false;
     unsigned char difference = 0;
@@ -377,6 +399,13 @@ bool Server::IsOwnPageOrigin(const std::string& origin) const {
     const std::string authority = origin.substr(prefix.size());
     // The page's own origin always names its port.
     return authority.find(':') != std::string::npos && NamesThisServer(authority, port_);
+}
+
+std::int32_t Server::CheckToken(const ParsedRequest& request) const {
+    const std::optional<std::string> token = RequestContext::QueryValue(request.QueryParameters, "token");
+    if (!token) return static_cast<std::int32_t>(ResponseCode::Unauthorized);
+    if (!TokenMatches(*token)) return static_cast<std::int32_t>(ResponseCode::Forbidden);
+    return 0;
 }
 
 void Server::ListenerCallback(const std::shared_ptr<HttpRequest>& request) {
@@ -531,8 +560,10 @@ void Server::RegisterFileHandlers() {
             webOnly ? WWWFileHandler(context, true) : FileHandler(context, true);
         },
         "(GET|HEAD)", webOnly));
+    // The listing of a large folder takes long to build and is large: it is built on the
+    // pool thread that read the request, never in a frame.
     RegisterRoute(std::make_shared<ServerRoute>(
-        "^\\/utils\\/listFiles$", [this](RequestContext& context) { ListFiles(context); }, "(GET|HEAD)", true));
+        "^\\/utils\\/listFiles$", [this](RequestContext& context) { ListFiles(context); }, "(GET|HEAD)", false));
 }
 
 std::optional<std::string> Server::ResolveServedPath(const std::string& relative) const {
@@ -640,6 +671,11 @@ void Server::ListFiles(RequestContext& context) {
         if (it->is_regular_file(error)) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    std::string token;
+    {
+        const std::lock_guard lock(tokenMutex_);
+        token = token_;
+    }
     const std::string host = HtmlEscape(context.Request().Header("Host"));
     std::string page = HttpFiles::fileList_header;
     page += "<p class=\"listHeader\">Listing files in Application's persistent datapath (<b>" + HtmlEscape(root) +
@@ -661,7 +697,7 @@ void Server::ListFiles(RequestContext& context) {
             stamp = text;
         }
         page += "<tr><td><a href=\"http://" + host + "/download" + HtmlEscape(RequestContext::UrlEncodePath(relative)) +
-                "?token=" + token_ + "\">" +
+                "?token=" + token + "\">" +
                 HtmlEscape(relative) + "</a><br></td><td style=\"text-align:right\">" +
                 std::to_string(fs::file_size(file, error)) + "</td><td style=\"text-align:right\">" + stamp +
                 "</td></tr>\n";

@@ -28,14 +28,14 @@ void HttpResponse::Send(const std::string& text) {
 void HttpResponse::Send(const std::vector<std::uint8_t>& bytes) {
     SetHeader("Connection", "close");
     WriteHeaders();
-    if (!bytes.empty() && !omitBody_) stream_->WriteAll(bytes.data(), bytes.size());
+    if (!bytes.empty() && !omitBody_) stream_->Write(bytes.data(), bytes.size());
     Close();
 }
 
 void HttpResponse::WriteBody(const std::uint8_t* data, std::size_t size) {
     if (isClosed_) throw HttpResponseException(500);
     if (!headersWritten_) WriteHeaders();
-    if (size > 0 && !omitBody_) stream_->WriteAll(data, size);
+    if (size > 0 && !omitBody_) stream_->Write(data, size);
 }
 
 void HttpResponse::Reject(std::int32_t code) {
@@ -60,7 +60,8 @@ void HttpResponse::Close() {
     } catch (const IoError&) {
         // The peer is gone; closing is all that is left to do.
     }
-    if (stream_) stream_->Close();
+    // The connection ends once the queued answer has gone out.
+    if (stream_) stream_->CloseWhenSent();
     isClosed_ = true;
 }
 
@@ -83,7 +84,7 @@ void HttpResponse::WriteHeaders() {
     std::string head = "HTTP/1.1 " + std::to_string(Code) + " " + clean(Reason) + "\r\n";
     for (const auto& [name, value] : headers_) head += clean(name) + ": " + clean(value) + "\r\n";
     head += "\r\n";
-    stream_->WriteAll(head);
+    stream_->Write(head);
 }
 
 std::shared_ptr<NetStream> HttpResponse::DetachStream() {

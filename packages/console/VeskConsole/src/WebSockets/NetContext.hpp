@@ -3,7 +3,6 @@
 // work threads (dispatching complete requests and writing their answers).
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <future>
 #include <thread>
 #include <vector>
@@ -18,7 +17,11 @@ struct NetContext {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard;
     std::vector<std::thread> ioThreads;
-    boost::asio::thread_pool work;
+    // The work threads run what `work` is handed; each opens its alternate signal stack
+    // first, as every thread of ours does.
+    boost::asio::io_context work;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> workGuard;
+    std::vector<std::thread> workThreads;
 };
 
 }  // namespace Vesk::VeskConsole::Detail

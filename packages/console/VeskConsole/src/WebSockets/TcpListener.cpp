@@ -6,16 +6,17 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/system/system_error.hpp>
 #include <chrono>
 #include <deque>
+#include <list>
 #include <thread>
 #include <vector>
 
 #include "NetContext.hpp"
 #include "NetStreamImpl.hpp"
 #include "Vesk/VeskConsole/Http/HttpRequestParser.hpp"
+#include "Vesk/VeskConsole/WebSockets/Dispatcher.hpp"
 #include "Vesk/VeskConsole/WebSockets/HttpRequest.hpp"
 #include "Vesk/VeskConsole/WebSockets/NetStream.hpp"
 #include "thread_signal_stack.h"
@@ -24,11 +25,17 @@ namespace Vesk::VeskConsole {
 
 namespace Detail {
 
-NetContext::NetContext() : guard(boost::asio::make_work_guard(io)), work(8) {
+NetContext::NetContext() : guard(boost::asio::make_work_guard(io)), workGuard(boost::asio::make_work_guard(work)) {
     for (int i = 0; i < 4; ++i) {
         ioThreads.emplace_back([this] {
             const ThreadSignalStack::Scope signalStack;
             io.run();
+        });
+    }
+    for (int i = 0; i < 8; ++i) {
+        workThreads.emplace_back([this] {
+            const ThreadSignalStack::Scope signalStack;
+            work.run();
         });
     }
 }
@@ -37,7 +44,9 @@ NetContext::~NetContext() {
     guard.reset();
     io.stop();
     for (std::thread& thread : ioThreads) thread.join();
-    work.join();
+    // The work threads finish what they were handed, then end.
+    workGuard.reset();
+    for (std::thread& thread : workThreads) thread.join();
 }
 
 // One context for the whole process, so that a socket never outlives the context it was
@@ -47,17 +56,29 @@ NetContext& NetContext::Instance() {
     return context;
 }
 
+// The acceptor and its chain. A completion holds the chain alive, and Stop ends it under
+// the chain's own lock, so an accept that completes as the listener goes touches nothing
+// of the listener.
 struct TcpListenerImpl {
     explicit TcpListenerImpl(boost::asio::io_context& io) : acceptor(io) {}
     boost::asio::ip::tcp::acceptor acceptor;
+    std::mutex mutex;
+    bool listening = false;
 };
 
 // What a listener shares with its connections, which may outlive it.
+class HttpConnection;
+
 struct ListenerState {
     std::shared_ptr<Dispatcher> dispatcher;
     int deadlineMs = 3000;
+    int stallTimeoutMs = NetStream::DefaultStallTimeoutMs;
     std::size_t maxConnections = TcpListener::DefaultMaxConnections;
     std::atomic<std::size_t> open{0};
+
+    // Connections whose request line is not yet judged, oldest first.
+    std::mutex pendingMutex;
+    std::list<std::weak_ptr<HttpConnection>> pending;
 
     // The listener's share of the work threads: at most WorkShare tasks run at once, the
     // rest wait here in order.
@@ -121,6 +142,18 @@ public:
           deadline_(io) {}
 
     void Start() {
+        std::shared_ptr<HttpConnection> oldest;
+        {
+            const std::lock_guard lock(state_->pendingMutex);
+            if (state_->pending.size() >= TcpListener::MaxPending) {
+                oldest = state_->pending.front().lock();
+                if (oldest) oldest->inPending_ = false;
+                state_->pending.pop_front();
+            }
+            pendingAt_ = state_->pending.insert(state_->pending.end(), weak_from_this());
+            inPending_ = true;
+        }
+        if (oldest) oldest->PushOut();
         deadline_.expires_after(std::chrono::milliseconds(state_->deadlineMs));
         deadline_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
             if (!error) self->OnDeadline();
@@ -129,6 +162,38 @@ public:
     }
 
 private:
+    // Leaves the connections not yet judged (admitted, finished or pushed out).
+    void LeavePending() {
+        const std::lock_guard lock(state_->pendingMutex);
+        if (!inPending_) return;
+        state_->pending.erase(pendingAt_);
+        inPending_ = false;
+    }
+
+    // The oldest unjudged connection makes room for a new one.
+    void PushOut() {
+        const std::lock_guard lock(mutex_);
+        if (finished_) return;
+        finished_ = true;
+        deadline_.cancel();
+        Refuse(503);
+    }
+
+    // Once the request line is in: a request the dispatcher refuses ends now, any other
+    // leaves the unjudged connections. False when it was refused.
+    bool Judge() {
+        if (judged_ || !parser_.HasRequestLine()) return true;
+        judged_ = true;
+        const std::int32_t code =
+            state_->dispatcher && state_->dispatcher->CheckRequestLine ? state_->dispatcher->CheckRequestLine(parser_.Request()) : 0;
+        LeavePending();
+        if (code == 0) return true;
+        finished_ = true;
+        deadline_.cancel();
+        Refuse(code);
+        return false;
+    }
+
     void Read() {
         stream_->AsyncReadSome(buffer_.data(), buffer_.size(),
                                [self = shared_from_this()](bool ok, std::size_t bytes) { self->OnRead(ok, bytes); });
@@ -141,6 +206,7 @@ private:
             parser_.EndOfStream();
         else
             parser_.Feed(buffer_.data(), bytes);  // bytes after the request are not read
+        if (!Judge()) return;
         if (parser_.State() == HttpRequestParser::Status::NeedMore) {
             lock.unlock();
             Read();
@@ -148,6 +214,7 @@ private:
         }
         finished_ = true;
         deadline_.cancel();
+        LeavePending();
         if (parser_.State() == HttpRequestParser::Status::Complete) {
             Submit(state_, [stream = stream_, state = state_, request = parser_.TakeRequest()]() mutable {
                 std::make_shared<HttpRequest>()->Serve(std::move(request), stream, state->dispatcher);
@@ -161,12 +228,12 @@ private:
         const std::lock_guard lock(mutex_);
         if (finished_) return;
         finished_ = true;
+        LeavePending();
         Refuse(408);
     }
 
-    void Refuse(std::int32_t code) {
-        Submit(state_, [stream = stream_, code] { HttpRequest::Refuse(stream, code); });
-    }
+    // Only queues the short answer, so it is written here, on the I/O thread.
+    void Refuse(std::int32_t code) { HttpRequest::Refuse(stream_, code); }
 
     std::shared_ptr<NetStream> stream_;
     std::shared_ptr<ListenerState> state_;
@@ -174,16 +241,24 @@ private:
     HttpRequestParser parser_;
     boost::asio::steady_timer deadline_;
     bool finished_ = false;
+    bool judged_ = false;
+    // Guarded by the listener state's pendingMutex.
+    bool inPending_ = false;
+    std::list<std::weak_ptr<HttpConnection>>::iterator pendingAt_;
     std::array<std::uint8_t, 4096> buffer_{};
 };
 
+void BeginAccept(const std::shared_ptr<TcpListenerImpl>& impl, const std::shared_ptr<ListenerState>& state);
+
 }  // namespace Detail
 
-TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs, std::size_t maxConnections)
+TcpListener::TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs, std::size_t maxConnections,
+                         int stallTimeoutMs)
     : state_(std::make_shared<Detail::ListenerState>()) {
     state_->dispatcher = std::move(dispatcher);
     state_->deadlineMs = requestDeadlineMs;
     state_->maxConnections = maxConnections;
+    state_->stallTimeoutMs = stallTimeoutMs;
 }
 
 TcpListener::~TcpListener() { Stop(); }
@@ -202,45 +277,60 @@ void TcpListener::Start(const std::string& address, std::uint32_t port) {
     impl->acceptor.bind(endpoint);
     impl->acceptor.listen();
     port_ = impl->acceptor.local_endpoint().port();
+    std::shared_ptr<Detail::TcpListenerImpl> shared = std::move(impl);
+    {
+        const std::lock_guard chainLock(shared->mutex);
+        shared->listening = true;
+        Detail::BeginAccept(shared, state_);
+    }
     const std::lock_guard lock(mutex_);
-    impl_ = std::move(impl);
+    impl_ = std::move(shared);
     listening_ = true;
-    BeginAccept();
 }
 
-void TcpListener::BeginAccept() {
-    Detail::NetContext& context = Detail::NetContext::Instance();
-    impl_->acceptor.async_accept([this, &context](const boost::system::error_code& error,
-                                                  boost::asio::ip::tcp::socket socket) {
+namespace Detail {
+
+// With impl->mutex held.
+void BeginAccept(const std::shared_ptr<TcpListenerImpl>& impl, const std::shared_ptr<ListenerState>& state) {
+    NetContext& context = NetContext::Instance();
+    impl->acceptor.async_accept([impl, state, &context](const boost::system::error_code& error,
+                                                        boost::asio::ip::tcp::socket socket) {
         if (error) return;  // a closed acceptor ends the accept chain quietly
-        const std::lock_guard lock(mutex_);
-        if (!listening_) return;
-        auto stream = std::make_shared<NetStream>(std::make_unique<Detail::NetStreamImpl>(std::move(socket)));
-        if (state_->open.fetch_add(1) >= state_->maxConnections) {
-            state_->open.fetch_sub(1);
-            // Over the cap: a short answer now, on this thread, and the connection ends.
+        const std::lock_guard lock(impl->mutex);
+        if (!impl->listening) return;
+        auto stream = std::make_shared<NetStream>(std::make_unique<NetStreamImpl>(std::move(socket)),
+                                                  state->stallTimeoutMs);
+        if (state->open.fetch_add(1) >= state->maxConnections) {
+            state->open.fetch_sub(1);
+            // Over the cap: a short answer, queued, and the connection ends once it is out.
             try {
-                stream->WriteAll("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
+                stream->Write("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n");
             } catch (const IoError&) {
                 // The peer is gone already.
             }
-            stream->Close();
+            stream->CloseWhenSent();
         } else {
-            stream->HoldWhileOpen(std::make_shared<Detail::ConnectionSlot>(state_));
-            std::make_shared<Detail::HttpConnection>(stream, state_, context.io)->Start();
+            stream->HoldWhileOpen(std::make_shared<ConnectionSlot>(state));
+            std::make_shared<HttpConnection>(stream, state, context.io)->Start();
         }
-        BeginAccept();
+        BeginAccept(impl, state);
     });
 }
 
+}  // namespace Detail
+
 void TcpListener::Stop() {
-    const std::lock_guard lock(mutex_);
-    if (!impl_) return;
-    listening_ = false;
-    // A pending accept completes with an error and touches nothing of this object.
+    std::shared_ptr<Detail::TcpListenerImpl> impl;
+    {
+        const std::lock_guard lock(mutex_);
+        impl.swap(impl_);
+        listening_ = false;
+    }
+    if (!impl) return;
+    const std::lock_guard chainLock(impl->mutex);
+    impl->listening = false;
     boost::system::error_code ignored;
-    impl_->acceptor.close(ignored);
-    impl_.reset();
+    impl->acceptor.close(ignored);
 }
 
 bool IsAddressInUse(const std::exception& error) {

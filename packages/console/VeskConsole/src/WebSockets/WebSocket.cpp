@@ -304,14 +304,18 @@ void WebSocket::SendAsync(const std::vector<std::uint8_t>& bytes, WebSocketOpCod
 void WebSocket::Send(std::span<const std::uint8_t> bytes, WebSocketOpCode opcode) {
     const State state = Connection();
     if (!(state == State::Open || (state == State::Closing && opcode == WebSocketOpCode::Close))) return;
+    // The stream's own queue keeps the frames in order and bounds what a peer that does
+    // not read may hold back: one that falls behind is closed (OnSent reports it).
     for (std::vector<std::uint8_t>& frame : EncodeFrames(bytes, opcode)) {
         auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(frame));
         const std::lock_guard lock(sendMutex_);
         sendQueue_.push_back(shared);
-        if (sendQueue_.size() == 1) {
-            auto self = shared_from_this();
-            stream_->AsyncWrite(shared, [self](bool ok) { self->OnSent(ok); });
-        }
+        // The stream keeps the handler while the frame waits: a weak hold, or the socket
+        // and its stream would keep each other alive past their owners.
+        auto handler = [weak = weak_from_this()](bool ok) {
+            if (const auto self = weak.lock()) self->OnSent(ok);
+        };
+        if (!stream_->AsyncWrite(shared, std::move(handler))) return;
     }
 }
 
@@ -324,10 +328,7 @@ void WebSocket::OnSent(bool ok) {
     {
         const std::lock_guard lock(sendMutex_);
         if (!sendQueue_.empty()) sendQueue_.pop_front();
-        if (!sendQueue_.empty()) {
-            auto self = shared_from_this();
-            stream_->AsyncWrite(sendQueue_.front(), [self](bool written) { self->OnSent(written); });
-        } else if (Connection() == State::Closing) {
+        if (sendQueue_.empty() && Connection() == State::Closing) {
             const std::lock_guard closeLock(closeMutex_);
             closeSent_ = true;
             closeNow = true;

@@ -42,7 +42,8 @@ WebSocketServer::~WebSocketServer() {
 
 bool WebSocketServer::Start() {
     if (listener_) return false;
-    auto listener = std::make_unique<TcpListener>(dispatcher_, settings.Timeout, settings.MaxConnections);
+    auto listener = std::make_unique<TcpListener>(dispatcher_, settings.Timeout, settings.MaxConnections,
+                                                  settings.StallTimeout);
     listener->Start(settings.Address, settings.Port);  // throws; nothing is kept on failure
     listener_ = std::move(listener);
     return true;

@@ -43,6 +43,8 @@ public:
     void EndOfStream();
 
     Status State() const noexcept { return status_; }
+    // The request line has been read (method, URL and query are in Request()).
+    bool HasRequestLine() const noexcept { return sawRequestLine_ && status_ != Status::Failed; }
     // Still in the request line or headers (what a head deadline covers).
     bool InHead() const noexcept { return status_ == Status::NeedMore && !inBody_; }
     // The status to answer once Failed.

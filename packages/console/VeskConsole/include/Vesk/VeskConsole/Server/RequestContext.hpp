@@ -38,6 +38,9 @@ public:
     void Dispose();
 
     static std::string UrlDecode(const std::string& text);
+    // A parameter of a raw query text, read as Query reads it (the first of a repeated
+    // name counts).
+    static std::optional<std::string> QueryValue(const std::string& query, const std::string& name);
     // Percent-encodes every byte of a path but letters, digits, "-._~" and "/".
     static std::string UrlEncodePath(const std::string& path);
 
@@ -51,7 +54,8 @@ struct ResponseExtension {
     // An empty input writes nothing at all (no type, no length, no body).
     static void WriteString(HttpResponse& response, const std::string& input, const std::string& type);
     static void WriteBytes(HttpResponse& response, const std::vector<std::uint8_t>& bytes, const std::string& type);
-    // Streams the file in chunks of 65,536 bytes; `download` adds the attachment header
+    // Streams the file in chunks of 65,536 bytes, waiting for the peer to take them (for a
+    // work thread only); `download` adds the attachment header
     // (a name it cannot carry: HttpResponseException 400, before anything is written).
     static void WriteFile(HttpResponse& response, const std::string& path, const std::string& type, bool download);
     // Sets "Content-disposition: attachment; filename="name"", the name quoted with its

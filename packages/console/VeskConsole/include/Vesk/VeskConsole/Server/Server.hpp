@@ -17,6 +17,11 @@
 //     port, never derived from the request's Host;
 //   - no connection holds a thread while its request arrives; each request has one
 //     deadline, and open connections are capped (503 beyond; see TcpListener);
+//   - the token is judged as soon as a request line is in, and connections not yet
+//     judged have a small cap of their own, so clients without it cannot fill the cap;
+//   - no thread waits for a peer to read: answers join the connection's bounded queue,
+//     and a peer that falls behind it, or takes nothing for writeStallMs, is closed;
+//     the file list, large and slow to build, is built on a pool thread;
 //   - files are listed and served only from an allow-listed folder, and a path is
 //     normalised and checked component by component (".." and absolute paths: 404); a
 //     path that decodes to a NUL is 400; an attachment's name is quoted (a name with a
@@ -67,6 +72,9 @@ struct ServerOptions {
     int requestDeadlineMs = 3000;
     // Open connections of each port at most; one more is answered 503.
     std::size_t maxConnections = TcpListener::DefaultMaxConnections;
+    // How long a peer may take none of the answer queued for it before its connection
+    // closes (a page that stopped reading).
+    int writeStallMs = 5000;
 };
 
 class Server {
@@ -131,6 +139,8 @@ private:
     void WWWFileHandler(RequestContext& context, bool download);
     void ListFiles(RequestContext& context);
     bool TokenMatches(const std::string& given) const;
+    // 0 when a request line carries this start's token; else 401 (none) or 403 (wrong).
+    std::int32_t CheckToken(const ParsedRequest& request) const;
     // A Host header (or an origin's authority) names a served host, on `port` when it
     // gives one.
     bool NamesThisServer(const std::string& host, std::uint32_t port) const;
@@ -165,6 +175,9 @@ private:
     const std::vector<std::string> servedHostNames_;
     bool serverStarted_ = false;
     bool subscribed_ = false;
+    // Written on the main thread under tokenMutex_, which the listeners' threads take to
+    // compare it.
+    mutable std::mutex tokenMutex_;
     std::string token_;
     Engine::Coroutine handleRequestsRoutine_;
     // Bound once, so that the same delegates can be removed again.

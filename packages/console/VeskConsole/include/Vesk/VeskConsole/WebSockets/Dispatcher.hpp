@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@ namespace Vesk::VeskConsole {
 
 class HttpRequest;
 class WebSocket;
+struct ParsedRequest;
 
 // Lets callbacks that pool threads may still run outlive their owner safely: a callback
 // runs only while the guard is alive, and Kill waits for running ones to finish. Callbacks
@@ -77,6 +79,10 @@ public:
     using RequestHandler = std::function<void(const std::shared_ptr<HttpRequest>&)>;
     using SocketHandler = std::function<void(const std::shared_ptr<WebSocket>&)>;
 
+    // Judges a request as soon as its request line is in (method, URL and query; no
+    // headers yet), on an I/O thread: 0 lets it go on, any other status refuses it at once.
+    // It lets the listener drop a client without the token before it waits for the rest.
+    std::function<std::int32_t(const ParsedRequest&)> CheckRequestLine;
     std::vector<RequestHandler> OnWebRequest;
     // HEAD is dispatched like GET, its response carrying the headers without the body (the
     // page port); false: HEAD answers 405 (the WebSocket port).

@@ -1,6 +1,7 @@
 #pragma once
-// The answer to one HTTP request, written on the request's own connection. Every answer
-// except the WebSocket upgrade closes the connection.
+// The answer to one HTTP request, written on the request's own connection. Writing only
+// queues the bytes on the connection (NetStream), so no thread waits for the peer here.
+// Every answer except the WebSocket upgrade closes the connection once it is sent.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,14 +35,20 @@ public:
     void WriteBody(const std::uint8_t* data, std::size_t size);
     void Reject(std::int32_t code);
     void Redirect(const std::string& url);
-    // Writes the headers when not yet out, then closes the stream; idempotent.
+    // Writes the headers when not yet out, then closes the stream once they and the body
+    // are sent; idempotent.
     void Close();
-    // Closes the stream without writing anything.
+    // Closes the stream now, dropping what is not yet sent.
     void Abort();
     // Throws HttpResponseException(500) when already written or closed.
     void WriteHeaders();
 
     bool HeadersWritten() const noexcept { return headersWritten_; }
+    // The connection; throws IoError once detached.
+    NetStream& Stream() const {
+        if (!stream_) throw IoError("the connection is detached");
+        return *stream_;
+    }
     bool IsClosed() const noexcept { return isClosed_; }
     // Leaves the stream open for the WebSocket that takes it over.
     std::shared_ptr<NetStream> DetachStream();

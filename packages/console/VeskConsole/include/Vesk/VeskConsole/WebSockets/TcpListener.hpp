@@ -2,13 +2,19 @@
 // A TCP listener of the console (both ports use one). No connection holds a thread while
 // its request arrives: each one's bytes are read asynchronously on the process's I/O
 // threads into an HttpRequestParser, under one deadline for the whole request. Only a
-// complete (or refused) request goes to a work thread, where the dispatcher answers it;
-// a listener never holds more than WorkShare of the work threads, so one port's
-// exchanges cannot keep the other's waiting.
+// complete request goes to a work thread, where the dispatcher answers it (a refused one
+// is answered on the I/O thread: answers are only queued, see NetStream); a listener
+// never holds more than WorkShare of the work threads, so one port's exchanges cannot
+// keep the other's waiting.
 //
 // At most maxConnections connections (upgraded WebSockets included) are open at once;
 // one more is answered 503 and closed. A request not complete by the deadline is
 // answered 408.
+//
+// Connections whose request line has not yet passed the dispatcher's CheckRequestLine
+// (the token, for the console) have a cap of their own, MaxPending: one more pushes the
+// oldest of them out (503). So clients that never show the token cannot fill the
+// connection cap, and one that does is let through as soon as its request line is in.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +38,13 @@ public:
     static constexpr std::size_t DefaultMaxConnections = 256;
     // Work threads one listener may hold at once (of the process's eight).
     static constexpr int WorkShare = 4;
+    // Connections at most still waiting for their request line to be judged.
+    static constexpr std::size_t MaxPending = 64;
 
+    // stallTimeoutMs: how long a connection's peer may take none of its queued answer
+    // before it is closed (NetStream).
     TcpListener(std::shared_ptr<Dispatcher> dispatcher, int requestDeadlineMs,
-                std::size_t maxConnections = DefaultMaxConnections);
+                std::size_t maxConnections = DefaultMaxConnections, int stallTimeoutMs = 5000);
     ~TcpListener();
 
     // Binds and starts accepting; throws boost::system::system_error on failure.
@@ -47,11 +57,10 @@ public:
     std::size_t OpenConnections() const noexcept;
 
 private:
-    void BeginAccept();  // with mutex_ held
-
     std::shared_ptr<Detail::ListenerState> state_;
-    std::unique_ptr<Detail::TcpListenerImpl> impl_;
-    std::mutex mutex_;  // guards impl_ and the accept chain against Stop
+    // Shared with the accept chain, whose completions may run after this listener is gone.
+    std::shared_ptr<Detail::TcpListenerImpl> impl_;
+    std::mutex mutex_;  // guards impl_
     std::atomic<bool> listening_{false};
     std::uint32_t port_ = 0;
 };

@@ -26,6 +26,9 @@ public:
         std::int32_t Timeout = 3000;
         // Open connections at most; one more is answered 503.
         std::size_t MaxConnections = TcpListener::DefaultMaxConnections;
+        // How long a socket's peer may take none of what is queued for it before it is
+        // closed.
+        std::int32_t StallTimeout = 5000;
         std::int32_t PostLimit = 1'048'576;
     };
 
