@@ -15,7 +15,11 @@ enum {
     RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED = 2,
     RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_NOT_SUPPORTED = 3,
     RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_ID_NOT_FOUND = 4,
-    RUVO_INVENTORY_OPERATION_STATUS_ITEM_INSTANCE_NOT_FOUND = 5
+    RUVO_INVENTORY_OPERATION_STATUS_ITEM_INSTANCE_NOT_FOUND = 5,
+    /* This library's own: the transaction could not be saved, so nothing changed and its
+     * reference (if any) is not taken; the same transaction may be tried again. Not a
+     * refusal: a receiver leaves the delivery to be asked again rather than rejecting it. */
+    RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED = 6
 };
 
 /* InventoryServerSyncResult */

@@ -30,6 +30,21 @@ using Status = InventoryOperationStatus;
 
 using TestSupport::QueueDispatcher;
 
+constexpr auto NotSaved = static_cast<Status>(RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED);
+
+std::string StoreText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class InventoryTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -175,6 +190,7 @@ protected:
     }
     void Unblock() const { std::filesystem::remove_all(Synced()); }
     std::filesystem::path Synced() const { return std::filesystem::path(root_) / "synced"; }
+    std::string Store() const { return (Synced() / "inventory.json").string(); }
 };
 
 TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
@@ -190,14 +206,23 @@ TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
 
     Block();
     const BalanceChanges both{InventoryBalanceChange(5, coins), InventoryBalanceChange(7, gems)};
+    InventoryTrackingMetadata delivery;
+    delivery.TransactionRef = "delivery-7";
+    ::testing::internal::CaptureStderr();
     const InventoryCommitTransactionResult failed[] = {
         inventory_->SetBalanceTransaction(coins, 99, std::nullopt),
         inventory_->ChangeBalanceTransaction(coins, -15, std::nullopt),
         inventory_->ChangeBalancesTransaction(&both, std::nullopt),
+        inventory_->ChangeBalanceTransaction(gems, 100, delivery),
     };
+    const std::string log = ::testing::internal::GetCapturedStderr();
     for (const auto& result : failed) {
-        EXPECT_EQ(result.Status, Status::RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED);
+        EXPECT_EQ(result.Status, NotSaved) << "a failed save is no refusal";
     }
+    EXPECT_EQ(Occurrences(log, ": not saved ("), 1) << "logged once:\n" << log;
+    EXPECT_THAT(log, ::testing::HasSubstr(Store() + ": not saved (")) << "naming the file";
+    const auto refused = inventory_->ChangeBalanceTransaction(coins, -41, std::nullopt);
+    EXPECT_EQ(refused.Status, Status::RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED) << "a refusal stays one";
     EXPECT_EQ(Balance(coins), 40u);
     EXPECT_EQ(Balance(gems), 0u);
     EXPECT_TRUE(updates.empty());
@@ -206,12 +231,24 @@ TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
     Unblock();
     EXPECT_EQ(inventory_->ChangeBalancesTransaction(&both, std::nullopt).Status,
               Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(gems, 100, delivery).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL)
+        << "the reference of the credit that was not saved is not taken";
     EXPECT_EQ(Balance(coins), 45u);
-    EXPECT_EQ(Balance(gems), 7u);
-    EXPECT_EQ(updates.size(), 1u);
+    EXPECT_EQ(Balance(gems), 107u);
+    EXPECT_EQ(updates.size(), 2u);
+
+    const std::string saved = StoreText(Store());
+    Block();  // a new run of failures after a success is logged again
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, std::nullopt).Status, NotSaved);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(Store() + ": not saved ("));
+    std::filesystem::remove_all(Synced());
+    std::filesystem::create_directories(Synced());
+    std::ofstream(Store()) << saved;
     Open();  // what the next instance reads is the last transaction that was saved
     EXPECT_EQ(Balance(InventoryItemHandle(coins.Handle)), 45u);
-    EXPECT_EQ(Balance(InventoryItemHandle(gems.Handle)), 7u);
+    EXPECT_EQ(Balance(InventoryItemHandle(gems.Handle)), 107u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FailedSaveTest,
@@ -342,11 +379,6 @@ InventoryTrackingMetadata Reference(std::string ref) {
     InventoryTrackingMetadata tracking;
     tracking.TransactionRef = std::move(ref);
     return tracking;
-}
-
-std::string StoreText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(InventoryTest, AReferenceAlreadyAppliedAnswersItsFirstResultAndChangesNothingEvenAfterARestart) {
