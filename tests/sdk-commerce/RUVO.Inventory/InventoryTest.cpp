@@ -426,6 +426,51 @@ TEST_F(InventoryTest, AnEntryTheReaderCannotTakeIsKeptWithAWarningThroughTheNext
     (void)inventory_->ChangeBalanceTransaction(Handle(1), 1, InventoryTrackingMetadata());
     EXPECT_THAT(StoreText(store), ::testing::HasSubstr(R"({"balance":5000000000,"id":2})"));
     EXPECT_THAT(StoreText(store), ::testing::HasSubstr(R"({"balance":8,"id":1})"));
+
+    // The kept entry is item 2's only one: its id takes no fresh entry beside it.
+    EXPECT_EQ(inventory_->GetSingleCardinalityItemHandle(InventoryItemTypeIdSingle(2)).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_NOT_SUPPORTED);
+    (void)inventory_->ChangeBalanceTransaction(Handle(1), 1, InventoryTrackingMetadata());
+    EXPECT_EQ(Occurrences(StoreText(store), R"("id":2})"), 1) << StoreText(store);
+}
+
+TEST_F(InventoryTest, ATransactionWhoseIdCannotBeReservedIsNotSavedAndChangesNothing) {
+    std::filesystem::create_directories(root_ + "/synced/inventory.json.ids");  // the reservation cannot be written
+    Open();
+    const InventoryItemHandle coins = Handle(1);
+    const auto result = inventory_->ChangeBalanceTransaction(coins, 5, Reference("delivery-1"));
+    EXPECT_EQ(result.Status, NotSaved);
+    EXPECT_FALSE(result.TransactionId.has_value()) << "no id is handed out that could repeat";
+    EXPECT_EQ(Balance(coins), 0u);
+    EXPECT_EQ(OpenResults(), 0);
+}
+
+// Receipts are kept for the newest 1024 references: a repeat within them changes nothing,
+// and the file never holds more, however many deliveries were credited.
+TEST_F(InventoryTest, TheNewestReceiptsAreKeptAndTheFileHoldsNoMore) {
+    constexpr int Kept = 1024;
+    std::string applied;
+    for (int i = 1; i <= Kept + 1; ++i) {
+        applied += (i > 1 ? "," : "") + std::string("\"delivery-") + std::to_string(i) +
+                   R"(":{"status":0,"transactionId":"tx-)" + std::to_string(i) + "\"}";
+    }
+    std::filesystem::create_directories(root_ + "/synced");
+    const std::string store = root_ + "/synced/inventory.json";
+    std::ofstream(store) << R"({"applied":{)" << applied << R"(},"items":[{"balance":0,"id":1}],"nextTransaction":)"
+                         << Kept + 2 << "}";
+    Open();
+    const InventoryItemHandle coins = Handle(1);
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, Reference("delivery-2")).TransactionId, "tx-2")
+        << "the oldest receipt kept still holds";
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, Reference("delivery-1025")).TransactionId, "tx-1025");
+    EXPECT_EQ(Balance(coins), 0u);
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, Reference("delivery-new")).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    EXPECT_EQ(Balance(coins), 1u);
+    EXPECT_EQ(Occurrences(StoreText(store), "\"delivery-"), Kept);
+    EXPECT_THAT(StoreText(store), ::testing::HasSubstr("\"delivery-new\""));
+    EXPECT_THAT(StoreText(store), ::testing::Not(::testing::HasSubstr("\"delivery-2\"")));
+    EXPECT_THAT(StoreText(store), ::testing::HasSubstr("\"delivery-3\""));
 }
 
 }  // namespace
