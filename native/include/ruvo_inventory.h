@@ -1,7 +1,10 @@
 #ifndef RUVO_INVENTORY_H
 #define RUVO_INVENTORY_H
 /* libruvo-inventory: the inventory's item balances. Item handles are opaque to the caller;
- * transactions return results the caller hands back with free_transaction_result. */
+ * transactions return results the caller hands back with free_transaction_result.
+ * A transaction whose tracking data names a transactionRef is applied once: the same
+ * reference again changes nothing and answers the first result (the newest 1024 references
+ * are kept, across restarts). A receiver of item deliveries passes the deliverer id here. */
 #include <stdint.h>
 
 #ifdef __cplusplus
