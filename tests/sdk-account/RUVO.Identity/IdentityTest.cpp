@@ -286,6 +286,8 @@ TEST_F(IdentityTest, AUserNameThatCannotBeSavedFailsAndTheOldNameStays) {
     EXPECT_THAT(answers, ::testing::ElementsAre(std::nullopt, Data::IdentityResult::RUVO_IDENTITY_RESULT_INTERNAL_ERROR));
     EXPECT_EQ(module->GetCurrentAccount().Name, std::optional<std::string>("Robin"));
     std::filesystem::remove_all(store.string() + ".tmp");
+    module->LogoutAsAnonymous();  // a later save writes what memory holds
+    Drain(*module);
     module->Dispose();
     auto next = Make(rootDir.get());
     next->AutomaticConnect();
