@@ -237,7 +237,7 @@ struct GuildsImpl {
 
     void Load();
     // Saves the change; false (the change undone) when it or its reservation was not written.
-    [[nodiscard]] bool Save();
+    bool Save();
 };
 
 std::vector<Json> GuildsImpl::Entries(const std::string& key, const std::vector<const char*>& int32Fields) {
