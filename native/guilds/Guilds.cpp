@@ -3,6 +3,8 @@
 // first). A user belongs to at most one guild per context; owners and officers moderate.
 // Every asynchronous call returns its request id (the handle unsubscribe_callback takes)
 // and answers on the worker; getters answer at once with a copy freed by its discard entry.
+// A change that cannot be saved (nor its new id reserved) is undone and answered with Error;
+// the store logs the file and the reason. A store unreadable at start runs in memory.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "AccountStandin/Json.hpp"
@@ -183,6 +186,11 @@ struct GuildsImpl {
     // Entries of "guilds", "invites" and "applications" the reader could not take, written
     // back as read.
     std::map<std::string, Json::Array> kept;
+    // What the file holds, put back when a change cannot be saved.
+    std::vector<Guild> savedGuilds;
+    std::vector<Invite> savedInvites;
+    std::vector<Application> savedApplications;
+    bool reservationFailed = false;  // an id handed out since the last save could repeat
     int64_t nextId = 1;
     int64_t user = 1;
     std::map<int64_t, Pending> pending;
@@ -223,14 +231,15 @@ struct GuildsImpl {
 
     // The next guild, invite or application id, reserved before it is handed out.
     int64_t TakeId() {
-        store.Reserve("nextId", nextId);
+        reservationFailed = !store.Reserve("nextId", nextId) || reservationFailed;
         return nextId++;
     }
     // The entries of the list `key` the reader takes; the others are kept, with a warning.
     std::vector<Json> Entries(const std::string& key, const std::vector<const char*>& int32Fields);
 
     void Load();
-    void Save();
+    // Saves the change; false (the change undone) when it or its reservation was not written.
+    bool Save();
 };
 
 std::vector<Json> GuildsImpl::Entries(const std::string& key, const std::vector<const char*>& int32Fields) {
@@ -288,9 +297,12 @@ void GuildsImpl::Load() {
         applications.push_back(Application{item.Int("id", 0), item.Int("guildId", 0), item.Text("context", ""),
                                            item.Int("from", 0), item.Int("created", 0)});
     }
+    savedGuilds = guilds;
+    savedInvites = invites;
+    savedApplications = applications;
 }
 
-void GuildsImpl::Save() {
+bool GuildsImpl::Save() {
     Json::Array guildItems;
     for (const Guild& guild : guilds) {
         Json::Array members;
@@ -328,7 +340,17 @@ void GuildsImpl::Save() {
                                    {"guilds", Json(std::move(guildItems))},
                                    {"invites", Json(std::move(inviteItems))},
                                    {"applications", Json(std::move(applicationItems))}});
-    store.Save();
+    const bool reserved = !std::exchange(reservationFailed, false);
+    if ((reserved && store.Save()) || store.Unreadable()) {
+        savedGuilds = guilds;
+        savedInvites = invites;
+        savedApplications = applications;
+        return true;
+    }
+    guilds = savedGuilds;
+    invites = savedInvites;
+    applications = savedApplications;
+    return false;
 }
 
 GuildsImpl& Self(const GuildsState& state) { return StandinCore::SelfOf<GuildsImpl>(state); }
@@ -458,13 +480,11 @@ Answer AutoJoin(GuildsImpl& self, const std::string& context, const std::string&
     }
     for (Guild& guild : self.guilds) {
         if (guild.context == context && guild.realm == realm && Join(self, guild, false) == Ok) {
-            self.Save();
-            return GuildAnswer(self, guild);
+            return self.Save() ? GuildAnswer(self, guild) : Fail(Error);
         }
     }
     Guild& created = AutoCreate(self, context, realm);
-    self.Save();
-    return GuildAnswer(self, created);
+    return self.Save() ? GuildAnswer(self, created) : Fail(Error);
 }
 
 int64_t AutoJoinGuild(GuildsState state, const char* context, const char* realm, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -491,7 +511,9 @@ int64_t JoinGuild(GuildsState state, int64_t guildId, Marshaling_C_API_GuildsGui
     if (code != Ok) {
         return Respond(self, PendingOf(s, f, u), Fail(code));
     }
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 
@@ -521,7 +543,9 @@ int64_t CreateGuild(GuildsState state, const char* context, const char* realm,
         }
     }
     self.guilds.push_back(std::move(guild));
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, self.guilds.back()));
 }
 
@@ -540,7 +564,9 @@ int64_t UpdateGuild(GuildsState state, int64_t guildId, Marshaling_C_API_GuildsC
         return Respond(self, PendingOf(s, f, u), Fail(code));
     }
     Apply(*guild, params);
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 
@@ -564,7 +590,9 @@ int64_t LeaveGuild(GuildsState state, int64_t guildId, Marshaling_C_API_GuildsSu
     } else if (wasOwner) {
         guild->members.front().status = StatusOwner;  // the longest-standing member takes over
     }
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), Answer{Ok, [](const Pending& p) {
                                                        reinterpret_cast<Marshaling_C_API_GuildsSuccessCallback>(p.success)(
                                                            p.userData);
@@ -627,7 +655,9 @@ int64_t SendInvite(GuildsState state, int64_t guildId, int64_t to, Marshaling_C_
         return Respond(self, PendingOf(s, f, u), Fail(AlreadyMember));
     }
     self.invites.push_back(Invite{self.TakeId(), guildId, guild->context, self.user, to});
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 
@@ -651,7 +681,9 @@ int64_t AnswerInvite(GuildsState state, int64_t guildId, const bool accept, Mars
     } else {
         std::erase_if(self.invites, [&](const Invite& i) { return i.guildId == guildId && i.to == self.user; });
     }
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 int64_t AcceptInvite(GuildsState st, int64_t g, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -714,7 +746,9 @@ int64_t SendApplication(GuildsState state, int64_t guildId, Marshaling_C_API_Gui
         return Respond(self, PendingOf(s, f, u), Fail(AlreadyApplied));
     }
     self.applications.push_back(Application{self.TakeId(), guildId, guild->context, self.user, NowMs()});
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 
@@ -730,7 +764,9 @@ int64_t CancelApplication(GuildsState state, int64_t guildId, Marshaling_C_API_G
     if (removed == 0) {
         return Respond(self, PendingOf(s, f, u), Fail(Error));
     }
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 
@@ -772,7 +808,9 @@ int64_t AnswerApplication(GuildsState state, int64_t guildId, int64_t who, const
         guild->members.push_back(Member{who, StatusMember});
     }
     self.DropRequestsOf(guildId, who);
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 int64_t AcceptApplication(GuildsState st, int64_t g, int64_t c, Marshaling_C_API_GuildsGuildSuccessCallback s,
@@ -908,7 +946,9 @@ int64_t Moderate(GuildsState state, int64_t guildId, int64_t who, const Moderati
             target->status = StatusOwner;
             break;
     }
-    self.Save();
+    if (!self.Save()) {
+        return Respond(self, PendingOf(s, f, u), Fail(Error));
+    }
     return Respond(self, PendingOf(s, f, u), GuildAnswer(self, *guild));
 }
 int64_t BanMember(GuildsState st, int64_t g, int64_t c, Marshaling_C_API_GuildsGuildSuccessCallback s,

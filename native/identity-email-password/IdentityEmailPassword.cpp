@@ -173,11 +173,18 @@ Json::Object Accounts(EmailPasswordImpl& self) {
     return accounts != nullptr ? accounts->Members() : Json::Object{};
 }
 
-void SaveAccounts(EmailPasswordImpl& self, Json::Object accounts) {
+// Stores the accounts; a failed save (logged by the store) keeps the previous ones and
+// answers false. A store unreadable at start runs in memory.
+bool SaveAccounts(EmailPasswordImpl& self, Json::Object accounts) {
+    Json before = self.store.Data();
     Json::Object members = self.store.Data().Members();
     members["accounts"] = Json(std::move(accounts));
     self.store.Data() = Json(std::move(members));
-    self.store.Save();
+    if (self.store.Save() || self.store.Unreadable()) {
+        return true;
+    }
+    self.store.Data() = std::move(before);
+    return false;
 }
 
 int64_t ConnectedUserId(EmailPasswordImpl& self) {
@@ -233,8 +240,11 @@ void RunLink(EmailPasswordImpl& self, const std::string& email, const Secret& pa
             failure = CredentialsAlreadyUsed;
         } else if (auto entry = NewCredentials(password, userId)) {
             accounts[email] = Json(std::move(*entry));
-            SaveAccounts(self, std::move(accounts));
-            self.currentEmail = email;
+            if (SaveAccounts(self, std::move(accounts))) {
+                self.currentEmail = email;
+            } else {
+                failure = InternalError;
+            }
         } else {
             failure = InternalError;
         }
@@ -272,8 +282,9 @@ void RunUpdateEmail(EmailPasswordImpl& self, const std::string& email, const std
         } else {
             accounts[newEmail] = found->second;
             accounts.erase(email);
-            SaveAccounts(self, std::move(accounts));
-            if (self.currentEmail == email) {
+            if (!SaveAccounts(self, std::move(accounts))) {
+                failure = InternalError;
+            } else if (self.currentEmail == email) {
                 self.currentEmail = newEmail;
             }
         }
@@ -295,7 +306,9 @@ void RunUpdatePassword(EmailPasswordImpl& self, const Secret& password, const Se
             failure = InvalidCredentials;
         } else if (auto entry = NewCredentials(newPassword, found->second.Int("coreUserId"))) {
             found->second = Json(std::move(*entry));
-            SaveAccounts(self, std::move(accounts));
+            if (!SaveAccounts(self, std::move(accounts))) {
+                failure = InternalError;
+            }
         } else {
             failure = InternalError;
         }

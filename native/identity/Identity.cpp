@@ -28,7 +28,7 @@ namespace {
 
 using AccountStandin::Json;
 
-enum : int32_t { Success = 0, Cancelled = 6, NoSession = 18 };
+enum : int32_t { Success = 0, Cancelled = 6, InternalError = 7, NoSession = 18 };
 enum : int32_t { Disconnected = 0, Connecting = 1, Connected = 2 };
 
 struct Subscription {
@@ -63,6 +63,7 @@ struct IdentityImpl {
     const void* lastDiscarded = nullptr;
     std::string userName;
     bool damageReported = false;
+    bool accountUnsaved = false;  // the account in memory has not reached the file yet
 
     // Declared last: destroyed first, so the thread is joined before the state goes.
     StandinCore::Worker worker;
@@ -128,30 +129,51 @@ void Unsubscribe(const IdentityState& state, const Kind kind, const int64_t hand
 // The stored account, made on first connect. A stored id of the wrong kind (a text, a real
 // number, 0) is damage: the file is kept aside before a new account replaces it. A new
 // account made after damage, or one held in memory because the file cannot be read, is logged.
-int64_t StoredUserId(IdentityImpl& self) {
+// Nothing when the new account could not be saved: an account the next start would not find
+// is never handed out (each start would make another). It is saved again at the next connect.
+std::optional<int64_t> StoredUserId(IdentityImpl& self) {
     Json& data = self.store.Data();
     const Json* const stored = data.Find("coreUserId");
     int64_t userId = stored != nullptr ? data.Int("coreUserId") : 0;
-    if (userId > 0) {
+    if (userId > 0 && !self.accountUnsaved) {
         return userId;
     }
-    if (stored != nullptr) {
-        self.store.KeepAside("coreUserId is not a positive integer");
+    if (userId <= 0) {
+        if (stored != nullptr) {
+            self.store.KeepAside("coreUserId is not a positive integer");
+        }
+        userId = AccountStandin::NewUserId();
+        Json::Object members = data.Members();
+        members["coreUserId"] = Json(userId);
+        members["signInSource"] = Json(data.Int("signInSource", 1));
+        members["createdBy"] = Json("automatic_connect");
+        data = Json(std::move(members));
+        if (self.store.Unreadable()) {
+            StandinCore::Warn(self.store.Path().string() + ": unreadable, this session's account is held in memory only");
+            return userId;
+        }
+        if (self.store.Damaged() && !self.damageReported) {
+            self.damageReported = true;  // a later logout's new account is no damage
+            StandinCore::Warn(self.store.Path().string() + ": the stored account was damaged, a new account is made");
+        }
     }
-    userId = AccountStandin::NewUserId();
-    Json::Object members = data.Members();
-    members["coreUserId"] = Json(userId);
-    members["signInSource"] = Json(data.Int("signInSource", 1));
-    members["createdBy"] = Json("automatic_connect");
-    data = Json(std::move(members));
-    if (self.store.Unreadable()) {
-        StandinCore::Warn(self.store.Path().string() + ": unreadable, this session's account is held in memory only");
-    } else if (self.store.Damaged() && !self.damageReported) {
-        self.damageReported = true;  // a later logout's new account is no damage
-        StandinCore::Warn(self.store.Path().string() + ": the stored account was damaged, a new account is made");
+    self.accountUnsaved = !self.store.Save();
+    if (self.accountUnsaved) {
+        return std::nullopt;
     }
-    self.store.Save();
     return userId;
+}
+
+// Replaces the stored members and saves them; a failed save (logged by the store) restores
+// the previous members and answers false. A store unreadable at start runs in memory.
+bool SaveMembers(IdentityImpl& self, Json::Object members) {
+    Json before = self.store.Data();
+    self.store.Data() = Json(std::move(members));
+    if (self.store.Save() || self.store.Unreadable()) {
+        return true;
+    }
+    self.store.Data() = std::move(before);
+    return false;
 }
 
 // The new connection's user id and session key go to the libraries that hand them on
@@ -180,9 +202,13 @@ void RunConnect(IdentityImpl& self) {
         const std::lock_guard lock(self.mutex);
         failure = self.failNextConnect;
         self.failNextConnect = 0;
+        const std::optional<int64_t> userId = failure == 0 ? StoredUserId(self) : std::nullopt;
+        if (failure == 0 && !userId) {
+            failure = InternalError;  // the account could not be saved
+        }
         if (failure == 0) {
             self.sessionKey = AccountStandin::NewSessionKey();
-            self.connection.coreUserId = StoredUserId(self);
+            self.connection.coreUserId = *userId;
             self.connection.authenticationMethod = 0;
             self.connection.connectionState = Connected;
             self.connection.connectionResultCode = Success;
@@ -219,11 +245,16 @@ void LogoutAsAnonymous(IdentityState state) {
             const std::lock_guard lock(self.mutex);
             userId = self.connection.coreUserId;
             self.connection = Marshaling_C_API_IdentityConnectionData{};
-            // The next connect makes a new anonymous account.
+            // The next connect makes a new anonymous account. When the logout cannot be saved
+            // it holds in memory: that connect saves its new account over the old one.
             Json::Object members = self.store.Data().Members();
             members.erase("coreUserId");
             self.store.Data() = Json(std::move(members));
-            self.store.Save();
+            self.accountUnsaved = false;
+            if (!self.store.Save() && !self.store.Unreadable()) {
+                StandinCore::Warn(self.store.Path().string() +
+                                  ": the logout is held in memory only; a restart before the next connect keeps the account");
+            }
         }
         AnnounceState(self, Disconnected);
         CallFirst<Marshaling_C_API_IdentityUserLoggedOutCallback>(self, LoggedOut, userId);
@@ -290,21 +321,25 @@ void UpdateUserName(IdentityState state, const char* newUserName) {
     const std::string name = newUserName != nullptr ? newUserName : "";
     self.worker.Post([&self, name] {
         bool connected = false;
+        bool saved = true;
         {
             const std::lock_guard lock(self.mutex);
             connected = self.connection.connectionState == Connected;
             if (connected && !name.empty()) {
-                self.userName = name;
                 Json::Object members = self.store.Data().Members();
                 members["userName"] = Json(name);
-                self.store.Data() = Json(std::move(members));
-                self.store.Save();
+                saved = SaveMembers(self, std::move(members));
+                if (saved) {
+                    self.userName = name;
+                }
             }
         }
         if (!connected) {
             CallFailure(self, UserName, NoSession);
         } else if (name.empty()) {
             CallFailure(self, UserName, 13);
+        } else if (!saved) {
+            CallFailure(self, UserName, InternalError);
         } else {
             CallSuccess(self, UserName);
         }
@@ -361,6 +396,7 @@ void SolveMergeConflict(IdentityState state, int32_t resolution) {
         }
         const int64_t kept = resolution == 1 ? conflict->first : conflict->second;
         const int64_t old = self.connection.coreUserId;
+        bool saved = true;
         {
             const std::lock_guard lock(self.mutex);
             Json::Object members = self.store.Data().Members();
@@ -369,9 +405,16 @@ void SolveMergeConflict(IdentityState state, int32_t resolution) {
             merges.push_back(Json(Json::Object{{"source", Json(conflict->first)}, {"target", Json(conflict->second)},
                                                {"kept", Json(kept)}}));
             members["merges"] = Json(std::move(merges));
-            self.store.Data() = Json(std::move(members));
-            self.store.Save();
-            self.connection.coreUserId = kept;
+            saved = SaveMembers(self, std::move(members));
+            if (saved) {
+                self.connection.coreUserId = kept;
+            } else {
+                self.pendingConflict = conflict;  // still to be solved
+            }
+        }
+        if (!saved) {
+            CallFailure(self, MergeConflict, InternalError, true);  // both accounts stay as they were
+            return;
         }
         CallSuccess(self, MergeConflict, true);
         const Marshaling_C_API_IdentityAuthenticationMergeStatusData status{0, 0, old, kept};

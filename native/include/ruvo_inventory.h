@@ -1,7 +1,10 @@
 #ifndef RUVO_INVENTORY_H
 #define RUVO_INVENTORY_H
 /* libruvo-inventory: the inventory's item balances. Item handles are opaque to the caller;
- * transactions return results the caller hands back with free_transaction_result. */
+ * transactions return results the caller hands back with free_transaction_result.
+ * A transaction whose tracking data names a transactionRef is applied once: the same
+ * reference again changes nothing and answers the first result (the newest 1024 references
+ * are kept, across restarts). A receiver of item deliveries passes the deliverer id here. */
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -15,7 +18,11 @@ enum {
     RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED = 2,
     RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_NOT_SUPPORTED = 3,
     RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_ID_NOT_FOUND = 4,
-    RUVO_INVENTORY_OPERATION_STATUS_ITEM_INSTANCE_NOT_FOUND = 5
+    RUVO_INVENTORY_OPERATION_STATUS_ITEM_INSTANCE_NOT_FOUND = 5,
+    /* This library's own: the transaction could not be saved, so nothing changed and its
+     * reference (if any) is not taken; the same transaction may be tried again. Not a
+     * refusal: a receiver leaves the delivery to be asked again rather than rejecting it. */
+    RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED = 6
 };
 
 /* InventoryServerSyncResult */

@@ -3,7 +3,10 @@
 /* libruvo-item-deliverer: item deliveries, their notifications and the receiver protocol in
  * which the library asks the game to change balances and to say whether it receives items.
  * Every struct handed to the library lives only for the call; what the library returns stays
- * its own until handed back (as a copy) through the matching free entry. */
+ * its own until handed back (as a copy) through the matching free entry.
+ * A delivery may be asked for more than once (after a kill, or when its answer could not be
+ * saved): a receiver credits it exactly once only by passing the deliverer id as the
+ * inventory transaction's transactionRef (see ruvo_inventory.h). */
 #include <stddef.h>
 #include <stdint.h>
 

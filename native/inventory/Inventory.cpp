@@ -8,15 +8,25 @@
 // Crediting is idempotent by reference: a transaction whose tracking data names a
 // transactionRef records that reference with its result in the same atomic write as the
 // balances ("applied"), and a later transaction with the same reference changes nothing and
-// answers the first result. Transaction ids never repeat, even after the file is lost (the
+// answers the first result. Only the newest MaxReceipts references are kept: a repeat comes
+// from a delivery whose answer was not yet saved, and those are few, while every receipt
+// kept for good would grow the file (rewritten and fsynced whole on every transaction)
+// past its reader's cap. Transaction ids never repeat, even after the file is lost (the
 // store reserves them), and an item entry the reader cannot take (a balance past the 32-bit
-// range) is kept as it is, with a warning, and written back unchanged.
+// range) is kept as it is, with a warning, and written back unchanged; its item id answers
+// ITEM_TYPE_NOT_SUPPORTED, so no second entry for the same item is ever written beside it.
+//
+// A transaction that cannot be saved (the file or its id reservation cannot be written, or
+// the text would pass the reader's cap) changes nothing, keeps no receipt and answers
+// NOT_SAVED, never LOCALLY_REJECTED: the caller may try the same transaction again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,13 +47,27 @@ struct Subscriber {
     void* userData = nullptr;
 };
 
+// References kept as applied: the newest this many.
+constexpr std::size_t MaxReceipts = 1024;
+
+// N of "tx-N"; 0 for any other text (such a receipt is the oldest).
+int64_t TransactionNumber(const std::string& transactionId) {
+    if (transactionId.rfind("tx-", 0) != 0 || transactionId.size() > 21 ||
+        transactionId.find_first_not_of("0123456789", 3) != std::string::npos || transactionId.size() == 3) {
+        return 0;
+    }
+    return std::stoll(transactionId.substr(3));
+}
+
 struct InventoryImpl {
     StandinCore::Dependencies dependencies;  // as instantiated
     std::mutex mutex;
     AccountStandin::Store store;
     std::map<int64_t, uint32_t> balances;  // item type id -> balance
     Json::Array keptItems;                  // entries the reader could not take, written back as read
+    std::set<int64_t> keptIds;              // item ids among them, which no new entry may take
     std::map<std::string, Json> applied;    // transactionRef -> {"status", "transactionId"}
+    std::multimap<int64_t, std::string> receiptOrder;  // transaction number -> transactionRef
     int64_t nextTransaction = 1;
     int64_t nextSubscription = 1;
     int32_t openResults = 0;
@@ -67,11 +91,42 @@ struct InventoryImpl {
                     StandinCore::Warn(store.Path().string() + ": item entry " + item.Dump() +
                                       " cannot be taken; kept as it is");
                     keptItems.push_back(item);
+                    if (id > 0) {
+                        keptIds.insert(id);
+                    }
                 }
             }
         }
         if (const Json* refs = store.Data().Find("applied")) {
-            applied = refs->Members();
+            for (const auto& [reference, receipt] : refs->Members()) {
+                Remember(reference, receipt);
+            }
+            PruneReceipts();
+        }
+    }
+    void Remember(const std::string& reference, Json receipt) {
+        receiptOrder.emplace(TransactionNumber(receipt.Text("transactionId")), reference);
+        applied[reference] = std::move(receipt);
+    }
+    void Forget(const std::string& reference) {
+        const auto found = applied.find(reference);
+        if (found == applied.end()) {
+            return;
+        }
+        const auto [from, to] = receiptOrder.equal_range(TransactionNumber(found->second.Text("transactionId")));
+        for (auto it = from; it != to; ++it) {
+            if (it->second == reference) {
+                receiptOrder.erase(it);
+                break;
+            }
+        }
+        applied.erase(found);
+    }
+    // Drops the oldest receipts past MaxReceipts (once they are no longer on disk either).
+    void PruneReceipts() {
+        while (applied.size() > MaxReceipts) {
+            applied.erase(receiptOrder.begin()->second);
+            receiptOrder.erase(receiptOrder.begin());
         }
     }
     bool Save() {
@@ -81,15 +136,26 @@ struct InventoryImpl {
         }
         items.insert(items.end(), keptItems.begin(), keptItems.end());
         Json::Object data{{"nextTransaction", Json(nextTransaction)}, {"items", Json(std::move(items))}};
-        if (!applied.empty()) {
-            data["applied"] = Json(applied);
+        Json::Object receipts;
+        for (auto it = receiptOrder.rbegin(); it != receiptOrder.rend() && receipts.size() < MaxReceipts; ++it) {
+            receipts.emplace(it->second, applied.at(it->second));
+        }
+        if (!receipts.empty()) {
+            data["applied"] = Json(std::move(receipts));
         }
         store.Data() = Json(std::move(data));
-        return store.Save();
+        if (!store.Save()) {
+            return false;
+        }
+        PruneReceipts();
+        return true;
     }
-    // The next transaction id, reserved before it is handed out.
-    std::string TakeTransactionId() {
-        store.Reserve("nextTransaction", nextTransaction);
+    // The next transaction id, reserved before it is handed out; nothing when the
+    // reservation cannot be written (the id could repeat after the file is lost).
+    std::optional<std::string> TakeTransactionId() {
+        if (!store.Reserve("nextTransaction", nextTransaction)) {
+            return std::nullopt;
+        }
         return "tx-" + std::to_string(nextTransaction++);
     }
 };
@@ -119,8 +185,15 @@ Marshaling_C_API_InventorySingleItemHandleResult GetHandle(const InventoryState 
         result.status = RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_ID_NOT_FOUND;
         return result;
     }
+    if (!self.balances.contains(id.itemId) && self.keptIds.contains(id.itemId)) {
+        // The stored entry of this item cannot be taken; a fresh one beside it would make two.
+        result.status = RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_NOT_SUPPORTED;
+        return result;
+    }
+    // A new item starts at 0, which is also what a missing entry reads as: when this save
+    // fails (the store has logged it) the answer is still right, and the next save writes it.
     if (self.balances.emplace(id.itemId, 0).second) {
-        self.Save();
+        static_cast<void>(self.Save());
     }
     result.status = RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL;
     result.itemHandle.handle = HandleOf(id.itemId);
@@ -182,29 +255,34 @@ Marshaling_C_API_InventoryCommitTransactionResult Commit(InventoryImpl& self, co
             }
             next[change.id] = static_cast<uint32_t>(value);
         }
-        result.status = status;
-        const std::string transactionId = self.TakeTransactionId();
-        result.transactionId = CopyText(transactionId);
         ++self.openResults;
-        if (!reference.empty()) {
-            self.applied[reference] =
-                Json(Json::Object{{"status", Json(status)}, {"transactionId", Json(transactionId)}});
+        const std::optional<std::string> transactionId = self.TakeTransactionId();
+        if (!transactionId) {
+            result.status = RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED;
+            return result;
         }
+        result.status = status;
+        result.transactionId = CopyText(*transactionId);
+        if (!reference.empty()) {
+            self.Remember(reference, Json(Json::Object{{"status", Json(status)}, {"transactionId", Json(*transactionId)}}));
+        }
+        const std::map<int64_t, uint32_t> before = self.balances;
         if (status == RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL) {
-            const std::map<int64_t, uint32_t> before = self.balances;
             for (const auto& [id, value] : next) {
                 self.balances[id] = value;
                 updated.emplace_back(id, value);
             }
-            if (!self.Save()) {
-                // Nothing applied when the file cannot take it.
-                self.balances = before;
-                self.applied.erase(reference);
-                updated.clear();
-                result.status = RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED;
+        }
+        // A refusal is saved too (it keeps the counter and the receipt). Nothing is applied
+        // or kept when the file cannot take it, so the same reference may come again; a
+        // refusal stays a refusal, a change becomes NOT_SAVED.
+        if (!self.Save()) {
+            self.balances = before;
+            self.Forget(reference);
+            updated.clear();
+            if (status == RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL) {
+                result.status = RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED;
             }
-        } else if (!self.Save()) {  // keeps the transaction counter
-            self.applied.erase(reference);
         }
     }
     if (!updated.empty()) {

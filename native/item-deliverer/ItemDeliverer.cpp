@@ -22,6 +22,11 @@
 // the transaction reference credits a delivery once however often it is asked. An entry the
 // reader cannot take is kept as it is, with a warning, and written back unchanged.
 //
+// The store stays within its reader's cap: a finished delivery (answered by the client, no
+// server items pending) is kept until it is deleted, but of those only the newest
+// KeptFinished; older ones go with the next save. A step that would still pass the cap is
+// not saved, as above, and a deliver that cannot be saved answers PERSISTENT_STORAGE_FAILED.
+//
 // What the library hands out (deliver's id text, notification lists) is kept until the
 // matching free call, which receives a copy: it releases what matches the copy, else the
 // oldest; the instance's free releases the rest.
@@ -148,6 +153,9 @@ struct Metadata {
 // Where a delivery stands in the receiver protocol.
 enum class Step : int64_t { AskReceiver = 0, AskBalances = 1, Done = 2 };
 
+// Finished deliveries kept beyond those deleted: the newest this many.
+constexpr std::size_t KeptFinished = 256;
+
 struct Delivery {
     Text delivererId;
     int64_t transactionType = 0;
@@ -160,6 +168,12 @@ struct Delivery {
     std::vector<DisplayValue> displayValues;
     Step step = Step::AskReceiver;
     int32_t notifyCount = 0;
+
+    // Nothing more will happen to it: the client answered and no server item is pending.
+    bool Finished() const {
+        return step == Step::Done && clientStatus != RUVO_ITEM_DELIVERER_CLIENT_DELIVERY_STATUS_EMPTY &&
+               serverStatus != RUVO_ITEM_DELIVERER_SERVER_DELIVERY_STATUS_PENDING;
+    }
 
     Json ToJson() const {
         Json::Array client;
@@ -280,14 +294,30 @@ struct ItemDelivererImpl {
             }
         }
     }
+    // Writes the deliveries but the oldest finished ones past KeptFinished, which go from
+    // memory too once the file is written. Deliveries are in the order they came.
     bool Save() {
+        const auto finished = static_cast<std::size_t>(
+            std::count_if(deliveries.begin(), deliveries.end(), [](const Delivery& d) { return d.Finished(); }));
+        const std::size_t dropped = finished > KeptFinished ? finished - KeptFinished : 0;
+        std::vector<bool> keep(deliveries.size(), true);
         Json::Array list;
-        for (const Delivery& delivery : deliveries) {
-            list.push_back(delivery.ToJson());
+        for (std::size_t i = 0, skipped = 0; i < deliveries.size(); ++i) {
+            if (skipped < dropped && deliveries[i].Finished()) {
+                keep[i] = false;
+                ++skipped;
+                continue;
+            }
+            list.push_back(deliveries[i].ToJson());
         }
         list.insert(list.end(), keptDeliveries.begin(), keptDeliveries.end());
         store.Data() = Json(Json::Object{{"nextDelivery", Json(nextDelivery)}, {"deliveries", Json(std::move(list))}});
-        return store.Save();
+        if (!store.Save()) {
+            return false;
+        }
+        std::size_t at = 0;
+        std::erase_if(deliveries, [&](const Delivery&) { return !keep[at++]; });
+        return true;
     }
     // Saves after a step; false (with a warning) when the step could not be saved.
     bool SaveStep(const char* step) {
@@ -438,13 +468,13 @@ Marshaling_C_API_ItemDelivererDeliverResult Deliver(const ItemDelivererState sta
         if (kept.step == Step::Done) {
             notices.push_back(Notify(kept));
         }
+        id = kept.delivererId;  // a save may drop older deliveries and so move this one
         if (!self.Save()) {
             self.deliveries.pop_back();
             --self.nextDelivery;
             result.error = RUVO_ITEM_DELIVERER_DELIVER_ERROR_PERSISTENT_STORAGE_FAILED;
             return result;
         }
-        id = kept.delivererId;
         result.delivererId = self.resultTexts.emplace_back(*id).c_str();
     }
     if (question) {

@@ -2,6 +2,9 @@
 // the SDK's synced folder; a regulation check or an acceptance tells the attached
 // subscribers the status on the library's worker thread. Unsubscribing detaches the
 // subscriber's callback only: the check or acceptance under way still runs to its end.
+// A check or an acceptance that cannot be saved changes nothing (the store logs the file and
+// why) and is told with the result UNDEFINED instead of SUCCESS, so the terms show again
+// rather than being taken as accepted for this run only.
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,7 +22,7 @@ namespace {
 using AccountStandin::Json;
 
 enum : int32_t { RequiredNeverAcceptedCompliant = 1, AlreadyAccepted = 5 };
-enum : int32_t { ResultSuccess = 1 };
+enum : int32_t { ResultSuccess = 1, ResultUndefined = 4 };
 
 struct Subscriber {
     Marshaling_C_API_TermsOfUseSubscribeCallback callback;
@@ -60,7 +63,19 @@ void Notify(TermsOfUseImpl& self, const Marshaling_C_API_TermsOfUseData& data, c
     }
 }
 
-void NotifyStatus(TermsOfUseImpl& self) {
+// Replaces the stored members and saves them; a failed save restores the previous members
+// and answers false. A store unreadable at start runs in memory.
+bool SaveMembers(TermsOfUseImpl& self, Json::Object members) {
+    Json before = self.store.Data();
+    self.store.Data() = Json(std::move(members));
+    if (self.store.Save() || self.store.Unreadable()) {
+        return true;
+    }
+    self.store.Data() = std::move(before);
+    return false;
+}
+
+void NotifyStatus(TermsOfUseImpl& self, const int32_t result) {
     std::string text;
     int32_t status = 0;
     {
@@ -70,7 +85,7 @@ void NotifyStatus(TermsOfUseImpl& self) {
                                  {"minDisplayVersion", Json(self.store.Data().Text("minDisplayVersion"))}})
                    .Dump();
     }
-    Notify(self, Marshaling_C_API_TermsOfUseData{text.c_str(), status, ResultSuccess});
+    Notify(self, Marshaling_C_API_TermsOfUseData{text.c_str(), status, result});
 }
 
 int64_t Subscribe(TermsOfUseState state, Marshaling_C_API_TermsOfUseSubscribeCallback callback, void* userData) {
@@ -97,14 +112,14 @@ void Unsubscribe(TermsOfUseState state, int64_t handle) {
 
 void StartRegulationCheck(TermsOfUseState state, const char* minDisplayVersion) {
     TermsOfUseImpl& self = Self(state);
+    bool saved = true;
     {
         const std::lock_guard lock(self.mutex);
         Json::Object members = self.store.Data().Members();
         members["minDisplayVersion"] = Json(std::string(minDisplayVersion != nullptr ? minDisplayVersion : ""));
-        self.store.Data() = Json(std::move(members));
-        self.store.Save();
+        saved = SaveMembers(self, std::move(members));
     }
-    self.worker.Post([&self] { NotifyStatus(self); });
+    self.worker.Post([&self, saved] { NotifyStatus(self, saved ? ResultSuccess : ResultUndefined); });
 }
 
 int32_t GetRegulationStatus(TermsOfUseState state) {
@@ -120,14 +135,14 @@ int32_t GetRegulationStatus(TermsOfUseState state) {
 
 void AcceptRegulation(TermsOfUseState state, const char* termsOfUseType) {
     TermsOfUseImpl& self = Self(state);
+    bool saved = true;
     {
         const std::lock_guard lock(self.mutex);
         Json::Object members = self.store.Data().Members();
         members["acceptedType"] = Json(std::string(termsOfUseType != nullptr && *termsOfUseType != 0 ? termsOfUseType : "terms"));
-        self.store.Data() = Json(std::move(members));
-        self.store.Save();
+        saved = SaveMembers(self, std::move(members));
     }
-    self.worker.Post([&self] { NotifyStatus(self); });
+    self.worker.Post([&self, saved] { NotifyStatus(self, saved ? ResultSuccess : ResultUndefined); });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "AccountStandin/Store.hpp"
 #include "StandinCore/Files.hpp"
+#include "StandinCore/StoreFile.hpp"
 
 namespace {
 
@@ -222,6 +223,65 @@ TEST_F(StoreFileTest, CountersContinuePastEveryReservedIdWhenTheStoreIsLost) {
     fs::remove(File());
     Open(store);
     EXPECT_GE(store->NextId("next"), 4) << "nor does a deleted one";
+}
+
+// The id block is extended before its last id could be handed out unreserved: after the
+// store is lost, the counter continues past every id handed out, at each block boundary.
+class ReservedBlockTest : public StoreFileTest, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(ReservedBlockTest, NoIdRepeatsAfterTheStoreIsLost) {
+    const std::int64_t handedOut = GetParam();
+    std::optional<Store> store;
+    Open(store);
+    for (std::int64_t id = 1; id <= handedOut; ++id) {
+        ASSERT_TRUE(store->Reserve("next", id));
+    }
+    fs::remove(File());
+    Open(store);
+    EXPECT_GT(store->NextId("next"), handedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, ReservedBlockTest, ::testing::Values(1, 63, 64, 65, 128, 129));
+
+TEST_F(StoreFileTest, AReservationThatCannotBeWrittenIsReported) {
+    fs::create_directory(folder_ / "state.json.ids");
+    std::optional<Store> store;
+    Open(store);
+    EXPECT_FALSE(store->Reserve("next", 1));
+}
+
+// The writer shares the reader's cap: a text the reader would keep aside is never written.
+TEST_F(StoreFileTest, AWritePastTheReadersCapIsRefusedAndTheOldFileStays) {
+    Put(File(), "{}");
+    StandinCore::StoreFile file(File(), 16);
+    ASSERT_EQ(file.Read(), "{}");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.Write(std::string(17, 'x')));
+    EXPECT_FALSE(file.Write(std::string(18, 'x')));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Slurp(File()), "{}");
+    EXPECT_THAT(log, HasSubstr(File().string() + ": not saved (17 bytes, more than the 16"));
+    EXPECT_THAT(log, ::testing::Not(HasSubstr("18 bytes"))) << "one line for a run of failures";
+    EXPECT_TRUE(file.Write(std::string(16, 'y')));
+    EXPECT_EQ(file.Read(), std::string(16, 'y')) << "what is written reads back";
+}
+
+TEST_F(StoreFileTest, AFailedWriteNamesTheFileAndItsReasonOncePerRunOfFailures) {
+    StandinCore::StoreFile file(File(), 1024);
+    const fs::path blocker = folder_ / "state.json.tmp" / "blocked";  // the temporary cannot be made
+    fs::create_directories(blocker);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.Write("{}"));
+    EXPECT_FALSE(file.Write("{}"));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr(File().string() + ": not saved (Could not write"));
+    EXPECT_EQ(log.find("not saved"), log.rfind("not saved")) << log;
+    fs::remove_all(folder_ / "state.json.tmp");
+    EXPECT_TRUE(file.Write("{}"));
+    fs::create_directories(blocker);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.Write("{}"));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("not saved")) << "a new run is logged again";
 }
 
 }  // namespace

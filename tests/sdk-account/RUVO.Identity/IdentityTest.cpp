@@ -229,6 +229,75 @@ TEST_F(IdentityTest, AStoreThatCannotBeReadIsLeftAsItIsAndTheAccountLivesInMemor
     rootDir->Dispose();
 }
 
+// An account that cannot be saved is never handed out: each start would make another. The
+// connect fails with INTERNAL_ERROR, and once the file can be written the same account is
+// saved and kept from then on.
+TEST_F(IdentityTest, AnAccountThatCannotBeSavedFailsTheConnectUntilItIsSaved) {
+    const auto rootDir = MakeRootDir();
+    const std::filesystem::path store = folder_ / "nonSynced" / "identity.json";
+    std::filesystem::create_directories(store.string() + ".tmp/blocked");  // every write fails
+    const auto connect = [this](API::Identity& module) {
+        HandlerPtr handler;
+        std::optional<Data::IdentityResult> failure;
+        module.SubscribeToConnect([] {}, [&](Data::IdentityResult error) { failure = error; }, handler);
+        module.AutomaticConnect();
+        Drain(module);
+        handler->Dispose();
+        return failure;
+    };
+    for (int start = 0; start < 2; ++start) {
+        ::testing::internal::CaptureStderr();
+        auto module = Make(rootDir.get());
+        EXPECT_EQ(connect(*module), Data::IdentityResult::RUVO_IDENTITY_RESULT_INTERNAL_ERROR) << start;
+        EXPECT_EQ(module->GetConnectionData().CoreUserId, 0) << "no account handed out";
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(store.string() + ": not saved"), std::string::npos);
+        module->Dispose();
+    }
+    auto module = Make(rootDir.get());
+    EXPECT_EQ(connect(*module), Data::IdentityResult::RUVO_IDENTITY_RESULT_INTERNAL_ERROR);
+    std::filesystem::remove_all(store.string() + ".tmp");
+    EXPECT_EQ(connect(*module), std::nullopt);
+    const std::int64_t account = module->GetConnectionData().CoreUserId;
+    EXPECT_GT(account, 0);
+    module->Dispose();
+    auto next = Make(rootDir.get());
+    EXPECT_EQ(connect(*next), std::nullopt);
+    EXPECT_EQ(next->GetConnectionData().CoreUserId, account) << "the account made is the one kept";
+    next->Dispose();
+    rootDir->Dispose();
+}
+
+TEST_F(IdentityTest, AUserNameThatCannotBeSavedFailsAndTheOldNameStays) {
+    const auto rootDir = MakeRootDir();
+    const std::filesystem::path store = folder_ / "nonSynced" / "identity.json";
+    auto module = Make(rootDir.get());
+    HandlerPtr handler;
+    std::vector<std::optional<Data::IdentityResult>> answers;
+    module->SubscribeToUpdateUserNameReceived([&] { answers.emplace_back(std::nullopt); },
+                                              [&](Data::IdentityResult error) { answers.emplace_back(error); }, handler);
+    module->AutomaticConnect();
+    module->UpdateUserName(std::string("Robin"));
+    Drain(*module);
+    std::filesystem::create_directories(store.string() + ".tmp/blocked");
+    ::testing::internal::CaptureStderr();
+    module->UpdateUserName(std::string("Sky"));
+    Drain(*module);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(answers, ::testing::ElementsAre(std::nullopt, Data::IdentityResult::RUVO_IDENTITY_RESULT_INTERNAL_ERROR));
+    EXPECT_EQ(module->GetCurrentAccount().Name, std::optional<std::string>("Robin"));
+    std::filesystem::remove_all(store.string() + ".tmp");
+    module->LogoutAsAnonymous();  // a later save writes what memory holds
+    Drain(*module);
+    module->Dispose();
+    auto next = Make(rootDir.get());
+    next->AutomaticConnect();
+    Drain(*next);
+    EXPECT_EQ(next->GetCurrentAccount().Name, std::optional<std::string>("Robin")) << "memory was as the file is";
+    next->Dispose();
+    handler->Dispose();
+    rootDir->Dispose();
+}
+
 TEST_F(IdentityTest, AFailedConnectReportsItsResultToTheFailureCallback) {
     auto module = Make();
     HandlerPtr handler;

@@ -102,6 +102,31 @@ TEST_F(IdentityEmailPasswordTest, ALinkedAccountSignsInWithItsPasswordAndAWrongO
     handler->Dispose();
 }
 
+// A link that cannot be saved fails with INTERNAL_ERROR and links nothing: the address
+// does not sign in, in this run or the next.
+TEST_F(IdentityEmailPasswordTest, ALinkThatCannotBeSavedFailsAndLinksNothing) {
+    const std::filesystem::path store = folder_ / "nonSynced" / "emailAccounts.json";
+    std::filesystem::create_directories(store.string() + ".tmp/blocked");
+    HandlerPtr linkHandler;
+    std::optional<IdentityResult> linkFailure;
+    module->SubscribeToLink([] {}, [&](IdentityResult error) { linkFailure = error; }, linkHandler);
+    ::testing::internal::CaptureStderr();
+    module->Link(std::string("player@example.com"), std::string(Password));
+    Drain();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(store.string() + ": not saved"), std::string::npos);
+    EXPECT_EQ(linkFailure, IdentityResult::RUVO_IDENTITY_RESULT_INTERNAL_ERROR);
+
+    HandlerPtr handler;
+    std::optional<IdentityResult> failure;
+    module->SubscribeToAuthenticate([](const Identity::Data::IdentityData&) {}, [&](IdentityResult error) { failure = error; },
+                                    handler);
+    module->Authenticate(std::string("player@example.com"), std::string(Password));
+    Drain();
+    EXPECT_EQ(failure, IdentityResult::RUVO_IDENTITY_RESULT_INVALID_CREDENTIALS) << "memory as the file is";
+    linkHandler->Dispose();
+    handler->Dispose();
+}
+
 TEST_F(IdentityEmailPasswordTest, OnlyASaltedHashOfThePasswordIsStored) {
     HandlerPtr handler;
     module->SubscribeToLink([] {}, [](IdentityResult) {}, handler);

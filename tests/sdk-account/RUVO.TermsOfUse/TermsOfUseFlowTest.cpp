@@ -3,6 +3,7 @@
 // SDK's synced folder; the flow runs to its end although its handle was cancelled at once.
 #include <gtest/gtest.h>
 #include "ruvo_popup_webview.h"
+#include "ruvo_terms_of_use.h"
 
 #include <TestSupport/RuvoStandins.hpp>
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <utility>
 #include <string>
 #include <unistd.h>
 
@@ -86,6 +89,8 @@ protected:
     std::filesystem::path folder_;
 };
 
+constexpr auto Required = TermsOfUse::Data::TermsOfUseStatus::RUVO_TERMS_OF_USE_STATUS_REQUIRED_BECAUSE_NEVER_ACCEPTED_AND_COMPLIANT;
+
 TEST_F(TermsOfUseFlowTest, TheTermsShowUntilAcceptedAndTheAcceptanceIsKeptForTheNextStart) {
     {
         auto sdk = Start();
@@ -134,6 +139,35 @@ TEST_F(TermsOfUseFlowTest, ADamagedAcceptanceIsKeptAsideBeforeTheTermsAreAskedAg
     EXPECT_TRUE(kept);
     EXPECT_EQ(sdk->terms->GetRegulationStatus(),
               TermsOfUse::Data::TermsOfUseStatus::RUVO_TERMS_OF_USE_STATUS_REQUIRED_BECAUSE_NEVER_ACCEPTED_AND_COMPLIANT);
+}
+
+// An acceptance that cannot be saved is no acceptance: it is told with the result
+// UNDEFINED, the status stays "required", and the terms show at the next start.
+TEST_F(TermsOfUseFlowTest, AnAcceptanceThatCannotBeSavedIsNotTakenAndIsToldAsNotSucceeded) {
+    const std::filesystem::path store = folder_ / "synced" / "termsOfUse.json";
+    {
+        auto sdk = Start();
+        std::filesystem::create_directories(store.string() + ".tmp/blocked");  // every write fails
+        const auto* const module = reinterpret_cast<const TermsOfUseModule*>(sdk->terms->NativeInstancePtr());
+        std::promise<std::pair<int32_t, int32_t>> told;  // status, result
+        const std::int64_t handle = module->api.subscribe(
+            module->state,
+            [](const Marshaling_C_API_TermsOfUseData data, void* const userData) {
+                static_cast<std::promise<std::pair<int32_t, int32_t>>*>(userData)->set_value({data.status, data.result});
+            },
+            &told);
+        ::testing::internal::CaptureStderr();
+        sdk->terms->AcceptRegulation(std::string("terms"));
+        const auto [status, result] = told.get_future().get();
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(store.string() + ": not saved"), std::string::npos);
+        EXPECT_EQ(result, static_cast<int32_t>(TermsOfUse::Data::TermsOfUseResult::RUVO_TERMS_OF_USE_RESULT_UNDEFINED));
+        EXPECT_EQ(status, static_cast<int32_t>(Required));
+        EXPECT_EQ(sdk->terms->GetRegulationStatus(), Required) << "memory as the file is";
+        module->api.unsubscribe(module->state, handle);
+        std::filesystem::remove_all(store.string() + ".tmp");
+    }
+    auto sdk = Start();
+    EXPECT_EQ(sdk->terms->GetRegulationStatus(), Required);
 }
 
 TEST_F(TermsOfUseFlowTest, WithoutItsPageTheFlowEndsWithoutShowingAnything) {

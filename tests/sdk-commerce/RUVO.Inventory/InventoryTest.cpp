@@ -30,6 +30,21 @@ using Status = InventoryOperationStatus;
 
 using TestSupport::QueueDispatcher;
 
+constexpr auto NotSaved = static_cast<Status>(RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED);
+
+std::string StoreText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class InventoryTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -175,6 +190,7 @@ protected:
     }
     void Unblock() const { std::filesystem::remove_all(Synced()); }
     std::filesystem::path Synced() const { return std::filesystem::path(root_) / "synced"; }
+    std::string Store() const { return (Synced() / "inventory.json").string(); }
 };
 
 TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
@@ -190,14 +206,23 @@ TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
 
     Block();
     const BalanceChanges both{InventoryBalanceChange(5, coins), InventoryBalanceChange(7, gems)};
+    InventoryTrackingMetadata delivery;
+    delivery.TransactionRef = "delivery-7";
+    ::testing::internal::CaptureStderr();
     const InventoryCommitTransactionResult failed[] = {
         inventory_->SetBalanceTransaction(coins, 99, std::nullopt),
         inventory_->ChangeBalanceTransaction(coins, -15, std::nullopt),
         inventory_->ChangeBalancesTransaction(&both, std::nullopt),
+        inventory_->ChangeBalanceTransaction(gems, 100, delivery),
     };
+    const std::string log = ::testing::internal::GetCapturedStderr();
     for (const auto& result : failed) {
-        EXPECT_EQ(result.Status, Status::RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED);
+        EXPECT_EQ(result.Status, NotSaved) << "a failed save is no refusal";
     }
+    EXPECT_EQ(Occurrences(log, ": not saved ("), 1) << "logged once:\n" << log;
+    EXPECT_THAT(log, ::testing::HasSubstr(Store() + ": not saved (")) << "naming the file";
+    const auto refused = inventory_->ChangeBalanceTransaction(coins, -41, std::nullopt);
+    EXPECT_EQ(refused.Status, Status::RUVO_INVENTORY_OPERATION_STATUS_LOCALLY_REJECTED) << "a refusal stays one";
     EXPECT_EQ(Balance(coins), 40u);
     EXPECT_EQ(Balance(gems), 0u);
     EXPECT_TRUE(updates.empty());
@@ -206,12 +231,24 @@ TEST_P(FailedSaveTest, ATransactionWhoseSaveFailsRollsBackAndTheNextOneWorks) {
     Unblock();
     EXPECT_EQ(inventory_->ChangeBalancesTransaction(&both, std::nullopt).Status,
               Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(gems, 100, delivery).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL)
+        << "the reference of the credit that was not saved is not taken";
     EXPECT_EQ(Balance(coins), 45u);
-    EXPECT_EQ(Balance(gems), 7u);
-    EXPECT_EQ(updates.size(), 1u);
+    EXPECT_EQ(Balance(gems), 107u);
+    EXPECT_EQ(updates.size(), 2u);
+
+    const std::string saved = StoreText(Store());
+    Block();  // a new run of failures after a success is logged again
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, std::nullopt).Status, NotSaved);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(Store() + ": not saved ("));
+    std::filesystem::remove_all(Synced());
+    std::filesystem::create_directories(Synced());
+    std::ofstream(Store()) << saved;
     Open();  // what the next instance reads is the last transaction that was saved
     EXPECT_EQ(Balance(InventoryItemHandle(coins.Handle)), 45u);
-    EXPECT_EQ(Balance(InventoryItemHandle(gems.Handle)), 7u);
+    EXPECT_EQ(Balance(InventoryItemHandle(gems.Handle)), 107u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FailedSaveTest,
@@ -344,11 +381,6 @@ InventoryTrackingMetadata Reference(std::string ref) {
     return tracking;
 }
 
-std::string StoreText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(InventoryTest, AReferenceAlreadyAppliedAnswersItsFirstResultAndChangesNothingEvenAfterARestart) {
     Open();
     const auto coins = Handle(1);
@@ -394,6 +426,51 @@ TEST_F(InventoryTest, AnEntryTheReaderCannotTakeIsKeptWithAWarningThroughTheNext
     (void)inventory_->ChangeBalanceTransaction(Handle(1), 1, InventoryTrackingMetadata());
     EXPECT_THAT(StoreText(store), ::testing::HasSubstr(R"({"balance":5000000000,"id":2})"));
     EXPECT_THAT(StoreText(store), ::testing::HasSubstr(R"({"balance":8,"id":1})"));
+
+    // The kept entry is item 2's only one: its id takes no fresh entry beside it.
+    EXPECT_EQ(inventory_->GetSingleCardinalityItemHandle(InventoryItemTypeIdSingle(2)).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_ITEM_TYPE_NOT_SUPPORTED);
+    (void)inventory_->ChangeBalanceTransaction(Handle(1), 1, InventoryTrackingMetadata());
+    EXPECT_EQ(Occurrences(StoreText(store), R"("id":2})"), 1) << StoreText(store);
+}
+
+TEST_F(InventoryTest, ATransactionWhoseIdCannotBeReservedIsNotSavedAndChangesNothing) {
+    std::filesystem::create_directories(root_ + "/synced/inventory.json.ids");  // the reservation cannot be written
+    Open();
+    const InventoryItemHandle coins = Handle(1);
+    const auto result = inventory_->ChangeBalanceTransaction(coins, 5, Reference("delivery-1"));
+    EXPECT_EQ(result.Status, NotSaved);
+    EXPECT_FALSE(result.TransactionId.has_value()) << "no id is handed out that could repeat";
+    EXPECT_EQ(Balance(coins), 0u);
+    EXPECT_EQ(OpenResults(), 0);
+}
+
+// Receipts are kept for the newest 1024 references: a repeat within them changes nothing,
+// and the file never holds more, however many deliveries were credited.
+TEST_F(InventoryTest, TheNewestReceiptsAreKeptAndTheFileHoldsNoMore) {
+    constexpr int Kept = 1024;
+    std::string applied;
+    for (int i = 1; i <= Kept + 1; ++i) {
+        applied += (i > 1 ? "," : "") + std::string("\"delivery-") + std::to_string(i) +
+                   R"(":{"status":0,"transactionId":"tx-)" + std::to_string(i) + "\"}";
+    }
+    std::filesystem::create_directories(root_ + "/synced");
+    const std::string store = root_ + "/synced/inventory.json";
+    std::ofstream(store) << R"({"applied":{)" << applied << R"(},"items":[{"balance":0,"id":1}],"nextTransaction":)"
+                         << Kept + 2 << "}";
+    Open();
+    const InventoryItemHandle coins = Handle(1);
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, Reference("delivery-2")).TransactionId, "tx-2")
+        << "the oldest receipt kept still holds";
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, Reference("delivery-1025")).TransactionId, "tx-1025");
+    EXPECT_EQ(Balance(coins), 0u);
+    EXPECT_EQ(inventory_->ChangeBalanceTransaction(coins, 1, Reference("delivery-new")).Status,
+              Status::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL);
+    EXPECT_EQ(Balance(coins), 1u);
+    EXPECT_EQ(Occurrences(StoreText(store), "\"delivery-"), Kept);
+    EXPECT_THAT(StoreText(store), ::testing::HasSubstr("\"delivery-new\""));
+    EXPECT_THAT(StoreText(store), ::testing::Not(::testing::HasSubstr("\"delivery-2\"")));
+    EXPECT_THAT(StoreText(store), ::testing::HasSubstr("\"delivery-3\""));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 
 #include <Vesk/RUVO/Inventory/API/Inventory.hpp>
+#include "ruvo_inventory.h"
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +31,8 @@ using Vesk::RUVO::ItemDeliverer::API::HandlerPtr;
 using Vesk::RUVO::ItemDeliverer::API::ItemDeliverer;
 using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
 using Text = std::optional<std::string>;
+
+constexpr auto NotSaved = static_cast<Inv::InventoryOperationStatus>(RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED);
 
 // Where a run of the delivery may be cut short.
 enum class Step { BeforeCredit, AfterCredit, WhileNotified, Never };
@@ -53,6 +57,8 @@ public:
     }
 
     // The game's receiver: credits every item in one transaction named by the delivery id.
+    // A credit the inventory could not save is no refusal: it leaves the delivery unanswered,
+    // to be asked again.
     void SetReceiver() {
         deliverer_->SetReceiverListener(
             [this](Text id, ItemDelivererItemPackage package) {
@@ -65,6 +71,9 @@ public:
                 tracking.TransactionRef = id;
                 const auto credit = inventory_->ChangeBalancesTransaction(&changes, tracking);
                 at_(Step::AfterCredit);
+                if (credit.Status == NotSaved) {
+                    return;
+                }
                 deliverer_->ChangeBalanceResponse(
                     id, ItemDelivererReceiverResponse(
                             credit.Status == Inv::InventoryOperationStatus::RUVO_INVENTORY_OPERATION_STATUS_SUCCESSFUL
@@ -129,6 +138,33 @@ TEST(DeliveryCreditedOnce, AnAnswerThatCannotBeSavedLeavesTheDeliveryPendingAndT
     EXPECT_EQ(second.syncFailures, 0);
 }
 
+TEST(DeliveryCreditedOnce, ACreditTheInventoryCouldNotSaveLeavesTheDeliveryToBeAskedAgain) {
+    DelivererTest::Control control;
+    DelivererTest::Folders tree;
+    const std::filesystem::path inventory = tree.Root() + "/synced/inventory.json";
+    {
+        Session first(tree);
+        first.SetReceiver();
+        EXPECT_EQ(first.Balance(10), 0);
+        std::filesystem::remove(inventory);
+        std::filesystem::create_directory(inventory);  // the inventory's saves fail from here
+        const auto result = first.Deliverer().Deliver(Package({{10, 100}}), Tracking(std::nullopt),
+                                                      ItemDelivererDisplayValuePackage());
+        first.Deliverer().FreeDeliverResult(result);
+        EXPECT_EQ(first.Balance(10), 0);
+        EXPECT_EQ(first.ClientStatus(), Waiting) << "not rejected: nothing was refused";
+        EXPECT_EQ(first.Deliverer().GetPendingBalance(10, std::nullopt), 100);
+        std::filesystem::remove(inventory);
+        first.Deliverer().SyncClientDeliveries();
+        EXPECT_EQ(first.Balance(10), 100);
+        EXPECT_EQ(first.ClientStatus(), Accepted);
+    }
+    Session second(tree);
+    second.SetReceiver();
+    second.Deliverer().SyncClientDeliveries();
+    EXPECT_EQ(second.Balance(10), 100) << "credited once";
+}
+
 TEST(DeliveryCreditedOnce, AClientAnswerOrADeleteThatCannotBeSavedChangesNothing) {
     DelivererTest::Control control;
     DelivererTest::Folders tree;
@@ -185,6 +221,76 @@ TEST(DeliveryCreditedOnce, ADamagedStoreIsKeptAsideAndDeliveryIdsAreNeverReused)
         copies += entry.path().filename().string().rfind("item_deliverer.json.damaged-", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(copies, 1u);
+}
+
+TEST(DeliveryCreditedOnce, ADeliveryThatWouldPassTheStoresCapIsRefusedAndWhatWasStoredStays) {
+    DelivererTest::Control control;
+    DelivererTest::Folders tree;
+    const std::filesystem::path store = tree.Root() + "/synced/item_deliverer.json";
+    {
+        Session first(tree);
+        const auto kept = first.Deliverer().Deliver(Package({{10, 100}}), Tracking(std::nullopt), ItemDelivererDisplayValuePackage());
+        EXPECT_EQ(kept.Error, ItemDelivererDeliverError::RUVO_ITEM_DELIVERER_DELIVER_ERROR_NO_ERROR);
+        ::testing::internal::CaptureStderr();
+        const auto tooLarge = first.Deliverer().Deliver(Package({{10, 400}}), Tracking(std::string(4u << 20, 'x')),
+                                                        ItemDelivererDisplayValuePackage());
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(store.string() + ": not saved ("));
+        EXPECT_EQ(tooLarge.Error, ItemDelivererDeliverError::RUVO_ITEM_DELIVERER_DELIVER_ERROR_PERSISTENT_STORAGE_FAILED)
+            << "a delivery that is not kept is never answered as delivered";
+        EXPECT_EQ(first.Deliverer().GetPendingBalance(10, std::nullopt), 100);
+        first.Deliverer().FreeDeliverResult(kept);
+        first.Deliverer().FreeDeliverResult(tooLarge);
+    }
+    ::testing::internal::CaptureStderr();
+    Session second(tree);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::Not(::testing::HasSubstr("damaged")));
+    EXPECT_EQ(second.Deliverer().GetPendingBalance(10, std::nullopt), 100) << "the store its reader takes";
+}
+
+// Finished deliveries are kept until they are deleted, but only the newest 256 of them; a
+// delivery still waiting for its answer, or with server items pending, is never dropped.
+TEST(DeliveryCreditedOnce, OnlyTheNewestFinishedDeliveriesAreKeptAndNoUnfinishedOne) {
+    constexpr int Kept = 256;
+    DelivererTest::Control control;
+    DelivererTest::Folders tree;
+    const std::filesystem::path store = tree.Root() + "/synced/item_deliverer.json";
+    enum Kind { Waiting, ServerPending, Finished };
+    const auto entry = [](const int n, const Kind kind) {
+        return R"({"delivererId":"delivery-)" + std::to_string(n) + R"(","externalId":)" + std::to_string(n) +
+               R"(,"clientDelivery":[{"itemId":10,"amount":1}],"clientStatus":)" + (kind == Waiting ? "0" : "1") +
+               R"(,"serverDelivery":[{"itemId":20,"amount":3}],"serverStatus":)" + (kind == ServerPending ? "1" : "0") +
+               R"(,"step":)" + (kind == Waiting ? "1" : "2") + "}";
+    };
+    std::string deliveries = entry(1, Waiting) + "," + entry(2, ServerPending);
+    for (int n = 3; n <= Kept + 3; ++n) {
+        deliveries += "," + entry(n, Finished);
+    }
+    std::filesystem::create_directories(store.parent_path());
+    std::ofstream(store) << R"({"deliveries":[)" << deliveries << R"(],"nextDelivery":)" << Kept + 4 << "}";
+    const auto ids = [](Session& session) {
+        std::vector<std::string> names;
+        const auto list = session.Deliverer().GetNotifications();
+        for (const auto& n : *list.Notifications) {
+            names.push_back(n->DelivererId.value_or(""));
+        }
+        session.Deliverer().FreeNotificationList(list);
+        return names;
+    };
+    {
+        Session session(tree);
+        session.Deliverer().FreeDeliverResult(
+            session.Deliverer().Deliver(Package({{10, 1}}), Tracking(std::nullopt), ItemDelivererDisplayValuePackage()));
+        const std::vector<std::string> names = ids(session);
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(Kept + 3));
+        EXPECT_EQ(names[0], "delivery-1") << "still waiting: kept";
+        EXPECT_EQ(names[1], "delivery-2") << "server items pending: kept";
+        EXPECT_EQ(names[2], "delivery-4") << "the oldest finished one went";
+        EXPECT_EQ(names.back(), "delivery-" + std::to_string(Kept + 4));
+    }
+    Session next(tree);
+    EXPECT_EQ(ids(next).size(), static_cast<std::size_t>(Kept + 3)) << "the file holds what memory held";
+    EXPECT_EQ(next.Deliverer().GetPendingBalance(10, std::nullopt), 2);
+    EXPECT_EQ(next.Deliverer().GetPendingBalance(20, std::nullopt), 3);
 }
 
 // A child process runs the delivery and is killed at one step; the next start syncs.

@@ -461,6 +461,101 @@ TEST_P(GuildsJoinLimit, AJoinIsRefusedExactlyAtTheGuildsLimitAndStoresNothing) {
     std::filesystem::remove_all(root);
 }
 
+// A join or a create that cannot be saved is undone and answered with ERROR, never with
+// success: memory stays as the file is, and the next start finds the same guilds. A new id
+// that cannot be reserved fails its create the same way (the id could repeat).
+enum class Blocked { Store, Ids };
+
+class GuildsFailedSave : public ::testing::TestWithParam<Blocked> {};
+
+TEST_P(GuildsFailedSave, IsAnsweredWithAnErrorAndChangesNothing) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                       ("guilds-failed-" + std::to_string(getpid()) + "-" +
+                                        std::to_string(static_cast<int>(GetParam())));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "nonSynced");
+    const std::filesystem::path file = root / "nonSynced" / "guilds.json";
+    std::ofstream(file, std::ios::binary) << StoredGuild(JoinAtTheLimitCase{"Open", 2, 3, true});
+    const std::filesystem::path blocker =
+        GetParam() == Blocked::Store ? root / "nonSynced" / "guilds.json.tmp" / "blocked" : root / "nonSynced" / "guilds.json.ids";
+    std::filesystem::create_directories(blocker);
+
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    const auto drain = library.Get<void (*)(void*)>("ruvo_guilds_standin_drain");
+    std::optional<RootDirProvider> folders;
+    std::optional<Guilds> module;
+    const auto open = [&] {
+        module.reset();
+        folders.emplace(nullptr, (root / "cache").string(), (root / "synced").string(), (root / "nonSynced").string(),
+                        (root / "assets").string(), (root / "shared").string());
+        module.emplace(nullptr, nullptr, nullptr, nullptr, nullptr, &*folders, nullptr,
+                       std::make_shared<GuildsConfig>(std::uint64_t{16}));
+        library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(
+            reinterpret_cast<void*>(module->NativeInstancePtr()), 1000);
+    };
+    open();
+    std::vector<std::optional<GuildsResultCode>> answers;  // nothing for a success
+    const auto ok = [&](GuildsGuildPtr) { answers.emplace_back(std::nullopt); };
+    const auto fail = [&](GuildsResultCode code) { answers.emplace_back(code); };
+    HandlerPtr joinHandler;
+    HandlerPtr createHandler;
+    ::testing::internal::CaptureStderr();
+    module->CreateGuild(Text("other"), Text("eu"), nullptr, Params("Keepers"), ok, fail, createHandler);
+    module->JoinGuild(1, ok, fail, joinHandler);
+    drain(reinterpret_cast<void*>(module->NativeInstancePtr()));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(file.string()));
+    constexpr auto Error = GuildsResultCode::RUVO_GUILDS_RESULT_CODE_ERROR;
+    if (GetParam() == Blocked::Store) {
+        EXPECT_THAT(answers, ::testing::ElementsAre(Error, Error));
+        EXPECT_EQ(module->GetGuild(1)->Members->size(), 2u) << "the join is undone";
+    } else {
+        EXPECT_THAT(answers, ::testing::ElementsAre(Error, std::nullopt)) << "a join takes no new id";
+    }
+    EXPECT_EQ(module->GetGuild(2), nullptr) << "the create is undone";
+    joinHandler->Dispose();
+    createHandler->Dispose();
+    module->Dispose();
+    folders->Dispose();
+
+    std::filesystem::remove_all(GetParam() == Blocked::Store ? blocker.parent_path() : blocker);
+    open();
+    EXPECT_EQ(module->GetGuild(1)->Members->size(), GetParam() == Blocked::Store ? 2u : 3u) << "memory was as the file is";
+    module->Dispose();
+    folders->Dispose();
+    std::filesystem::remove_all(root);
+}
+
+// A store that could not be read at start is left alone and the guilds live in memory.
+TEST(GuildsStore, AStoreUnreadableAtStartRunsInMemory) {
+    using Vesk::RUVO::RootDirProvider::API::RootDirProvider;
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("guilds-unreadable-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "nonSynced" / "guilds.json");
+    TestSupport::StandinLibrary library{"libruvo-guilds"};
+    RootDirProvider folders(nullptr, (root / "cache").string(), (root / "synced").string(), (root / "nonSynced").string(),
+                            (root / "assets").string(), (root / "shared").string());
+    ::testing::internal::CaptureStderr();
+    Guilds module(nullptr, nullptr, nullptr, nullptr, nullptr, &folders, nullptr, std::make_shared<GuildsConfig>(std::uint64_t{16}));
+    std::int64_t id = 0;
+    HandlerPtr handler;
+    module.CreateGuild(Text("main"), Text("eu"), nullptr, Params("Keepers"), [&](GuildsGuildPtr g) { id = g->GuildId; },
+                       [](GuildsResultCode) {}, handler);
+    library.Get<void (*)(void*)>("ruvo_guilds_standin_drain")(reinterpret_cast<void*>(module.NativeInstancePtr()));
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_NE(id, 0);
+    EXPECT_NE(module.GetGuild(id), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(root / "nonSynced" / "guilds.json"));
+    handler->Dispose();
+    module.Dispose();
+    folders.Dispose();
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GuildsFailedSave, ::testing::Values(Blocked::Store, Blocked::Ids),
+                         [](const auto& info) { return info.param == Blocked::Store ? "Store" : "Ids"; });
+
 INSTANTIATE_TEST_SUITE_P(Limits, GuildsJoinLimit,
                          ::testing::Values(JoinAtTheLimitCase{"DefaultLimitReached", 50, std::nullopt, false},
                                            JoinAtTheLimitCase{"DefaultLimitOneFree", 49, std::nullopt, true},

@@ -6,6 +6,9 @@
 // kept aside under a stamped name; either way the stand-in starts from an empty state and
 // a warning names the file. A stand-in that finds a member it cannot take (a wrong-typed
 // account id) keeps the file aside the same way with KeepAside before it replaces anything.
+// A save is refused when its text would pass the reader's cap (Json::MaxBytes), so no store
+// writes what its next start would keep aside; a refused or failed save is logged with the
+// file's name, leaves the old file, and answers false, which every caller acts on.
 //
 // Ids that must never repeat (transaction and delivery numbers) are reserved in blocks in a
 // small file beside the store, "<name>.ids": a store that was lost to damage continues its

@@ -1,6 +1,7 @@
 #pragma once
 // Small-store helpers the stand-ins share: JSON string literals, bounded reads of regular
 // files and atomic writes (both the shared FileIo library's) and flushed line appends.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,15 +99,19 @@ inline void RemoveLegacyTemporaries(const std::filesystem::path& path) {
 // folder made first; answers false when any step fails, the previous file left as it was.
 // What the path names, a link followed, must be a regular file or nothing: a device, a
 // FIFO or a folder is never replaced. A temporary left by a killed writer goes first.
-inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
+// WriteFile answers why a write failed, naming the file; WriteAtomically only whether.
+inline FileIo::WriteResult WriteFile(const std::filesystem::path& path, const std::string_view text) {
     std::error_code error;
     const auto type = std::filesystem::status(path, error).type();
     if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
-        return false;
+        return {false, "Could not replace '" + path.string() + "': not a regular file", EINVAL};
     }
     std::filesystem::create_directories(path.parent_path(), error);
     Detail::RemoveLegacyTemporaries(path);
-    return FileIo::WriteAtomically(path.string(), text).ok;
+    return FileIo::WriteAtomically(path.string(), text);
+}
+inline bool WriteAtomically(const std::filesystem::path& path, const std::string_view text) {
+    return WriteFile(path, text).ok;
 }
 
 // Appends one line and flushes it; answers false when the file could not be written.

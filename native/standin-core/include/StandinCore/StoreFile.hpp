@@ -7,8 +7,13 @@
 //   - damaged (empty, too large, or content its store cannot take): the file is moved to
 //     "<name>.damaged-<UTC stamp>[-n]", a name that never replaces an earlier copy, and the
 //     store starts afresh.
-// Each case but the first logs one warning line naming the file and the reason. Not
-// thread-safe: the owning store serialises its calls.
+// Each case but the first logs one warning line naming the file and the reason.
+//
+// Writing shares the reader's cap: a text larger than the cap is refused, so no write
+// leaves a file its own reader would keep aside. A refused or failed write leaves the old
+// file as it was and answers false; the first failure after a success logs one warning
+// naming the file and the reason, so a store that keeps failing does not flood the log.
+// Not thread-safe: the owning store serialises its calls.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -77,7 +82,8 @@ public:
         Warn(path_.string() + ": damaged (" + std::string(reason) + "); kept as " + copy.filename().string());
     }
 
-    // Writes the text atomically; refused (false) while the file could not be read.
+    // Writes the text atomically; false when it was not written (see above): while the file
+    // could not be read, when the text passes the cap, or when the write itself fails.
     bool Write(const std::string_view text) {
         if (unreadable_) {
             if (!refusalLogged_) {
@@ -86,10 +92,27 @@ public:
             }
             return false;
         }
-        return WriteAtomically(path_, text);
+        if (text.size() > maxBytes_) {
+            return Failed(std::to_string(text.size()) + " bytes, more than the " + std::to_string(maxBytes_) +
+                          " its reader takes");
+        }
+        if (const FileIo::WriteResult written = WriteFile(path_, text); !written.ok) {
+            return Failed(written.error);
+        }
+        failureLogged_ = false;
+        return true;
     }
+    std::size_t MaxBytes() const { return maxBytes_; }
 
 private:
+    bool Failed(const std::string& reason) {
+        if (!failureLogged_) {
+            failureLogged_ = true;
+            Warn(path_.string() + ": not saved (" + reason + "); the previous file is kept");
+        }
+        return false;
+    }
+
     std::filesystem::path FreeCopyName() const {
         const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm utc{};
@@ -112,6 +135,7 @@ private:
     bool unreadable_ = false;
     bool damaged_ = false;
     bool refusalLogged_ = false;
+    bool failureLogged_ = false;
 };
 
 }  // namespace StandinCore

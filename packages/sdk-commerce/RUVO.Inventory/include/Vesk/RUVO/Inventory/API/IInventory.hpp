@@ -1,6 +1,14 @@
 #pragma once
 // The SDK's inventory: item handles by type id, balances, transactions with optional
 // tracking metadata, a server sync, and three notifications.
+//
+// A transaction whose tracking data names a TransactionRef is applied once: the same
+// reference again changes nothing and answers the first result, also after a restart (the
+// library keeps the newest 1024 references). Crediting a delivery exactly once therefore
+// needs the delivery's deliverer id as the reference; without one, every retry credits
+// again. A transaction the library could not save changes nothing, keeps no reference and
+// answers status 6 (RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED of the library's C header),
+// which is not a refusal: the same transaction may be tried again.
 #include <cstdint>
 #include <memory>
 #include <optional>

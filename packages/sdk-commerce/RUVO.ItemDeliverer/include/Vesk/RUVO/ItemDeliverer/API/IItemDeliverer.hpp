@@ -10,6 +10,15 @@
 // FreeDeliverResult and FreeNotificationList, which send the library a copy built from them.
 // The listener operations hand out a handler (the caller owns it; disposing it stops the
 // callbacks); no operation removes a listener.
+//
+// A receiver credits a delivery exactly once only when it passes the delivery's deliverer id
+// as the inventory transaction's TransactionRef: the library asks again for a delivery whose
+// answer it could not save, or after a kill, and the inventory answers a reference it has
+// applied with its first result instead of crediting it again. A receiver that passes no
+// reference credits the delivery once per ask. A credit the inventory could not save
+// (status RUVO_INVENTORY_OPERATION_STATUS_NOT_SAVED of the library's C header) is no
+// refusal: leave it unanswered, and the delivery is asked again at the next sync of client
+// deliveries; answering it with a rejection loses it for good.
 #include <cstdint>
 #include <memory>
 #include <optional>
