@@ -220,8 +220,8 @@ TEST(TilesSessionTest, TheSettingsButtonPausesTheLevelAndQuitLevelLeavesForTheMe
     EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen", "SettingsPopup", "MetaScreen"));
     EXPECT_THAT(EndReasons(run), testing::ElementsAre(1));
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json"), json());  // nothing completed, nothing written
-    // Only popups that were open are logged as closed (the pre-level popup never is).
-    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("close PopupId.PreLevelPopup")));
+    // Every hide asked for is logged, the pre-level popup's too, though it never opened.
+    EXPECT_THAT(run.output, testing::HasSubstr("Started to close PopupId.PreLevelPopup\nScreen closed PopupId.PreLevelPopup"));
     EXPECT_THAT(run.output, testing::HasSubstr("Started to close PopupId.SettingsPopup"));
 }
 
