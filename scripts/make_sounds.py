@@ -208,6 +208,24 @@ def bomb_blast():
     return mix(0.65, (0.0, boom, 1.0), (0.0, crackle, 0.8))
 
 
+def colorbomb_explode(size):
+    # A colour bomb sends its trails out: a glassy shimmer that climbs, a sparkle per
+    # target, and for the full bomb a soft low thump under it. Smaller bombs are shorter
+    # and higher.
+    length = (0.9, 0.7, 0.55)[size]
+    base = (12, 15, 19)[size]
+    sparks = (8, 6, 4)[size]
+    shimmer = sweep(note_hz(base), note_hz(base + 12), length * 0.6, shape="triangle",
+                    attack=0.01, decay=3.5, curve=0.8)
+    hiss = noise(length * 0.7, 20 + size, 9000.0, 3000.0, attack=0.004, decay=6.0, highpass=True)
+    notes = [(0.05 + i * 0.06, bell(note_hz(base + 12 + (0, 4, 7, 12)[i % 4]), 0.2, decay=14.0), 0.3)
+             for i in range(sparks)]
+    parts = [(0.0, shimmer, 0.45), (0.0, hiss, 0.35), *notes]
+    if size == 0:
+        parts.append((0.0, sweep(110.0, 45.0, 0.45, attack=0.003, decay=7.0), 0.8))
+    return mix(length, *parts)
+
+
 def tray_fill(level):
     # Tension rises with the number of taken slots: higher, then a double warning blip.
     semitone = {0: 0.0, 1: 3.0, 2: 7.0, 3: 10.0}[level]
@@ -323,6 +341,9 @@ SOUNDS = {
     "freeze_start": (freeze_start, 0.6, "the time freeze starts (14)"),
     "hunter_mark": (hunter_mark, 0.6, "the hunter marks its targets (17)"),
     "bomb_blast": (bomb_blast, 0.8, "a bomb goes off (26)"),
+    "colorbomb_explode": (lambda: colorbomb_explode(0), 0.75, "a colour bomb sends out its trails (10)"),
+    "mid_colorbomb_explode": (lambda: colorbomb_explode(1), 0.7, "a mid colour bomb sends out its trails (23)"),
+    "mini_colorbomb_explode": (lambda: colorbomb_explode(2), 0.65, "a mini colour bomb sends out its trails (20)"),
     "tile_land_tray_1": (lambda: tile_land_tray(0), 0.7, "a piece arrives in the tray (32, default)"),
     "tile_land_tray_2": (lambda: tile_land_tray(1), 0.7, "a piece arrives in the tray, second material (33)"),
     "tile_land_tray_3": (lambda: tile_land_tray(2), 0.7, "a piece arrives in the tray, third material (34)"),

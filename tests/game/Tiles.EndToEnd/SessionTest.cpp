@@ -220,8 +220,8 @@ TEST(TilesSessionTest, TheSettingsButtonPausesTheLevelAndQuitLevelLeavesForTheMe
     EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen", "SettingsPopup", "MetaScreen"));
     EXPECT_THAT(EndReasons(run), testing::ElementsAre(1));
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json"), json());  // nothing completed, nothing written
-    // Only popups that were open are logged as closed (the pre-level popup never is).
-    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("close PopupId.PreLevelPopup")));
+    // Every hide asked for is logged, the pre-level popup's too, though it never opened.
+    EXPECT_THAT(run.output, testing::HasSubstr("Started to close PopupId.PreLevelPopup\nScreen closed PopupId.PreLevelPopup"));
     EXPECT_THAT(run.output, testing::HasSubstr("Started to close PopupId.SettingsPopup"));
 }
 
@@ -249,6 +249,33 @@ TEST(TilesSessionTest, TheBKeyLeavesTheLevelLikeQuitLevel) {
     EXPECT_EQ(CountWithAmount(Events(run, "bus", "LivesUpdatedEvent"), -1), 2);
     EXPECT_EQ(workspace.ReadSave("_inventory.json"), CoinsSave(100));
 }
+
+// B in the first frames of the session's first level, while the game state's entry may
+// still wait for its root: the level is either never started or quit, and nothing of it
+// runs on over the meta screen (no start without its quit, no offer a minute later).
+class TilesFirstFramesBTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TilesFirstFramesBTest, BInTheFirstFramesOfTheFirstLevelLeavesNothingRunning) {
+    const Workspace workspace("b_first_frames_" + std::to_string(GetParam()));
+    const RunResult run = workspace.Play(ToMeta + AcceptTerms +
+                                         "tap button PlayButton\n"
+                                         "wait state Game timeout=5\n"
+                                         "wait frames " + std::to_string(GetParam()) + "\n"
+                                         "key B\n"
+                                         "wait state Meta timeout=5\n"
+                                         "wait 65\n"
+                                         "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::size_t starts = Events(run, "bus", "GameStartEvent").size();
+    EXPECT_LE(starts, 1u);
+    EXPECT_EQ(EndReasons(run), std::vector<int>(starts, 1));
+    EXPECT_EQ(CountWithAmount(Events(run, "bus", "LivesUpdatedEvent"), -1), static_cast<int>(starts));
+    EXPECT_EQ(ShownScreens(run).back(), "MetaScreen");
+    EXPECT_THAT(ShownScreens(run), testing::Not(testing::Contains("EgpPopup")));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("no transition")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TilesFirstFramesBTest, ::testing::Values(0, 1, 2, 3));
 
 // The development keys with the setting on: W wins, 1 drops a bomb.
 TEST(TilesSessionTest, WithTheDevelopmentKeysOnWWinsAndOneDropsABooster) {

@@ -65,6 +65,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, MetaScreenLevelTest,
                                            LevelCase{79, "Level 80", ProgressionItemCharacters::Character7},
                                            LevelCase{250, "Level 251", ProgressionItemCharacters::Character7}));
 
+struct BadLevelCase {
+    int current;
+    const char* text;
+};
+
+class MetaScreenBadLevelTest : public MetaScreenTest, public ::testing::WithParamInterface<BadLevelCase> {};
+
+// Levels 2 and 3 could not be read and are passed over by Play: the screen names the level
+// Play starts, not the progression's.
+TEST_P(MetaScreenBadLevelTest, NamesTheLevelPlayStartsPastLevelsThatCouldNotBeRead) {
+    Engine::GameObject& levelsObject = Engine::GameObject::Create("Levels");
+    const Engine::Ref<Pemble::Tiles::LevelManager> levels(&levelsObject.AddComponent<Pemble::Tiles::LevelManager>());
+    const auto level = std::make_shared<Pemble::Tiles::LevelConfig>();
+    levels->levelConfigs = {level, nullptr, nullptr, level};
+    container_->Bind<Pemble::Tiles::LevelManager>().FromHandle(levels);
+    progression_->SetCurrentLevel(GetParam().current);
+    EXPECT_EQ(Meta().levelCounterText->text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MetaScreenBadLevelTest,
+                         ::testing::Values(BadLevelCase{0, "Level 1"}, BadLevelCase{1, "Level 4"},
+                                           BadLevelCase{2, "Level 4"}, BadLevelCase{3, "Level 4"},
+                                           BadLevelCase{4, "Level 5"}, BadLevelCase{30, "Level 31"}));
+
 TEST_F(MetaScreenTest, EveryShowReadsTheLevelAgainAndPlaysTheMetaSound) {
     MetaScreen& meta = Meta();
     EXPECT_THAT(audio_->ids, ElementsAre(1));

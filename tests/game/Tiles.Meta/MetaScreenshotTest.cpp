@@ -13,6 +13,7 @@
 #include "Pemble/Shared/Audio/AudioVolumeController.hpp"
 #include "Pemble/Tiles/UI/Icons.hpp"
 #include "Pemble/Tiles/UI/Meta/MetaScreen.hpp"
+#include "Pemble/Tiles/UI/Popups/EgpPopup.hpp"
 #include "Pemble/Tiles/UI/Popups/SettingsPopup.hpp"
 #include "OffscreenShots.hpp"
 #include "PngImage.hpp"
@@ -167,6 +168,40 @@ TEST_P(MetaScreenshotTest, SettingsShowASpeakerAndANoteStruckThroughWhenSilent) 
     for (const Region& icon : {speaker, note}) {
         EXPECT_GT(ShareNear(off, icon, red), 0.05) << icon.name << " struck through";
         EXPECT_GT(ShareNear(off, icon, white), 0.1) << icon.name << " still drawn";
+    }
+}
+
+// The end-of-game offer: its picture is an icon straight on the card (a clock for more
+// time, an emptied tray for the space), with no face of a button's colour behind it, above
+// the green Continue and the slate-blue No, Thanks.
+TEST_P(MetaScreenshotTest, TheOfferShowsItsPictureAsAnIconUnlikeAButton) {
+    OpenWindow();
+    const Region picture{"picture", 222, 312, 318, 408};
+    const Region pictureCorner{"picture's corner", 214, 304, 222, 312};
+    const Region noThanks{"No, Thanks", 200, 665, 340, 695};
+    const glm::ivec3 buttonBlue = Rgb(Palette::Secondary);
+    for (const auto condition : {Pemble::Tiles::EndGameCondition::LoseOutOfTime, Pemble::Tiles::EndGameCondition::LoseOutOfSpace}) {
+        const bool time = condition == Pemble::Tiles::EndGameCondition::LoseOutOfTime;
+        Pemble::Tiles::EgpPopup::Args args;
+        args.loseCondition = condition;
+        Runtime::FireAndForget(popupManager_->ShowAsync(PopupId::EgpPopup, false, false, std::any(std::move(args))));
+        Frames(30);
+        const WindowTest::Image shot = Shot(time ? "offer_time" : "offer_space");
+        SCOPED_TRACE(time ? "out of time" : "out of space");
+        EXPECT_LT(ShareNear(shot, picture, buttonBlue), 0.02) << "no button face behind the picture";
+        EXPECT_GT(ShareNear(shot, pictureCorner, Rgb(Palette::Card)), 0.9) << "the card shows around the icon";
+        EXPECT_GT(ShareNear(shot, noThanks, buttonBlue), 0.5) << "the button keeps its face";
+        if (time) {
+            EXPECT_GT(ShareNear(shot, Region{"clock face", 250, 370, 262, 396}, Rgb(IconColors::ClockFace)), 0.6);
+            EXPECT_GT(ShareNear(shot, Region{"clock rim", 224, 356, 230, 364}, Rgb(IconColors::ClockRim)), 0.6);
+            EXPECT_GT(ShareNear(shot, Region{"minute hand", 266, 328, 274, 350}, Rgb(IconColors::ClockHands)), 0.5);
+        } else {
+            EXPECT_GT(ShareNear(shot, Region{"tray's floor", 228, 397, 312, 402}, Rgb(IconColors::TrayBody)), 0.6);
+            EXPECT_GT(ShareNear(shot, Region{"arrow's shaft", 266, 352, 274, 370}, Rgb(IconColors::TrayArrow)), 0.6);
+            EXPECT_LT(ShareNear(shot, Region{"beside the arrow", 226, 320, 240, 340}, Rgb(IconColors::TrayArrow)), 0.01);
+        }
+        Runtime::FireAndForget(popupManager_->HideAsync(PopupId::EgpPopup, false));
+        Frames(5);
     }
 }
 

@@ -79,6 +79,98 @@ TEST_F(GameManagerEndTest, ABoosterRemovalWhileTheOfferIsOpenWinsAndClosesTheOff
     ExpectWonUnpaid();
 }
 
+// A win behind the offer closes it for good, whether the offer is still opening or shown:
+// closing the win popup does not bring the offer back.
+class GameManagerWinBehindOfferTest : public GameManagerEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameManagerWinBehindOfferTest, TheOfferDoesNotComeBackWhenTheWinPopupCloses) {
+    SetCoins(250);
+    Start({Level(2.0f)});
+    while (Game().Timer() > 0.0f) {
+        Frames(1);
+    }
+    Frames(GetParam());  // frames between the offer's request and the win
+    RemoveInPlay(A);
+    Frames(20);
+    ASSERT_TRUE(Shown(PopupId::WinPopup));
+    ASSERT_FALSE(Shown(PopupId::EgpPopup));
+    Runtime::FireAndForget(popupManager_->HideAsync(PopupId::WinPopup, false));
+    Frames(20);
+    EXPECT_FALSE(Shown(PopupId::WinPopup));
+    EXPECT_FALSE(Shown(PopupId::EgpPopup));
+    EXPECT_FALSE(popupManager_->Panels().IsAnyPanelActive());
+    EXPECT_EQ(Coins(), 270);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GameManagerWinBehindOfferTest, ::testing::Values(0, 1, 2, 3, 10));
+
+struct WinAfterDeclineCase {
+    bool bySpace;
+    PopupId losePopup;
+    std::int32_t lossReason;
+    const char* title;
+};
+
+class GameManagerWinAfterDeclineTest : public GameManagerEndTest,
+                                       public ::testing::WithParamInterface<WinAfterDeclineCase> {};
+
+// A colour bomb's removals land up to 1.5 s after its tap: the goals met behind the lose
+// popup win the level, which was recorded as lost when the offer was declined.
+TEST_P(GameManagerWinAfterDeclineTest, GoalsMetBehindTheLosePopupWinTheLevel) {
+    SetCoins(250);
+    Start({Level(2.0f)});
+    if (GetParam().bySpace) {
+        for (const Tag kind : {B, C, D, E, F, G}) {
+            Collect(kind);
+        }
+        Collect(B);
+        Frames(3);
+    } else {
+        LoseByTime();
+    }
+    Press(*Offer().button2);
+    ASSERT_TRUE(Shown(GetParam().losePopup));
+    ASSERT_EQ(manager_->GetState(), GameManager::State::Lose);
+
+    RemoveInPlay(A);
+    Frames(10);
+    EXPECT_EQ(manager_->GetState(), GameManager::State::Won);
+    EXPECT_FALSE(Shown(GetParam().losePopup));
+    EXPECT_TRUE(Shown(PopupId::WinPopup));
+    EXPECT_EQ(Coins(), 270);
+    EXPECT_EQ(Lives(), 5);  // the life of the level comes back
+    EXPECT_EQ(progression_->GetCurrentLevel(), 1);
+    EXPECT_THAT(EndReasons(), ElementsAre(GetParam().lossReason, GameManager::ReasonWon));
+
+    // Once won, a further win or loss signal changes nothing.
+    manager_->EndGame(EndGameCondition::Win);
+    manager_->EndGame(EndGameCondition::LoseOutOfTime);
+    Frames(5);
+    EXPECT_EQ(Coins(), 270);
+    EXPECT_FALSE(Shown(PopupId::EgpPopup));
+    EXPECT_EQ(endEvents_.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameManagerWinAfterDeclineTest,
+                         ::testing::Values(WinAfterDeclineCase{false, PopupId::LoseOutOfTimePopup, 4, "time"},
+                                           WinAfterDeclineCase{true, PopupId::LoseOutOfSpacePopup, 6, "space"}),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+// Behind the lose popup a loss signal (the development key, a late timer) does not lose
+// the level again.
+TEST_F(GameManagerEndTest, ALossSignalBehindTheLosePopupChangesNothing) {
+    Start({Level(2.0f)});
+    LoseByTime();
+    Press(*Offer().button2);
+    ASSERT_TRUE(Shown(PopupId::LoseOutOfTimePopup));
+    manager_->EndGame(EndGameCondition::LoseOutOfSpace);
+    Frames(5);
+    EXPECT_TRUE(Shown(PopupId::LoseOutOfTimePopup));
+    EXPECT_FALSE(Shown(PopupId::EgpPopup));
+    EXPECT_EQ(manager_->GetState(), GameManager::State::Lose);
+    EXPECT_THAT(EndReasons(), ElementsAre(4));
+}
+
 // Bought and granted; the win lands in the grant's pause: the level is won and the
 // grant's resume does not run under the win popup.
 TEST_F(GameManagerEndTest, AWinDuringTheGrantStopsTheGrant) {

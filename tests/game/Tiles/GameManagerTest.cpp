@@ -104,6 +104,34 @@ TEST_F(GameManagerTest, PastTheEndOnlyALevelThatLoadedIsDrawn) {
     }
 }
 
+struct StoredRandomCase {
+    int stored;  // the random configuration stored for the level past the end
+    bool kept;   // played again, or a new one drawn
+};
+
+class GameManagerStoredRandomTest : public GameManagerTest, public ::testing::WithParamInterface<StoredRandomCase> {};
+
+// Past the end the stored configuration is played again while its file loaded; one whose
+// file has since become bad, or an index outside the list, is passed over for a new draw
+// among the levels that loaded, and the draw is stored.
+TEST_P(GameManagerStoredRandomTest, AStoredRandomLevelIsPlayedOnlyWhileItsFileLoaded) {
+    progression_->SetCurrentLevel(7);
+    progression_->SetLastPlayedId(GetParam().stored);
+    Start({nullptr, Level(), Level(), nullptr});
+    if (GetParam().kept) {
+        EXPECT_EQ(manager_->LevelDefinitionId(), GetParam().stored);
+    } else {
+        EXPECT_THAT(manager_->LevelDefinitionId(), ::testing::AnyOf(1, 2));
+    }
+    EXPECT_EQ(progression_->GetLastPlayedId(), manager_->LevelDefinitionId());
+    EXPECT_FALSE(Game().GetPieceViewsByTag(ToInt(A), true).empty());  // a level with pieces
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, GameManagerStoredRandomTest,
+                         ::testing::Values(StoredRandomCase{1, true}, StoredRandomCase{2, true},
+                                           StoredRandomCase{0, false}, StoredRandomCase{3, false},
+                                           StoredRandomCase{4, false}, StoredRandomCase{-1, false}));
+
 struct WinCoinsCase {
     std::optional<std::int64_t> before;
     std::int64_t after;

@@ -61,17 +61,21 @@ TEST(PropertyMap, DeletingElementOneRemapsTheLaterElements) {
                                                    "items.Array.data[2].name"));
 }
 
-// Element 10 is a sibling of element 1, not inside it; and an entry of a list nested in
-// a later element moves with its element, whatever its own index.
-TEST(PropertyMap, DeletingKeepsTwoDigitSiblingsAndMovesNestedEntriesWithTheirElement) {
+// Element 10 is a sibling of element 1, not inside it. An entry of a list nested in a
+// later element is compared by its own (last) index and renamed at its element's index:
+// [3].tags[0] stays, [3].tags[1] (equal to the deleted index) stays, and [3].tags[7]
+// becomes [6].tags[7].
+TEST(PropertyMap, DeletingComparesTheLastIndexAndRenamesTheElementIndex) {
     PropertyMap map;
     const std::string one = map.AddProperty("items.Array.data[1]", "items");
     map.AddProperty("items.Array.data[10]", "items");
     map.AddProperty("items.Array.data[3].tags.Array.data[0]", "items.Array.data[3]");
+    map.AddProperty("items.Array.data[3].tags.Array.data[1]", "items.Array.data[3]");
     map.AddProperty("items.Array.data[3].tags.Array.data[7]", "items.Array.data[3]");
     map.DeleteAndRemap(one, "items.Array.data[1]");
-    EXPECT_THAT(Paths(map), ::testing::ElementsAre("items.Array.data[2].tags.Array.data[0]",
-                                                   "items.Array.data[2].tags.Array.data[7]", "items.Array.data[9]"));
+    EXPECT_THAT(Paths(map), ::testing::ElementsAre("items.Array.data[3].tags.Array.data[0]",
+                                                   "items.Array.data[3].tags.Array.data[1]",
+                                                   "items.Array.data[6].tags.Array.data[7]", "items.Array.data[9]"));
 }
 
 TEST(PropertyMap, AnUnknownGuidChangesNothing) {

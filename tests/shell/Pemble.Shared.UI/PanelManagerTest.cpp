@@ -159,21 +159,29 @@ TEST_F(PanelManagerTest, FailedOpenFailsItsWaitersAndLeavesNoEntryBehind) {
     EXPECT_EQ(recorder.shown.size(), 1u);
 }
 
-TEST_F(PanelManagerTest, HideOfIdNotShownLogsNothingAndChangesNothing) {
+// A hide the strategy refuses (the id not shown, or shown under a child) closes nothing
+// and completes no life, and still logs both lines with the id.
+TEST_F(PanelManagerTest, HideTheStrategyRefusesLogsBothLinesAndClosesNothing) {
     UseStacked();
     const Result a = Show(TestPanelId::A);
+    const Result b = Show(TestPanelId::B, true);
     Journal().clear();
-    Hide(TestPanelId::B);
-    EXPECT_TRUE(Journal().empty());
-    EXPECT_FALSE(a.openTask.IsCompleted());
-    EXPECT_FALSE(Logged("I Started to close TestPanelId.B"));
-    EXPECT_FALSE(Logged("I Screen closed TestPanelId.B"));
-    EXPECT_EQ(recorder.shown.size(), 1u);
+    for (const TestPanelId refused : {TestPanelId::C, TestPanelId::A}) {
+        Hide(refused);
+        EXPECT_TRUE(Journal().empty());
+        EXPECT_FALSE(a.openTask.IsCompleted());
+        EXPECT_FALSE(b.openTask.IsCompleted());
+        const std::string idText = Pemble::Shared::PanelIdText(refused);
+        EXPECT_TRUE(Logged("I Started to close " + idText)) << idText;
+        EXPECT_TRUE(Logged("I Screen closed " + idText)) << idText;
+    }
+    EXPECT_EQ(manager->GetActivePanelId(), TestPanelId::B);
 
-    // The shown one is closed with both lines.
-    Hide(TestPanelId::A);
-    EXPECT_TRUE(Logged("I Started to close TestPanelId.A"));
-    EXPECT_TRUE(Logged("I Screen closed TestPanelId.A"));
+    // The top one is closed, with the same lines.
+    Hide(TestPanelId::B);
+    EXPECT_TRUE(b.openTask.IsCompletedSuccessfully());
+    EXPECT_TRUE(Logged("I Started to close TestPanelId.B"));
+    EXPECT_TRUE(Logged("I Screen closed TestPanelId.B"));
 }
 
 // --- Stacked strategy ---

@@ -44,7 +44,7 @@ public:
         }
     }
     void Exit() override { Note("Exit"); }
-    void MarkInitialized() { SetInitialized(true); }
+    void MarkInitialized(bool initialized = true) { SetInitialized(initialized); }
 
 private:
     void Note(const std::string& what) { Journal().push_back(gameObject().name() + "." + what); }
@@ -196,6 +196,39 @@ TEST_F(AppStatesTest, EntryWaitsForTheRootToBeInitializedWithoutLimit) {
 
     // Already initialized: the wait completes at its first poll.
     EXPECT_TRUE(root->WaitUntilInitialized().IsCompletedSuccessfully());
+}
+
+// The machine does not wait for an entry: a state left while its root initialises must
+// not enter it afterwards, and of two visits made during one wait only the last enters.
+TEST_F(AppStatesTest, AnEntryThatResumesAfterItsStateWasLeftDoesNotEnter) {
+    StartMachine();
+    Fire(AppStateEvents::Splash);
+    Fire(AppStateEvents::Meta);
+    StubRoot::initializeAtStart = false;
+    Fire(AppStateEvents::Play, 2);  // the new root starts and waits
+    ASSERT_EQ(machine.GetCurrentState(), AppStates::Game);
+    Take();
+    Fire(AppStateEvents::Meta, 1);
+    ASSERT_EQ(machine.GetCurrentState(), AppStates::Meta);
+
+    auto* const root = dynamic_cast<StubRoot*>(game->RootInstance().Get());
+    ASSERT_NE(root, nullptr);
+    root->MarkInitialized();
+    Engine::StepFrames(4, 0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"GameplayRoot(Clone).Exit", "MetaRoot(Clone).Enter"}));
+    EXPECT_FALSE(root->gameObject().activeSelf());
+
+    // Left and entered again during the wait: one Enter, for the visit under way.
+    root->MarkInitialized(false);
+    Fire(AppStateEvents::Play, 1);
+    Fire(AppStateEvents::Meta, 1);
+    Fire(AppStateEvents::Play, 1);
+    ASSERT_EQ(machine.GetCurrentState(), AppStates::Game);
+    root->MarkInitialized();
+    Engine::StepFrames(4, 0.02f);
+    const auto journal = Take();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "GameplayRoot(Clone).Enter"), 1);
+    EXPECT_TRUE(root->gameObject().activeSelf());
 }
 
 TEST_F(AppStatesTest, AFailingEntryIsLoggedAndTheStateStaysCurrent) {

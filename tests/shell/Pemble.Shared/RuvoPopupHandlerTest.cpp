@@ -85,11 +85,22 @@ TEST_F(RuvoPopupHandlerTest, ShowStartsTheFlowOnceFromTheRootContainer) {
     EXPECT_FALSE(views->hadDispatcher);
 }
 
-// The terms of use switched off: the root binds no views, and the handler says it skips the
-// flow, as information, not as an error.
-TEST_F(RuvoPopupHandlerTest, WithoutViewsTheHandlerLogsThatItSkipsTheFlow) {
+struct SkipCase {
+    const char* name;
+    bool bound;  // the root binds the views as none (switched off), or nothing (no SDK)
+    const char* line;
+};
+
+class RuvoPopupHandlerSkipTest : public RuvoPopupHandlerTest, public ::testing::WithParamInterface<SkipCase> {};
+
+// Without views the handler skips the flow with one information line that says why, and
+// nothing throws: the terms of use switched off (the root binds none), or the SDK's
+// start-up failed (the root binds nothing).
+TEST_P(RuvoPopupHandlerSkipTest, WithoutViewsTheHandlerLogsWhyItSkipsTheFlow) {
     auto container = std::make_shared<Di::Container>(0);
-    container->Bind<ITermsOfUseViews>().FromInstance(std::shared_ptr<ITermsOfUseViews>());
+    if (GetParam().bound) {
+        container->Bind<ITermsOfUseViews>().FromInstance(std::shared_ptr<ITermsOfUseViews>());
+    }
     root.DisposeContainers();
     root.AddContainer(container);
     std::vector<std::pair<Engine::LogType, std::string>> lines;
@@ -104,8 +115,15 @@ TEST_F(RuvoPopupHandlerTest, WithoutViewsTheHandlerLogsThatItSkipsTheFlow) {
     EXPECT_EQ(views->flows, 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, Engine::LogType::Log);
-    EXPECT_EQ(lines[0].second, "RuvoPopupHandler: the terms of use are switched off; the handler skips the flow.");
+    EXPECT_EQ(lines[0].second, GetParam().line);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuvoPopupHandlerSkipTest,
+    ::testing::Values(
+        SkipCase{"SwitchedOff", true, "RuvoPopupHandler: the terms of use are switched off; the handler skips the flow."},
+        SkipCase{"NoSdk", false, "RuvoPopupHandler: the service SDK did not start; the handler skips the flow."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdkMocksTest, AnswerWithoutNativeInstances) {
     Vesk::RUVO::Identity::API::IdentityMock identity;

@@ -113,7 +113,9 @@ void PropertyMap::DeleteAndRemap(const std::string& guid, const std::string& pro
         if (!entry.Path.starts_with(elementPrefix)) {
             continue;
         }
-        const std::int32_t index = Utils::SerializedPropertyRuntimeUtils::GetArrayIndexFromParent(entry.Path, parent);
+        // The index compared is the path's last bracket pair (an entry of a list nested in
+        // an element compares its own index); the rename rewrites the element's index.
+        const std::int32_t index = Utils::SerializedPropertyRuntimeUtils::GetArrayIndex(entry.Path);
         if (index > indexToDelete) {
             entry.Path = ChangeIndexFromParent(entry.Path, parent, index - 1);
         }

@@ -309,25 +309,29 @@ void GameManager::Update() {
 
 void GameManager::EndGame(const EndGameCondition condition) {
     // Once per level: a late second signal (a win raised again by a removal after the
-    // last match, a development key after the end) must not pay or track twice.
-    if (state_ != State::Playing) {
-        return;
-    }
+    // last match, a development key after the end) must not pay or track twice. A level
+    // whose goals are met is won, though, also when a booster's removals land after the
+    // offer was declined.
     switch (condition) {
         case EndGameCondition::Win:
-            Win();
+            if (state_ == State::Playing || state_ == State::Lose) {
+                Win();
+            }
             break;
         case EndGameCondition::LoseOutOfTime:
         case EndGameCondition::LoseOutOfSpace:
-            Lose(condition);
+            if (state_ == State::Playing) {
+                Lose(condition);
+            }
             break;
         default:
             break;
     }
 }
 
-// A win reached while the end-of-game offer is open (the last match or a booster landing
-// after the timer ran out) wins: the offer closes unpaid and the win popup shows.
+// A win reached while the end-of-game offer or the lose popup is open (the last match or
+// a booster landing after the timer ran out) wins: the offer closes unpaid, and the win
+// popup, shown on its own, closes the lose popup with the rest of the stack.
 void GameManager::Win() {
     if (offerOpen_) {
         offerOpen_ = false;

@@ -22,6 +22,14 @@ const LevelConfigPtr& LevelManager::GetLevelConfig(const int index) const {
     return levelConfigs[static_cast<std::size_t>(index)];
 }
 
+int LevelManager::PlayableLevelFrom(int current) const noexcept {
+    while (current >= 0 && static_cast<std::size_t>(current) < levelConfigs.size() &&
+           !levelConfigs[static_cast<std::size_t>(current)]) {
+        ++current;
+    }
+    return current;
+}
+
 namespace LevelLibrary {
 
 namespace {

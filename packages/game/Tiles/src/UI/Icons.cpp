@@ -17,7 +17,7 @@ namespace {
 using glm::vec2;
 using Engine::UI::Color;
 
-constexpr int IconCount = 8;
+constexpr int IconCount = 10;
 constexpr int SpriteSize = 128;
 constexpr float Pi = 3.14159265358979f;
 
@@ -93,6 +93,46 @@ bool InNote(const vec2 p) {
     }
     const float top = 0.62f + (p.x + 0.24f) / 0.94f * 0.14f;
     return p.y <= top + 0.02f && p.y >= top - 0.20f;
+}
+
+// The clock: a face in a thick rim, twelve ticks, the hands at two o'clock.
+std::optional<glm::vec4> PaintClock(const vec2 p) {
+    const float r = glm::length(p);
+    if (r > 0.92f) {
+        return std::nullopt;
+    }
+    if (r > 0.74f) {
+        return Rgba(Colors::ClockRim);
+    }
+    if (NearSegment(p, {0.0f, 0.0f}, {0.0f, 0.54f}, 0.13f) || NearSegment(p, {0.0f, 0.0f}, {0.36f, 0.12f}, 0.13f) ||
+        InCircle(p, {0.0f, 0.0f}, 0.1f)) {
+        return Rgba(Colors::ClockHands);
+    }
+    const float angle = std::atan2(p.y, p.x);
+    const float step = Pi / 6.0f;
+    const float nearest = std::round(angle / step) * step;
+    if (r > 0.58f && r < 0.70f && std::fabs(angle - nearest) * r < 0.04f) {
+        return Shade(Colors::ClockHands, 1.6f);
+    }
+    return Rgba(Colors::ClockFace);
+}
+
+// The emptied tray: an open tray of three slots, an arrow rising out of it.
+std::optional<glm::vec4> PaintClearTray(const vec2 p) {
+    if (InBox(p, {-0.86f, -0.78f}, {0.86f, -0.26f})) {
+        const bool slot = p.y > -0.64f && (InBox(p, {-0.74f, -0.64f}, {-0.30f, -0.26f}) ||
+                                           InBox(p, {-0.22f, -0.64f}, {0.22f, -0.26f}) ||
+                                           InBox(p, {0.30f, -0.64f}, {0.74f, -0.26f}));
+        return slot ? Shade(Colors::TrayBody, 0.55f) : Rgba(Colors::TrayBody);
+    }
+    // The arrow: a shaft and a head pointing up.
+    if (InBox(p, {-0.14f, -0.16f}, {0.14f, 0.36f})) {
+        return Rgba(Colors::TrayArrow);
+    }
+    if (p.y >= 0.30f && p.y <= 0.88f && std::fabs(p.x) <= (0.88f - p.y) * 0.72f) {
+        return Rgba(Colors::TrayArrow);
+    }
+    return std::nullopt;
 }
 
 // The colour of the icon at p (-1..1 on both axes, y up), or none where it is transparent.
@@ -173,6 +213,10 @@ std::optional<glm::vec4> Paint(const Icon icon, const vec2 p) {
                 return Rgba(Colors::CheckMark);
             }
             return InCircle(p, {0.0f, 0.0f}, 0.80f) ? Rgba(Colors::CheckDisc) : Shade(Colors::CheckDisc, 0.7f);
+        case Icon::Clock:
+            return PaintClock(p);
+        case Icon::ClearTray:
+            return PaintClearTray(p);
     }
     return std::nullopt;
 }
@@ -184,7 +228,8 @@ std::array<std::shared_ptr<const Engine::UI::Sprite>, IconCount>& Sprites() {
 
 const char* NameOf(const Icon icon) {
     static constexpr std::array<const char*, IconCount> names = {"Coin",     "Heart",    "SoundOn", "SoundOff",
-                                                                 "MusicOn",  "MusicOff", "Lock",    "Check"};
+                                                                 "MusicOn",  "MusicOff", "Lock",    "Check",
+                                                                 "Clock",    "ClearTray"};
     return names[static_cast<std::size_t>(icon)];
 }
 

@@ -47,10 +47,11 @@ void SceneRootState::Inject(Di::Container& diContainer) {
 }
 
 void SceneRootState::OnEnter(AppStates /*stateId*/, std::shared_ptr<const IStateContext> stateContext) {
-    Runtime::FireAndForget(EnterRoot(KeepAlive(), this, std::move(stateContext)));
+    Runtime::FireAndForget(EnterRoot(KeepAlive(), this, exits, std::move(stateContext)));
 }
 
 void SceneRootState::OnExit() {
+    ++exits;
     if (rootInstance) {
         rootInstance->Exit();
         AfterRootExit(*rootInstance);
@@ -58,13 +59,18 @@ void SceneRootState::OnExit() {
 }
 
 Runtime::Task<void> SceneRootState::EnterRoot(std::shared_ptr<const void> /*keepAlive*/, SceneRootState* state,
-                                              std::shared_ptr<const IStateContext> stateContext) {
+                                              std::uint64_t exitsAtEntry, std::shared_ptr<const IStateContext> stateContext) {
     // First entry, or the copy was destroyed meanwhile: make one.
     if (!state->rootInstance) {
         Di::ContextRoot::GetContainer(state->container)->Inject(*state);
     }
     const Engine::Ref<ValdryContext> root = state->rootInstance;
     co_await root->WaitUntilInitialized();
+    // The machine does not wait for the entry: the state may have been left (and perhaps
+    // entered again) meanwhile. Only an entry whose visit is still under way enters.
+    if (state->exits != exitsAtEntry) {
+        co_return;
+    }
     state->BeforeRootEnter(*root);
     root->Enter(stateContext.get());
 }

@@ -21,6 +21,9 @@ void MetaScreen::Inject(Di::Container& container) {
     services.levelProgressionService = container.Resolve<Shared::ILevelProgressionService>();
     services.identityManager = container.Resolve<Vesk::Pemble::Shared::IIdentityManager>();
     services.lifeService = container.Resolve<Shared::ILifeService>();
+    if (const auto levels = container.TryResolve<LevelManager>()) {
+        services.levelManager = Engine::Ref<LevelManager>(levels.get());
+    }
     if (const auto links = container.TryResolve<GameLinks>()) {
         services.links = *links;
     }
@@ -46,7 +49,8 @@ void MetaScreen::Awake() {
 
 void MetaScreen::OnEnable() {
     if (services_.levelProgressionService) {
-        UpdateLevelText(services_.levelProgressionService->GetCurrentLevel() + 1);
+        const std::int32_t current = services_.levelProgressionService->GetCurrentLevel();
+        UpdateLevelText((services_.levelManager ? services_.levelManager->PlayableLevelFrom(current) : current) + 1);
     }
     if (levelProgressionDebug) {
         levelProgressionDebug->SetActive(false);

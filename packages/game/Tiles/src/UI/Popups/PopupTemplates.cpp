@@ -125,17 +125,18 @@ void BuildEgp(GameObject& root) {
         const char* name;
         const char* title;
         const char* offer;
-        const char* picture;
+        Icons::Icon picture;
     };
     const Case cases[] = {
-        {"OutOfTime", "Out of Time!", "Get 60 more seconds\nand keep playing.", "+60s"},
-        {"OutOfSpace", "Out of Space!", "Put the tray's pieces back\ninto the pile and keep playing.", "Clear"},
+        {"OutOfTime", "Out of Time!", "Get 60 more seconds\nand keep playing.", Icons::Icon::Clock},
+        {"OutOfSpace", "Out of Space!", "Put the tray's pieces back\ninto the pile and keep playing.",
+         Icons::Icon::ClearTray},
     };
     for (const Case& c : cases) {
         RectTransform& panel = Box(c.name, card, {0.0f, 0.0f}, {CardWidth, height});
         TitleBanner(panel, height, c.title, Palette::LoseBanner);
-        Panel("Badge", panel, {0.0f, 160.0f}, {170.0f, 120.0f}, Palette::Secondary);
-        Label("BadgeText", panel, {0.0f, 160.0f}, {170.0f, 120.0f}, c.picture, 48.0f, Palette::Coin);
+        // A picture straight on the card, with no face behind it: nothing that reads as a button.
+        IconImage("Picture", panel, {0.0f, 160.0f}, {150.0f, 150.0f}, c.picture).SetRaycastTarget(false);
         Label("Offer", panel, {0.0f, 30.0f}, {540.0f, 110.0f}, c.offer, 34.0f, Palette::Text);
         (std::string(c.name) == "OutOfTime" ? popup.outOfTimePanel : popup.outOfMovePanel) = panel.gameObject();
     }

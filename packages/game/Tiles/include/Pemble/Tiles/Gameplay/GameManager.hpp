@@ -13,12 +13,13 @@
 //   ...                         // frames
 //   manager.Teardown();         // when it is left
 //
-// The level ends once: EndGame acts only while the level is being played (Playing), so a
-// second win signal in one level never pays coins, gives a life or tracks again. A win
-// reached behind the end-of-game offer still wins: the offer closes unpaid, and a grant
-// bought just before stops. The win saves the life, the coins with a
-// receipt naming the level, then the completed progression; CompletePaidLevel finishes
-// the last step at start-up when a run ended between them.
+// The level ends once, except that a level whose goals are met is won: a loss ends it
+// only while it is being played (Playing), and a win also after the offer was declined
+// (Lose), so a second win signal in one level never pays coins, gives a life or tracks
+// again. A win reached behind the end-of-game offer or the lose popup still wins: the
+// popup closes (the offer unpaid), and a grant bought just before stops. The win saves
+// the life, the coins with a receipt naming the level, then the completed progression;
+// CompletePaidLevel finishes the last step at start-up when a run ended between them.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -173,8 +174,9 @@ public:
 
     void Update() override;
 
-    // The game system's end and the touch input's development keys. Acts only while the
-    // level is played; a value outside the enumeration does nothing.
+    // The game system's end and the touch input's development keys. A loss acts only while
+    // the level is played, a win also behind the lose popup; a value outside the
+    // enumeration does nothing.
     void EndGame(EndGameCondition condition);
     // The HUD's settings button.
     void OnSettingsClicked();

@@ -21,6 +21,9 @@ public:
     const std::vector<LevelConfigPtr>& GetLevelConfigs() const noexcept { return levelConfigs; }
     // The caller keeps the index within the list (out of range throws ArgumentOutOfRangeException).
     const LevelConfigPtr& GetLevelConfig(int index) const;
+    // The level index Play starts at a progression's current level: the first at or after
+    // it whose file loaded. Past the list every index is playable (a configuration is drawn).
+    int PlayableLevelFrom(int current) const noexcept;
 };
 
 namespace LevelLibrary {

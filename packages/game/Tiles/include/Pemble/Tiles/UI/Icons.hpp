@@ -1,7 +1,8 @@
 #pragma once
 // The interface's icons, drawn in code into textures and shown through sprites: the coin,
 // the heart of the lives, the speaker and the note of the sound and music controls (on and
-// off), and the padlock and the check mark of the level map. Each is drawn once per run,
+// off), the padlock and the check mark of the level map, and the end-of-game offer's clock
+// (more time) and emptied tray (pieces back to the pile). Each is drawn once per run,
 // smoothed at its edges on a transparent background, and shared by every image showing it.
 //
 //   image.SetSprite(Icons::SpriteOf(Icons::Icon::Coin));   // the image's colour stays white
@@ -13,7 +14,7 @@
 
 namespace Pemble::Tiles::Icons {
 
-enum class Icon { Coin, Heart, SoundOn, SoundOff, MusicOn, MusicOff, Lock, Check };
+enum class Icon { Coin, Heart, SoundOn, SoundOff, MusicOn, MusicOff, Lock, Check, Clock, ClearTray };
 
 // The main colours each icon is drawn in; the screenshot tests look for them.
 namespace Colors {
@@ -26,6 +27,11 @@ inline constexpr Engine::UI::Color LockBody{0.98f, 0.76f, 0.26f, 1.0f};
 inline constexpr Engine::UI::Color LockShackle{0.78f, 0.80f, 0.86f, 1.0f};
 inline constexpr Engine::UI::Color CheckDisc{0.28f, 0.74f, 0.38f, 1.0f};
 inline constexpr Engine::UI::Color CheckMark{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Engine::UI::Color ClockFace{0.97f, 0.96f, 0.90f, 1.0f};
+inline constexpr Engine::UI::Color ClockRim{0.96f, 0.55f, 0.16f, 1.0f};
+inline constexpr Engine::UI::Color ClockHands{0.18f, 0.20f, 0.26f, 1.0f};
+inline constexpr Engine::UI::Color TrayBody{0.66f, 0.46f, 0.28f, 1.0f};
+inline constexpr Engine::UI::Color TrayArrow{0.45f, 0.80f, 0.98f, 1.0f};
 }  // namespace Colors
 
 // A size x size picture of the icon. Throws ArgumentOutOfRangeException when size is

@@ -17,7 +17,8 @@ class RuvoPopupHandler final : public Engine::Behaviour {
 public:
     using TermsOfUseViews = ::Vesk::RUVO::TermsOfUseViews::API::ITermsOfUseViews;
 
-    // The injection point: resolves ITermsOfUseViews.
+    // The injection point: resolves ITermsOfUseViews; a container without that binding (the
+    // SDK did not start) leaves the handler without a flow to start.
     void Inject(Di::Container& container);
     void Inject(std::shared_ptr<TermsOfUseViews> views);
 
@@ -26,11 +27,12 @@ public:
 
     // Injects from the root container.
     void Awake() override;
-    // Starts the terms-of-use flow.
+    // Starts the terms-of-use flow, or logs why it skips it.
     void Start() override;
 
 private:
     std::shared_ptr<TermsOfUseViews> termsOfUseViews;
+    bool sdkStarted = true;
 };
 
 }  // namespace Vesk::Pemble::Shared::RUVO

@@ -1,8 +1,9 @@
 #pragma once
 // A state that owns a scene root: on its first entry it injects itself from its container,
 // which makes its copy of the root template; every entry waits until the root is
-// initialised and enters it; leaving calls the root's Exit. The root lives on with the
-// state and is reused on later entries.
+// initialised and enters it, unless the state was left during the wait; leaving calls the
+// root's Exit. The root lives on with the state and is reused on later entries.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,9 +39,11 @@ protected:
 
 private:
     static Runtime::Task<void> EnterRoot(std::shared_ptr<const void> keepAlive, SceneRootState* state,
-                                         std::shared_ptr<const IStateContext> stateContext);
+                                         std::uint64_t exitsAtEntry, std::shared_ptr<const IStateContext> stateContext);
 
     std::string rootBindingId;
+    // Counts the exits; an entry whose wait outlasts its visit sees it changed.
+    std::uint64_t exits = 0;
     Engine::Ref<ValdryContext> rootInstance;
 };
 

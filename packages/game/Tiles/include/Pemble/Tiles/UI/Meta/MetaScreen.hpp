@@ -20,6 +20,7 @@
 #include "Pemble/Shared/StateMachine/AppStateMachine.hpp"
 #include "Pemble/Shared/UI/Panel/PanelScreen.hpp"
 #include "Pemble/Shared/UI/ValdryButton.hpp"
+#include "Pemble/Tiles/Gameplay/LevelManager.hpp"
 #include "Pemble/Tiles/UI/Meta/MetaBackGroundChanger.hpp"
 #include "Pemble/Tiles/UI/Meta/ScreenId.hpp"
 #include "Pemble/Tiles/UI/Popups/GameLinks.hpp"
@@ -44,6 +45,8 @@ public:
         std::shared_ptr<Shared::ILevelProgressionService> levelProgressionService;
         std::shared_ptr<Vesk::Pemble::Shared::IIdentityManager> identityManager;
         std::shared_ptr<Shared::ILifeService> lifeService;
+        // The levels, so the screen names the level Play starts (bad files passed over).
+        Engine::Ref<LevelManager> levelManager;
         GameLinks links;
     };
 

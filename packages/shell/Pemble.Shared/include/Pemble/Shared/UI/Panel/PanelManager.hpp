@@ -202,12 +202,9 @@ private:
     }
 
     // The logged hide: "Started to close", then "Screen closed" or "Error closing" with
-    // the exception. A panel the strategy would not close (not shown, not on top) is
-    // left alone without a line: the log names only closes that happen.
+    // the exception. The lines frame every hide asked for: a panel the strategy would not
+    // close (not shown, not on top) is left alone and still logs both.
     Runtime::Task<void> HidePanel(const K panelId, std::function<Runtime::Task<void>()> hide) {
-        if (InfoPtr probe; !panelVisibilityStrategy->PanelCanBeClosed(panelId, probe)) {
-            co_return;
-        }
         const std::string idText = PanelIdText(panelId);
         Engine::Debug::Log("Started to close " + idText);
         try {
