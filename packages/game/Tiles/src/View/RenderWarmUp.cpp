@@ -101,11 +101,12 @@ void RenderWarmUp::OnDisable() {
 }
 
 void RenderWarmUp::Update() {
-    frame_ = (frame_ + 1) % RefreshFrames;
+    // The first frame after enabling draws, then every RefreshFrames-th.
     if (root_) {
         drawing_ = frame_ == 0;
         root_->SetActive(drawing_);
     }
+    frame_ = (frame_ + 1) % RefreshFrames;
 }
 
 }  // namespace Pemble::Tiles
