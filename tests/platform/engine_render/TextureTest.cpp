@@ -135,6 +135,44 @@ float Coverage(const Texture2D& icon) {
     return sum / static_cast<float>(icon.width() * icon.height());
 }
 
+TEST(TextureBlitTest, CopiesTheWholePictureToItsPlaceAsOneChange) {
+    Texture2D target(6, 5);
+    target.Fill(glm::vec4(0.0f));
+    Texture2D picture(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            picture.SetPixel(x, y, glm::vec4(static_cast<float>(x) / 4.0f, static_cast<float>(y) / 4.0f, 1.0f, 1.0f));
+        }
+    }
+    const std::uint64_t before = target.version();
+    target.Blit(picture, 2, 3);
+    EXPECT_EQ(target.version(), before + 1);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 3;
+            EXPECT_EQ(target.GetPixel(x, y), inside ? picture.GetPixel(x - 2, y - 3) : glm::vec4(0.0f)) << x << "," << y;
+        }
+    }
+}
+
+TEST(TextureBlitTest, APictureThatDoesNotFitIsRefused) {
+    Texture2D target(6, 5);
+    const Texture2D picture(3, 2);
+    struct Case {
+        int x, y;
+        const char* parameter;
+    };
+    for (const Case c : {Case{-1, 0, "x"}, Case{4, 0, "x"}, Case{0, -1, "y"}, Case{0, 4, "y"}}) {
+        try {
+            target.Blit(picture, c.x, c.y);
+            ADD_FAILURE() << c.x << "," << c.y << " was accepted";
+        } catch (const Runtime::ArgumentOutOfRangeException& error) {
+            EXPECT_EQ(error.ParamName(), c.parameter) << c.x << "," << c.y;
+        }
+    }
+    EXPECT_NO_THROW(target.Blit(picture, 3, 3));
+}
+
 class IconShapeTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(IconShapeTest, FillsPartOfThePictureAndLeavesTheCornersClear) {

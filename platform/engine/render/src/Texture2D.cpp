@@ -76,11 +76,24 @@ glm::vec4 Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::Fill(const glm::vec4& color) {
+    const uint8_t pixel[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     for (size_t at = 0; at < pixels_.size(); at += 4) {
-        pixels_[at] = ToByte(color.r);
-        pixels_[at + 1] = ToByte(color.g);
-        pixels_[at + 2] = ToByte(color.b);
-        pixels_[at + 3] = ToByte(color.a);
+        std::memcpy(pixels_.data() + at, pixel, 4);
+    }
+    ++version_;
+}
+
+void Texture2D::Blit(const Texture2D& source, const int x, const int y) {
+    if (x < 0 || x > width_ - source.width_) {
+        throw Runtime::ArgumentOutOfRangeException("The picture does not fit into the texture there.", "x");
+    }
+    if (y < 0 || y > height_ - source.height_) {
+        throw Runtime::ArgumentOutOfRangeException("The picture does not fit into the texture there.", "y");
+    }
+    const size_t row = static_cast<size_t>(source.width_) * 4;
+    for (int line = 0; line < source.height_; ++line) {
+        const size_t to = (static_cast<size_t>(y + line) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        std::memcpy(pixels_.data() + to, source.pixels_.data() + static_cast<size_t>(line) * row, row);
     }
     ++version_;
 }

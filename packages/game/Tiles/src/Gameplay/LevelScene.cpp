@@ -221,6 +221,9 @@ Canvas& AddScreenCanvas(GameObject& root, const int sortingOrder) {
 UIManager& BuildHud(const int goalWidgets, GoalSpriteCollectionPtr pictures) {
     GameObject& hudObject = GameObject::Create("HUD");
     UIManager& hud = hudObject.AddComponent<UIManager>();
+    // The goal and reward pictures are painted off the main thread from the start on;
+    // the HUD shows them from its first frame.
+    GoalSpriteCollection::WaitPainted();
     hud.goalSpriteCollection = std::move(pictures);
 
     GameObject& mainRoot = CreateUiObject("HudCanvas");

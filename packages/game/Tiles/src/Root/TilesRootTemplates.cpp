@@ -23,6 +23,7 @@
 #include "Pemble/Tiles/Root/TilesRoot.hpp"
 #include "Pemble/Tiles/UI/GoalSpriteCollection.hpp"
 #include "Pemble/Tiles/UI/Meta/ScreenTemplates.hpp"
+#include "Pemble/Tiles/View/RenderWarmUp.hpp"
 #include "Pemble/Tiles/UI/Popups/PopupTemplates.hpp"
 #include "Runtime/Exceptions.hpp"
 #include "Vaula/Common/VaulaAssetLibrary.hpp"
@@ -200,9 +201,14 @@ void BuildGameplayRoot(Engine::GameObject& root, const Content& content) {
 void RegisterAll(const Options& options) {
     const std::shared_ptr<const Content> content = LoadContent(options);
     Engine::Templates::Register(TilesRoot, [content](Engine::GameObject& root) { BuildTilesRoot(root, *content); });
-    Engine::Templates::Register(SplashRoot, [](Engine::GameObject& root) { root.AddComponent<SplashRootContext>(); });
+    // Behind the splash and meta screens the renderer meets everything a level draws.
+    Engine::Templates::Register(SplashRoot, [](Engine::GameObject& root) {
+        root.AddComponent<SplashRootContext>();
+        root.AddComponent<RenderWarmUp>();
+    });
     Engine::Templates::Register(MetaRoot, [content](Engine::GameObject& root) {
         root.AddComponent<MetaRootContext>().metaSoundPack = content->metaPack;
+        root.AddComponent<RenderWarmUp>();
     });
     Engine::Templates::Register(GameplayRoot,
                                 [content](Engine::GameObject& root) { BuildGameplayRoot(root, *content); });

@@ -1,33 +1,26 @@
 #include "Pemble/Tiles/UI/GoalSpriteCollection.hpp"
 
-#include "Engine/ProceduralIcon.hpp"
-#include "Engine/ProceduralMesh.hpp"
-#include "Pemble/Tiles/Pieces/PieceLooks.hpp"
+#include "Pemble/Tiles/UI/PictureAtlas.hpp"
 
 namespace Pemble::Tiles {
 
 namespace {
 
-constexpr int IconSize = 96;
-constexpr int RewardSize = 64;
-
-void AddPicture(GoalSpriteCollection& collection, const Tag tag, const int size = IconSize) {
-    const PieceLooks::Look look = PieceLooks::LookOf(tag);
-    // The kind's own shape and colour, so the goal reads as the piece on the board.
-    std::shared_ptr<Engine::UI::Sprite> sprite = Engine::UI::Sprite::Create(
-        Engine::ProceduralIcon::Shape(look.shape, look.color, size), std::string(Engine::ProceduralMesh::ShapeName(look.shape)));
-    collection.Sprites.Add(tag, GoalPicture{std::move(sprite), Engine::UI::Color::White()});
+void Add(GoalSpriteCollection& collection, const Tag tag, const std::size_t index) {
+    collection.Sprites.Add(tag, GoalPicture{PictureAtlas::Shared()->SpriteAt(index), Engine::UI::Color::White()});
 }
+
+Tag BoosterKind(const int index) { return static_cast<Tag>(TilesGroup::BOOSTER + index); }
 
 }  // namespace
 
 GoalSpriteCollection GoalSpriteCollection::ForAllKinds() {
     GoalSpriteCollection collection;
     for (int i = 0; i < BasicKindCount; ++i) {
-        AddPicture(collection, BasicKind(i));
+        Add(collection, BasicKind(i), PictureAtlas::GoalIndex(BasicKind(i)));
     }
     for (int i = 0; i < BoosterKindCount; ++i) {
-        AddPicture(collection, static_cast<Tag>(TilesGroup::BOOSTER + i));
+        Add(collection, BoosterKind(i), PictureAtlas::GoalIndex(BoosterKind(i)));
     }
     return collection;
 }
@@ -35,9 +28,11 @@ GoalSpriteCollection GoalSpriteCollection::ForAllKinds() {
 GoalSpriteCollection GoalSpriteCollection::RewardPictures() {
     GoalSpriteCollection collection;
     for (int i = 0; i < BoosterKindCount; ++i) {
-        AddPicture(collection, static_cast<Tag>(TilesGroup::BOOSTER + i), RewardSize);
+        Add(collection, BoosterKind(i), PictureAtlas::RewardIndex(BoosterKind(i)));
     }
     return collection;
 }
+
+void GoalSpriteCollection::WaitPainted() { PictureAtlas::Shared()->WaitAll(); }
 
 }  // namespace Pemble::Tiles

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "Pemble/Tiles/UI/PictureAtlas.hpp"
 #include "Runtime/Exceptions.hpp"
 
 namespace Pemble::Tiles::Icons {
@@ -221,11 +223,6 @@ std::optional<glm::vec4> Paint(const Icon icon, const vec2 p) {
     return std::nullopt;
 }
 
-std::array<std::shared_ptr<const Engine::UI::Sprite>, IconCount>& Sprites() {
-    static std::array<std::shared_ptr<const Engine::UI::Sprite>, IconCount> sprites;
-    return sprites;
-}
-
 const char* NameOf(const Icon icon) {
     static constexpr std::array<const char*, IconCount> names = {"Coin",     "Heart",    "SoundOn", "SoundOff",
                                                                  "MusicOn",  "MusicOff", "Lock",    "Check",
@@ -263,18 +260,22 @@ Engine::Texture2DPtr Draw(const Icon icon, const int size) {
     return texture;
 }
 
-std::shared_ptr<const Engine::UI::Sprite> SpriteOf(const Icon icon) {
-    std::shared_ptr<const Engine::UI::Sprite>& sprite = Sprites()[static_cast<std::size_t>(icon)];
-    if (!sprite) {
-        sprite = Engine::UI::Sprite::Create(Draw(icon, SpriteSize), std::string("Icon/") + NameOf(icon));
+std::vector<Engine::UI::SpriteAtlas::Picture> Pictures() {
+    std::vector<Engine::UI::SpriteAtlas::Picture> pictures;
+    for (int i = 0; i < IconCount; ++i) {
+        const auto icon = static_cast<Icon>(i);
+        pictures.push_back({std::string("Icon/") + NameOf(icon), SpriteSize, [icon] { return Draw(icon, SpriteSize); }});
     }
-    return sprite;
+    return pictures;
 }
 
-void Reset() {
-    for (std::shared_ptr<const Engine::UI::Sprite>& sprite : Sprites()) {
-        sprite.reset();
-    }
+std::shared_ptr<const Engine::UI::Sprite> SpriteOf(const Icon icon) {
+    const std::shared_ptr<Engine::UI::SpriteAtlas>& atlas = PictureAtlas::Shared();
+    const std::size_t index = PictureAtlas::IconIndex(icon);
+    atlas->Wait(index);
+    return atlas->SpriteAt(index);
 }
+
+void Reset() { PictureAtlas::Reset(); }
 
 }  // namespace Pemble::Tiles::Icons

@@ -36,6 +36,9 @@ public:
     void SetPixel(int x, int y, const glm::vec4& color);
     glm::vec4 GetPixel(int x, int y) const;
     void Fill(const glm::vec4& color);
+    // Copies all of source into this texture with its bottom-left pixel at (x, y), as one
+    // change. Throws ArgumentOutOfRangeException when source does not fit there.
+    void Blit(const Texture2D& source, int x, int y);
 
     bool filterBilinear = true;
 

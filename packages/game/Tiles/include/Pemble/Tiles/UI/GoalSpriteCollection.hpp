@@ -23,6 +23,10 @@ struct GoalSpriteCollection {
     // The streak reward's pictures: the booster kinds' silhouettes small enough for the
     // reward, shown at their native size beside the streak bar, to stay above the board.
     static GoalSpriteCollection RewardPictures();
+    // Both hand out their sprites at once, in the PictureAtlas, which paints them off the
+    // main thread; this blocks until every one of them is painted. Call it before the
+    // pictures are first drawn (the level scene does).
+    static void WaitPainted();
 };
 
 using GoalSpriteCollectionPtr = std::shared_ptr<const GoalSpriteCollection>;

@@ -2,15 +2,18 @@
 // The interface's icons, drawn in code into textures and shown through sprites: the coin,
 // the heart of the lives, the speaker and the note of the sound and music controls (on and
 // off), the padlock and the check mark of the level map, and the end-of-game offer's clock
-// (more time) and emptied tray (pieces back to the pile). Each is drawn once per run,
-// smoothed at its edges on a transparent background, and shared by every image showing it.
+// (more time) and emptied tray (pieces back to the pile). Each is drawn once per run into
+// the PictureAtlas, smoothed at its edges on a transparent background, and shared by every
+// image showing it. A new icon needs its enumerator, its name and its painter.
 //
 //   image.SetSprite(Icons::SpriteOf(Icons::Icon::Coin));   // the image's colour stays white
 #include <memory>
+#include <vector>
 
 #include "Engine/Texture2D.hpp"
 #include "Engine/UI/Color.hpp"
 #include "Engine/UI/Sprite.hpp"
+#include "Engine/UI/SpriteAtlas.hpp"
 
 namespace Pemble::Tiles::Icons {
 
@@ -38,10 +41,14 @@ inline constexpr Engine::UI::Color TrayArrow{0.45f, 0.80f, 0.98f, 1.0f};
 // below 8 or above 1024.
 Engine::Texture2DPtr Draw(Icon icon, int size);
 
-// The shared sprite of the icon (128 pixels a side), named after it ("Icon/Coin").
+// Every icon's picture for the atlas, in the enumeration's order: 128 pixels a side,
+// named after the icon ("Icon/Coin").
+std::vector<Engine::UI::SpriteAtlas::Picture> Pictures();
+
+// The shared sprite of the icon in the atlas, painted by the time it is returned.
 std::shared_ptr<const Engine::UI::Sprite> SpriteOf(Icon icon);
 
-// Forgets the shared sprites (engine reset, tests).
+// Forgets the shared sprites, the whole atlas (engine reset, tests).
 void Reset();
 
 }  // namespace Pemble::Tiles::Icons
