@@ -23,7 +23,7 @@ std::string Crafted(const int strings, const char* word) {
 void BM_KitParseWithNaN(benchmark::State& state) {
     const std::string text = Crafted(static_cast<int>(state.range(0)), "NaN");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Vesk::Json::JsonSerializer::Parse(text));
+        benchmark::DoNotOptimize(Vesk::Json::JsonSerializer::ParseChecked(text));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }

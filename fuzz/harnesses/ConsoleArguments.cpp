@@ -1,7 +1,10 @@
 // Console arguments, as command-line words and as widget values, for every parameter type:
 // a value of exactly the parameter's type, or an exception. A plain decimal word is taken
 // exactly when it fits the integer type, with its value; a widget's number is taken exactly
-// when its rounded value fits.
+// when its rounded value fits. A word is taken only in its type's grammar: an integer is one
+// optional sign and decimal digits, or hexadecimal digits after "0x" or "#"; a float is one
+// optional sign and a decimal number (finite), "Infinity" or "NaN".
+#include <Runtime/Text.hpp>
 #include <Vesk/VeskConsole/Console/Helpers/CMDHelper.hpp>
 
 #include <any>
@@ -15,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace {
@@ -38,6 +42,62 @@ std::optional<__int128> PlainDecimal(const std::string& word) {
     return negative ? -value : value;
 }
 
+bool IsDigit(const char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(const char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+std::string_view WithoutSign(std::string_view word) {
+    if (word.starts_with('+') || word.starts_with('-')) {
+        word.remove_prefix(1);
+    }
+    return word;
+}
+
+bool AllOf(const std::string_view text, bool (*accepted)(char)) {
+    for (const char c : text) {
+        if (!accepted(c)) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+bool InIntegerGrammar(const std::string& word) {
+    std::string_view text = Runtime::Trim(word);
+    if (text.starts_with("0x") || text.starts_with("0X") || text.starts_with("#")) {
+        text.remove_prefix(text[0] == '#' ? 1 : 2);
+        return AllOf(text, &IsHexDigit);
+    }
+    return AllOf(WithoutSign(text), &IsDigit);
+}
+
+enum class FloatForm { None, Decimal, Infinity, NaN };
+
+FloatForm FloatFormOf(const std::string& word) {
+    const std::string_view text = WithoutSign(Runtime::Trim(word));
+    if (text == "Infinity") {
+        return FloatForm::Infinity;
+    }
+    if (text == "NaN") {
+        return FloatForm::NaN;
+    }
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+        }
+    }
+    if (digits == 0) {
+        return FloatForm::None;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const std::string_view exponent = WithoutSign(text.substr(i + 1));
+        return AllOf(exponent, &IsDigit) ? FloatForm::Decimal : FloatForm::None;
+    }
+    return i == text.size() ? FloatForm::Decimal : FloatForm::None;
+}
+
 template <typename I>
 void CheckInteger(const std::string& word, const double number) {
     constexpr __int128 min = std::numeric_limits<I>::min();
@@ -46,7 +106,8 @@ void CheckInteger(const std::string& word, const double number) {
     try {
         const std::any value = (*CMDHelper::InternalGetConverter(typeid(I)))(word);
         const I* read = std::any_cast<I>(&value);
-        if (read == nullptr || (plain && (*plain < min || *plain > max || *read != static_cast<I>(*plain)))) {
+        if (read == nullptr || !InIntegerGrammar(word) ||
+            (plain && (*plain < min || *plain > max || *read != static_cast<I>(*plain)))) {
             std::abort();
         }
     } catch (const std::exception&) {
@@ -74,8 +135,27 @@ template <typename F>
 void CheckFloating(const std::string& word, const double number) {
     try {
         const std::any value = (*CMDHelper::InternalGetConverter(typeid(F)))(word);
-        if (std::any_cast<F>(&value) == nullptr) {
+        const F* read = std::any_cast<F>(&value);
+        if (read == nullptr) {
             std::abort();
+        }
+        switch (FloatFormOf(word)) {
+            case FloatForm::None: std::abort();
+            case FloatForm::Decimal:
+                if (!std::isfinite(*read)) {
+                    std::abort();
+                }
+                break;
+            case FloatForm::Infinity:
+                if (!std::isinf(*read) || std::signbit(*read) != Runtime::Trim(word).starts_with('-')) {
+                    std::abort();
+                }
+                break;
+            case FloatForm::NaN:
+                if (!std::isnan(*read)) {
+                    std::abort();
+                }
+                break;
         }
     } catch (const std::exception&) {
     }

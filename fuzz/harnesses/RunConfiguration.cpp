@@ -1,6 +1,7 @@
 // The SDK run configuration asset as start-up loads it: any file gives a configuration;
-// a refused file is one error line naming the file, and no API key text reaches the log
-// (a key is shown if changing its letters and digits changes what is logged).
+// a refused file is one error line naming the file, and no member's text value reaches
+// the log, whatever the member (an API key pasted into a number member included): a value
+// is shown if changing its letters and digits changes what is logged.
 #include <Engine/Debug.hpp>
 #include <Vesk/RUVOInitializer/Configs/RuvoRunConfiguration.hpp>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-// The first characters of every value given to a member whose name holds "ApiKey", and
+// The first characters of every text value given to a member (a name of letters), and
 // where they stand in the text.
 struct KeyText {
     std::size_t at;
@@ -27,10 +28,13 @@ struct KeyText {
 
 std::vector<KeyText> KeyTexts(const std::string_view text) {
     std::vector<KeyText> keys;
-    for (std::size_t at = text.find("ApiKey"); at != std::string_view::npos; at = text.find("ApiKey", at + 1)) {
-        std::size_t value = at + 6;
+    for (std::size_t at = text.find('"'); at != std::string_view::npos; at = text.find('"', at + 1)) {
+        std::size_t value = at + 1;
         while (value < text.size() && std::isalpha(static_cast<unsigned char>(text[value]))) {
-            ++value;  // the rest of the member's name, as in "mediationApiKeyIos"
+            ++value;  // the member's name, as in "mediationApiKeyIos"
+        }
+        if (value == at + 1) {
+            continue;
         }
         if (value >= text.size() || text[value] != '"') {
             continue;

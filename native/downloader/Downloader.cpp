@@ -3,6 +3,13 @@
 // "<cache>/<name>" (so a cached file is never half written) and a failed one removed. At
 // most maxConcurrentDownloads run at once; the rest wait in order. The cache folder is
 // the root-directory provider's, read from its library (loaded beside this one).
+//
+// Limits, so that no server holds the queue: every download has a whole-transfer deadline,
+// and one whose body comes slower than a floor, averaged over a window, is cut off and
+// ends in an error. The SDK downloads small files (view assets, configuration: kilobytes
+// to a few megabytes): the deadline lets 12 MiB through at 100 KiB/s, and the floor lets a
+// weak mobile link through while a server that trickles trips it within one window. A
+// server that sends nothing at all meets the HTTP module's own low-speed limit first.
 
 #include <array>
 #include <chrono>
@@ -14,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "StandinCore/Control.hpp"
@@ -26,6 +34,10 @@
 
 namespace {
 
+constexpr uint64_t DeadlineMilliseconds = 120000;
+constexpr uint64_t FloorBytesPerSecond = 1024;
+constexpr auto FloorWindow = std::chrono::seconds(10);
+
 struct Download {
     struct DownloaderImpl* owner = nullptr;
     std::int64_t id = 0;
@@ -37,6 +49,11 @@ struct Download {
     DownloaderResultCallback callback = nullptr;
     void* userData = nullptr;
     std::int64_t httpId = RUVO_REQUEST_ID_INVALID;
+    // The body's rate: bytes since the window began (at the first chunk). Touched only by
+    // the HTTP thread's callbacks.
+    std::optional<std::chrono::steady_clock::time_point> windowStart;
+    uint64_t windowBytes = 0;
+    bool tooSlow = false;
 };
 
 struct Listener {
@@ -74,9 +91,39 @@ bool PlainName(const char* const name) {
     return text != "." && text != ".." && text.find('/') == std::string::npos && text.find('\\') == std::string::npos;
 }
 
+// True once a whole window has passed with fewer bytes than the floor asks; each window
+// that met the floor starts the next one.
+bool BelowFloor(Download& download, const uint64_t size) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!download.windowStart) {
+        download.windowStart = now;
+    }
+    download.windowBytes += size;
+    if (now - *download.windowStart < FloorWindow) {
+        return false;
+    }
+    const auto seconds = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now - *download.windowStart).count());
+    if (download.windowBytes < FloorBytesPerSecond * seconds) {
+        return true;
+    }
+    download.windowStart = now;
+    download.windowBytes = 0;
+    return false;
+}
+
 void OnChunk(int64_t, void* userData, void* data, uint64_t size, Marshaling_C_API_HttpProgressDataDeleter deleter) {
     auto* const download = static_cast<Download*>(userData);
-    if (download->file != nullptr && size > 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), download->file) != size) {
+    if (!download->tooSlow && BelowFloor(*download, size)) {
+        download->tooSlow = true;
+        std::int64_t httpId = RUVO_REQUEST_ID_INVALID;
+        {
+            const std::lock_guard lock(download->owner->mutex);
+            httpId = download->httpId;
+        }
+        download->owner->http->api.cancel(download->owner->http->state, httpId);
+    }
+    if (!download->tooSlow && download->file != nullptr && size > 0 &&
+        std::fwrite(data, 1, static_cast<std::size_t>(size), download->file) != size) {
         download->writeFailed = true;
     }
     deleter(data);
@@ -85,7 +132,9 @@ void OnChunk(int64_t, void* userData, void* data, uint64_t size, Marshaling_C_AP
 void OnResponse(int64_t, void* userData, int32_t, const Marshaling_C_API_HttpResponse* response) {
     auto* const download = static_cast<Download*>(userData);
     int32_t result = RUVO_RESULT_ERROR;
-    if (response != nullptr && response->resultCode == RUVO_HTTP_CANCELLED) {
+    if (download->tooSlow) {
+        result = RUVO_RESULT_ERROR;  // cut off below the floor, not cancelled by the caller
+    } else if (response != nullptr && response->resultCode == RUVO_HTTP_CANCELLED) {
         result = RUVO_RESULT_CANCELED;
     } else if (response != nullptr && response->resultCode == RUVO_HTTP_SUCCESS && response->statusCode >= 200 &&
                response->statusCode < 300 && !download->writeFailed) {
@@ -153,12 +202,13 @@ void DownloaderImpl::StartWaiting() {
             End(next, RUVO_RESULT_ERROR);
             continue;
         }
-        // No timeout of its own (a download may be large): the HTTP module's connect time-out
-        // and low-speed limit end one that stalls, so it cannot hold up the downloads queued
-        // behind it.
+        // The deadline caps the whole transfer; the floor (OnChunk) and the HTTP module's
+        // connect time-out and low-speed limit end one that stalls sooner, so it cannot hold
+        // up the downloads queued behind it.
         Marshaling_C_API_HttpRequest request{};
         request.url = next->url.c_str();
         request.type = RUVO_HTTP_TYPE_GET;
+        request.timeout = DeadlineMilliseconds;
         std::int64_t httpId = RUVO_REQUEST_ID_INVALID;
         std::unique_lock lock(mutex);  // the answer, on the HTTP thread, finds the HTTP id set
         const bool sent = http->api.send(http->state, &request, next, nullptr, 0, &OnResponse, &OnChunk,

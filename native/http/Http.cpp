@@ -8,8 +8,9 @@
 // bytes a second over a window), from the instance's limits (defaults below, settable
 // through the stand-in control entry); the request's own timeout caps the whole transfer.
 // A transfer that stalls ends with RUVO_HTTP_TIMEOUT, so it never holds up later ones. A
-// header whose key or value holds CR or LF (a header of its own on the wire) is refused
-// before anything is sent.
+// url holding a control character, a header name that is not an HTTP token, and a header
+// value holding CR or LF (a header of its own on the wire) are refused before anything is
+// sent.
 //
 // Delivery: a game-handler request's callbacks are queued on the task queue's game
 // handler (run by process_tasks on the main thread); a background request's run on the
@@ -128,15 +129,42 @@ constexpr RuvoHttpStandinLimits DefaultLimits{10000, 1, 30};
 
 bool HoldsLineBreak(const char* const text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
-// The request as Send may accept it: a url, readable header and body pointers, and no
-// header that would break its line.
+// A control character (C0 or DEL) in a url would be cut, skipped or sent as it is,
+// depending on where it lands; no url of a request holds one.
+bool HoldsControl(const char* const text) {
+    for (const char* at = text; *at != '\0'; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A header name goes out as the caller wrote it, so it must be an HTTP token: a ':' or a
+// space in it would make the server read another name than the one given.
+bool IsToken(const char* const text) {
+    for (const char* at = text; *at != '\0'; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        const bool alnum = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+        if (!alnum && std::strchr("!#$%&'*+-.^_`|~", byte) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The request as Send may accept it: a url without control characters, readable header
+// and body pointers, header names that are tokens and no value that would break its line.
+// (A null or empty name is skipped when the request is copied.)
 bool IsSendable(const Marshaling_C_API_HttpRequest* const request, const void* const data, const uint64_t dataSize) {
-    if (request == nullptr || request->url == nullptr || request->url[0] == '\0' ||
+    if (request == nullptr || request->url == nullptr || request->url[0] == '\0' || HoldsControl(request->url) ||
         (request->headerCount != 0 && request->headers == nullptr) || (data == nullptr && dataSize != 0)) {
         return false;
     }
     for (uint32_t i = 0; i < request->headerCount; ++i) {
-        if (HoldsLineBreak(request->headers[i].key) || HoldsLineBreak(request->headers[i].value)) {
+        const Marshaling_C_API_HttpHeader& header = request->headers[i];
+        if ((header.key != nullptr && !IsToken(header.key)) || HoldsLineBreak(header.value)) {
             return false;
         }
     }

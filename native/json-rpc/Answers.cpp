@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <map>
+#include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -57,8 +59,26 @@ struct Parts {
     std::optional<std::string_view> error;
 };
 
+using MemberList = std::vector<std::pair<std::string, std::string_view>>;
+
+// The object's members; none when the text is no object or a name repeats, since a reader
+// that kept the first or the last of two would take what the other one denies.
+std::optional<MemberList> UniqueMembers(const std::string_view text) {
+    auto members = JsonText::Members(text);
+    if (!members) {
+        return std::nullopt;
+    }
+    std::set<std::string_view> names;
+    for (const auto& member : *members) {
+        if (!names.insert(member.first).second) {
+            return std::nullopt;
+        }
+    }
+    return members;
+}
+
 std::optional<Parts> PartsOf(const std::string_view text) {
-    const auto members = JsonText::Members(text);
+    const auto members = UniqueMembers(text);
     if (!members) {
         return std::nullopt;
     }
@@ -77,9 +97,10 @@ std::optional<Parts> PartsOf(const std::string_view text) {
     return parts;
 }
 
-// The error member's record; none when it is no object or its code is no int32.
+// The error member's record; none when it is no object, a name repeats, its code is no
+// int32 or its message no string.
 std::optional<OwnedError> ErrorOf(const std::string_view error) {
-    const auto fields = JsonText::Members(error);
+    const auto fields = UniqueMembers(error);
     if (!fields) {
         return std::nullopt;
     }
@@ -96,6 +117,9 @@ std::optional<OwnedError> ErrorOf(const std::string_view error) {
             hasCode = true;
         } else if (key == "message") {
             owned.message = JsonText::DecodeString(value);
+            if (!owned.message) {
+                return std::nullopt;
+            }
         } else if (key == "data") {
             owned.data = std::string(value);
         }
@@ -111,13 +135,16 @@ std::optional<OwnedError> ErrorOf(const std::string_view error) {
 OwnedResponse ReadAnswer(const std::string_view text, const std::int64_t id, const bool strict) {
     const std::optional<Parts> parts = PartsOf(text);
     if (!parts) {
-        return Failure(id, ParseError, "Parse error");
+        return Failure(id, ParseError, "Parse error");  // also an object with a repeated member
     }
     if (strict && (!parts->version || JsonText::DecodeString(*parts->version) != std::optional<std::string>("2.0"))) {
         return Failure(id, ParseError, "Invalid answer: no \"jsonrpc\":\"2.0\"");
     }
     if (!parts->result && !parts->error) {
         return Failure(id, ParseError, "Invalid answer: neither result nor error");
+    }
+    if (parts->result && parts->error) {
+        return Failure(id, ParseError, "Invalid answer: both result and error");
     }
     const bool nullIdBesideError = parts->error && (!parts->id || JsonText::Trim(*parts->id) == "null");
     if (!nullIdBesideError && (!parts->id || IntegerOf(*parts->id) != std::optional<std::int64_t>(id))) {
@@ -128,7 +155,7 @@ OwnedResponse ReadAnswer(const std::string_view text, const std::int64_t id, con
     if (parts->error) {
         std::optional<OwnedError> error = ErrorOf(*parts->error);
         if (!error) {
-            return Failure(id, ParseError, "Invalid answer: the error has no int32 code");
+            return Failure(id, ParseError, "Invalid answer: the error has no int32 code or no string message");
         }
         response.result = RUVO_JSON_RPC_RESULT_RPC_ERROR;
         response.error = std::move(error);
@@ -145,21 +172,50 @@ std::optional<std::vector<OwnedResponse>> ReadBatchAnswers(const std::string_vie
     if (!elements) {
         return std::nullopt;
     }
-    std::map<std::int64_t, std::string_view> byId;
+    // Every "id" member of every element claims its id, even in an element that will be
+    // refused: two claims on one id leave no answer to trust for that call.
+    std::map<std::int64_t, std::vector<std::string_view>> claims;
     for (const std::string_view element : *elements) {
-        const std::optional<Parts> parts = PartsOf(element);
-        if (parts && parts->id) {
-            if (const std::optional<std::int64_t> id = IntegerOf(*parts->id)) {
-                byId.emplace(*id, element);
+        const auto members = JsonText::Members(element);
+        if (!members) {
+            continue;
+        }
+        std::set<std::int64_t> claimed;
+        for (const auto& [key, value] : *members) {
+            if (key == "id") {
+                if (const std::optional<std::int64_t> id = IntegerOf(value); id && claimed.insert(*id).second) {
+                    claims[*id].push_back(element);
+                }
             }
         }
     }
     std::vector<OwnedResponse> answers;
     answers.reserve(callIds.size());
     for (const std::int64_t id : callIds) {
-        const auto found = byId.find(id);
-        answers.push_back(found != byId.end() ? ReadAnswer(found->second, id, strict)
-                                              : Failure(id, OtherError, "No answer"));
+        const auto found = claims.find(id);
+        if (found == claims.end()) {
+            answers.push_back(Failure(id, OtherError, "No answer"));
+        } else if (found->second.size() > 1) {
+            answers.push_back(Failure(id, ParseError, "Invalid answer: its id is answered twice"));
+        } else {
+            answers.push_back(ReadAnswer(found->second.front(), id, strict));
+        }
+    }
+    return answers;
+}
+
+std::vector<OwnedResponse> RefusedBatchAnswers(const std::string_view text, const std::vector<std::int64_t>& callIds,
+                                               const bool strict, const OwnedError& error) {
+    const std::optional<std::vector<OwnedResponse>> elements = ReadBatchAnswers(text, callIds, strict);
+    std::vector<OwnedResponse> answers;
+    answers.reserve(callIds.size());
+    for (std::size_t i = 0; i < callIds.size(); ++i) {
+        const std::int64_t id = callIds[i];
+        OwnedResponse answer = elements ? std::move((*elements)[i]) : ReadAnswer(text, id, strict);
+        if (answer.result != RUVO_JSON_RPC_RESULT_RPC_ERROR) {
+            answer = Failure(id, error.code, error.message.value_or(""));
+        }
+        answers.push_back(std::move(answer));
     }
     return answers;
 }

@@ -5,9 +5,10 @@
 //
 // An answer that is not what the call asked for becomes the RUVO_JSON_RPC_RESULT_ERROR
 // result with the parse-error code and a message naming the fault: no strict JSON, no
-// object, no result and no error, an id that is not the call's (null is accepted only
-// beside an error, where the server could not read the call), an error that is no object
-// or whose code is no int32, and in strict parsing a "jsonrpc" member other than "2.0".
+// object, an object with a repeated member name, both result and error or neither, an id
+// that is not the call's (null is accepted only beside an error, where the server could
+// not read the call), an error that is no object, whose code is no int32 or whose message
+// is no string, and in strict parsing a "jsonrpc" member other than "2.0".
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,9 +48,17 @@ OwnedResponse Failure(std::int64_t id, std::int32_t code, std::string message);
 OwnedResponse ReadAnswer(std::string_view text, std::int64_t id, bool strict);
 
 // A batch's answer array: one response per call id, in the calls' order; a call the server
-// left out ends in an error ("No answer"). None when the text is not a strict JSON array.
+// left out ends in an error ("No answer"), and so does a call whose id two elements claim.
+// None when the text is not a strict JSON array.
 std::optional<std::vector<OwnedResponse>> ReadBatchAnswers(std::string_view text, const std::vector<std::int64_t>& callIds,
                                                            bool strict);
+
+// The answers of a batch refused as a whole (a status outside 2xx, a body that is no
+// answer array): one error per call, in the calls' order. A call keeps the JSON-RPC error
+// the server sent for it, in an array element of its id or as the one error object of the
+// body; every other call gets `error`.
+std::vector<OwnedResponse> RefusedBatchAnswers(std::string_view text, const std::vector<std::int64_t>& callIds,
+                                               bool strict, const OwnedError& error);
 
 // An integer JSON value that fits int64 (no fraction, no exponent); none otherwise.
 std::optional<std::int64_t> IntegerOf(std::string_view value);

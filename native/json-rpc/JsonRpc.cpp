@@ -5,7 +5,8 @@
 // on the HTTP library's thread; error observers hear of every call that ends in an error,
 // statistics subscribers of queued, sent, answered and cancelled requests. Answers are read
 // strictly (Answers.hpp); a call, or a batch, whose text would not be strict JSON, and a
-// batch with two calls of one id, are refused before anything is sent.
+// batch with two calls of one id, are refused before anything is sent. A batch that fails
+// as a whole still answers each of its calls with an error record.
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -255,6 +256,18 @@ void JsonRpcImpl::Complete(Pending* call, const std::optional<Marshaling_C_API_H
                 result = RUVO_JSON_RPC_BATCH_RESULT_OK;
                 answers = std::move(*read);
             }
+        }
+        if (result != RUVO_JSON_RPC_BATCH_RESULT_OK) {
+            // Refused as a whole: every call still gets its error record, the server's own
+            // where it sent one, so the caller and the error observers learn why.
+            const OwnedError fallback =
+                !answered ? TransportError(response)
+                : JsonText::IsValue(body)
+                    ? OwnedError{JsonRpcAnswers::ParseError, "Invalid answer: no answer array", std::nullopt, {}}
+                    : OwnedError{JsonRpcAnswers::ParseError, "Parse error", std::nullopt, {}};
+            const bool sentBody = response && response->resultCode == RUVO_HTTP_SUCCESS;
+            answers = JsonRpcAnswers::RefusedBatchAnswers(sentBody ? std::string_view(body) : std::string_view(),
+                                                          call->callIds, strict, fallback);
         }
         std::vector<Marshaling_C_API_JsonRpcResponse> records;
         records.reserve(answers.size());

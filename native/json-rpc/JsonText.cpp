@@ -38,8 +38,9 @@ std::size_t SkipString(const std::string_view s, std::size_t i) {
 
 std::size_t SkipValue(std::string_view s, std::size_t i, int depth);
 
+// `depth` counts the containers around this one: the outermost is 0, so level 65 is 64.
 std::size_t SkipContainer(const std::string_view s, std::size_t i, const int depth, const char close, const bool object) {
-    if (depth > MaxDepth) {
+    if (depth >= MaxDepth) {
         return Fail;
     }
     i = SkipSpace(s, i + 1);

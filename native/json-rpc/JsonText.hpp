@@ -2,7 +2,8 @@
 // Just enough JSON for the JSON-RPC stand-in: find the members of an object and the
 // elements of an array as raw text spans, and decode a string. The grammar is strict
 // (nlohmann's: no "1." or "01", only known escapes, surrogates in pairs, valid UTF-8),
-// depth is capped at 64, and every malformed input is a failure, never read past its end.
+// nesting is capped at 64 levels (level 65 is refused), and every malformed input is a
+// failure, never read past its end.
 #include <optional>
 #include <string>
 #include <string_view>

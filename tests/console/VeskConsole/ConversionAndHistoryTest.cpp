@@ -105,7 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ConverterCase{typeid(float), "2.5", "2.5"}, ConverterCase{typeid(std::string), " a b", " a b"},
                       ConverterCase{typeid(std::uint8_t), "255", "255"},
                       ConverterCase{typeid(float), "1.5x", std::nullopt},
-                      ConverterCase{typeid(double), "2.5 3", std::nullopt}));
+                      ConverterCase{typeid(double), "2.5 3", std::nullopt},
+                      // One sign at most, for integers and floats alike.
+                      ConverterCase{typeid(int), "+5", "5"}, ConverterCase{typeid(int), "+-5", std::nullopt},
+                      ConverterCase{typeid(int), "-+5", std::nullopt}, ConverterCase{typeid(int), "--5", std::nullopt},
+                      ConverterCase{typeid(int), "+", std::nullopt}, ConverterCase{typeid(int), "-", std::nullopt},
+                      ConverterCase{typeid(std::int64_t), "+-9", std::nullopt},
+                      ConverterCase{typeid(std::uint32_t), "+-0", std::nullopt},
+                      ConverterCase{typeid(float), "+2.5", "2.5"}, ConverterCase{typeid(float), "-.5", "-0.5"},
+                      ConverterCase{typeid(double), "1e3", "1000"}, ConverterCase{typeid(float), "+-2", std::nullopt},
+                      ConverterCase{typeid(double), "+-2.5", std::nullopt}, ConverterCase{typeid(double), "-+2", std::nullopt},
+                      ConverterCase{typeid(double), "+", std::nullopt}, ConverterCase{typeid(double), "0x1p3", std::nullopt},
+                      // The runtime's spellings of the special values, not the C library's.
+                      ConverterCase{typeid(double), "Infinity", "Infinity"},
+                      ConverterCase{typeid(float), "-Infinity", "-Infinity"}, ConverterCase{typeid(double), "NaN", "NaN"},
+                      ConverterCase{typeid(double), "inf", std::nullopt}, ConverterCase{typeid(float), "-inf", std::nullopt},
+                      ConverterCase{typeid(double), "nan", std::nullopt},
+                      ConverterCase{typeid(double), "nan(123)", std::nullopt},
+                      ConverterCase{typeid(float), "+-Infinity", std::nullopt}));
 
 // Numbers from the page arrive as doubles; the wide integer types' bounds are exactly 2^63
 // and 2^64, which double(max) rounds up to.

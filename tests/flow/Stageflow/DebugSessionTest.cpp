@@ -240,6 +240,68 @@ TEST_F(DebugSessionTest, AListCountPastItsDataIsRefusedWithoutAllocatingIt) {
     EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
 }
 
+// A file of N and a bzip2 stream of `zeros` zero bytes: a payload that is no session.
+std::vector<std::uint8_t> ZerosFile(const std::uint32_t n, const std::size_t zeros) {
+    const std::vector<char> plain(zeros, 0);
+    unsigned int length = static_cast<unsigned int>(zeros + zeros / 100 + 600);
+    std::vector<std::uint8_t> file(4 + length);
+    for (int i = 0; i < 4; ++i) file[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
+    const int result = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(file.data() + 4), &length,
+                                                const_cast<char*>(plain.data()), static_cast<unsigned int>(zeros), 9, 0, 0);
+    EXPECT_EQ(result, BZ_OK);
+    file.resize(4 + length);
+    return file;
+}
+
+struct ExpandingCase {
+    const char* name;
+    std::uint32_t n;
+    std::size_t zeros;
+    bool refusedByItsLength;  // before anything is decompressed
+};
+
+class ExpandingSessionTest : public DebugSessionTest, public ::testing::WithParamInterface<ExpandingCase> {};
+
+// A small file that expands past the cap is refused before it decompresses, and one that
+// decompresses to something other than a session is as damaged as a truncated one: both
+// are refused naming the file, never read as "no session".
+TEST_P(ExpandingSessionTest, IsRefusedNamingTheFile) {
+    const fs::path file = folder / "expanding.stageflowbin";
+    Write(file, ZerosFile(GetParam().n, GetParam().zeros));
+    OptionalTree tree;
+    OptionalLog log;
+    std::size_t largest = 0;
+    try {
+        const AllocationProbe probe;
+        try {
+            DebuggerController::LoadLog(file.string(), tree, log);
+        } catch (...) {
+            largest = probe.Largest();
+            throw;
+        }
+        FAIL() << "accepted";
+    } catch (const Runtime::FormatException& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(tree);
+    EXPECT_FALSE(log);
+    if (GetParam().refusedByItsLength) {
+        EXPECT_LT(largest, std::size_t{1} << 20);
+    }
+}
+
+constexpr auto kCap = static_cast<std::uint32_t>(BinaryStorageManager::kMaxSessionBytes);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExpandingSessionTest,
+    ::testing::Values(// The cap stays far below 64 MiB: past 8 MiB nothing is decompressed.
+                      ExpandingCase{"PastEightMebibytes", (8u << 20) + 1, (8u << 20) + 1, true},
+                      // Refused by its length alone, whatever its stream would give.
+                      ExpandingCase{"SixtyFourMebibytes", 64u << 20, 1024, true},
+                      ExpandingCase{"ZerosUpToTheCap", kCap, kCap, false}, ExpandingCase{"AFewZeros", 100, 100, false},
+                      ExpandingCase{"MoreThanNGives", 100, 4096, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A damaged text session: the reader names the file in a FormatException, whatever the fault.
 class JsonSessionDamageTest : public DebugSessionTest,
                               public ::testing::WithParamInterface<std::pair<const char*, std::string (*)(std::string)>> {};

@@ -5,8 +5,10 @@
 #include <Runtime/Exceptions.hpp>
 #include <Vesk/Json/JsonSerializer.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 using Vesk::Json::JsonSerializer;
 
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNumber{R"({"letter":321})", "Member 'letter': The value: 321 is not"},
                       BadNumber{R"({"big":1e300})", "Member 'big': The value: 1e+300 is not"},
                       BadNumber{R"({"ratio":1e39})", "Member 'ratio': The value: 1e+39 is not a floating-point"},
-                      BadNumber{R"({"count":"7"})", "Member 'count': The value: \"7\" is not"},
+                      BadNumber{R"({"count":"7"})", "Member 'count': The value: a text is not"},
                       BadNumber{R"({"big":1e400})", "holds a number out of range"}));
 
 TEST(JsonInputTest, ANestedMemberIsNamedFromTheOutside) {
@@ -77,6 +79,21 @@ TEST(JsonInputTest, DeepTextIsRefusedBeforeItIsRead) {
     EXPECT_THROW(JsonSerializer::Deserialize<nlohmann::json>(deep), Runtime::FormatException);
     EXPECT_THROW(JsonSerializer::Deserialize<Outer>("{\"inner\":" + deep + "}"), Runtime::FormatException);
     EXPECT_NO_THROW(JsonSerializer::Deserialize<nlohmann::json>(std::string(64, '[') + std::string(64, ']')));
+}
+
+// The kit's one way to parse text checks it: no unchecked parse is public.
+template <typename S>
+concept HasUncheckedParse = requires(std::string_view text) { S::Parse(text); };
+static_assert(!HasUncheckedParse<JsonSerializer>);
+
+TEST(JsonInputTest, ParsingRefusesANulADeepTextAndAnOutOfRangeNumber) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"{\"a\":1}\0{\"a\":2}"s, "[1,\0]"s, std::string(65, '[') + std::string(65, ']'),
+                                    "[1e400]"s}) {
+        EXPECT_THROW(JsonSerializer::ParseChecked(text), Runtime::FormatException) << ::testing::PrintToString(text);
+    }
+    EXPECT_NO_THROW(JsonSerializer::ParseChecked(std::string(64, '[') + std::string(64, ']')));
+    EXPECT_TRUE(std::isnan(JsonSerializer::ParseChecked("[NaN]")[0].get<double>()));
 }
 
 // What the writer writes, its reader reads: ill-formed UTF-8 goes out as U+FFFD.

@@ -58,6 +58,22 @@ TEST(ReaderLimitsTest, TheRefusalNamesTheFieldAndTheValue) {
     EXPECT_EQ(Runtime::ReadJsonNumber<std::int64_t>(nlohmann::json(-5), "x"), -5);
 }
 
+// A value that is no number may be a key pasted into the wrong member: only its kind shows.
+TEST(ReaderLimitsTest, TheRefusalOfANonNumberNamesItsKindNeverItsText) {
+    for (const auto& [json, kind] : {std::pair{nlohmann::json("SECRETKEY123"), "a text"},
+                                     std::pair{nlohmann::json::array({"SECRETKEY123"}), "an array"},
+                                     std::pair{nlohmann::json::object({{"k", "SECRETKEY123"}}), "an object"},
+                                     std::pair{nlohmann::json(true), "a boolean"}}) {
+        try {
+            Runtime::ReadJsonNumber<std::uint16_t>(json, "port");
+            ADD_FAILURE() << kind << " read into a number";
+        } catch (const Runtime::FormatException& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("port: ") + kind + " is not a non-negative whole number in range (16-bit)");
+        }
+    }
+}
+
 TEST(ReaderLimitsTest, DepthCountsBracketsOutsideStringsOnly) {
     EXPECT_FALSE(Runtime::JsonNestsDeeperThan(Nested(64), 64));
     EXPECT_TRUE(Runtime::JsonNestsDeeperThan(Nested(65), 64));

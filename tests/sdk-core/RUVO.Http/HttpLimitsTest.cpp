@@ -204,7 +204,11 @@ TEST_F(HttpLimitsTest, AHeaderHoldingALineBreakOrANulIsRefusedBeforeAnythingIsSe
     const std::vector<Data::HttpHeader> refused{
         Data::HttpHeader("X-Inj", "a\r\nX-Evil: 1"), Data::HttpHeader("X-Inj", "a\nX-Evil: 1"),
         Data::HttpHeader("X-Inj", "a\rX-Evil: 1"), Data::HttpHeader("X-Inj\r\nX-Evil", "1"),
-        Data::HttpHeader("X-Inj", "a\0X-Evil: 1"s), Data::HttpHeader("X-Inj\0X-Evil"s, "1")};
+        Data::HttpHeader("X-Inj", "a\0X-Evil: 1"s), Data::HttpHeader("X-Inj\0X-Evil"s, "1"),
+        // A name that is not a token: the server would read another name, or none.
+        Data::HttpHeader("X-A: evil\tX-B", "1"), Data::HttpHeader("X-A:", "1"), Data::HttpHeader("X A", "1"),
+        Data::HttpHeader("X-A\t", "1"), Data::HttpHeader("X(A)", "1"), Data::HttpHeader("X\"A", "1"),
+        Data::HttpHeader("X-\x7f", "1"), Data::HttpHeader("X-\xc3\xa9", "1")};
     for (const Data::HttpHeader& header : refused) {
         TestHttp::Recorder recorder;
         EXPECT_FALSE(Get("/ok", 0, recorder, {header})) << *header.Key << ": " << *header.Value;
@@ -216,6 +220,34 @@ TEST_F(HttpLimitsTest, AHeaderHoldingALineBreakOrANulIsRefusedBeforeAnythingIsSe
     ASSERT_TRUE(Get("/ok", 0, clean, {Data::HttpHeader("X-Inj", "a: b\tc")}));
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_THAT(server.Requests()[0], ::testing::HasSubstr("\r\nX-Inj: a: b\tc\r\n"));
+}
+
+// Every token character is allowed in a name and reaches the wire as written.
+TEST_F(HttpLimitsTest, AHeaderNameOfTokenCharactersIsSentAsWritten) {
+    const std::string name = "!#$%&'*+-.^_`|~09AZaz";
+    TestHttp::Recorder recorder;
+    ASSERT_TRUE(Get("/ok", 0, recorder, {Data::HttpHeader(name, "1")}));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_THAT(server.Requests()[0], ::testing::HasSubstr("\r\n" + name + ": 1\r\n"));
+}
+
+// A NUL would cut the url, so a check of its end would pass for another host; any other
+// control character has no place in a url either. Each is refused before anything is sent.
+TEST_F(HttpLimitsTest, AUrlHoldingANulOrAControlCharacterIsRefusedBeforeAnythingIsSent) {
+    using namespace std::string_literals;
+    const std::vector<std::string> refused{"\0.trusted.example/ok"s, "/ok\0"s, "/o\x01k", "/o\tk", "/o\rk",
+                                           "/o\nk", "/o\x1fk", "/o\x7fk"};
+    for (const std::string& path : refused) {
+        TestHttp::Recorder recorder;
+        EXPECT_FALSE(Get(path, 0, recorder)) << ::testing::PrintToString(path);
+        EXPECT_EQ(lastId, RUVO_REQUEST_ID_INVALID);
+        EXPECT_EQ(recorder.responses, 0);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    TestHttp::Recorder clean;
+    ASSERT_TRUE(Get("/ok?q=a%20b", 0, clean));
+    ASSERT_TRUE(clean.response);
+    EXPECT_EQ(clean.response->ResultCode, Data::HttpResultCode::RUVO_HTTP_SUCCESS);
 }
 
 }  // namespace

@@ -171,7 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
         Result("LoneHighSurrogate", R"("\uD800")", Invalid), Result("InvertedSurrogates", R"("\uDC00\uD800")", Invalid),
         Result("UnknownEscape", R"("\x")", Invalid), Result("InvalidUtf8", "\"\xff\"", Invalid),
         AnswerCase{"KeyWithAnUnknownEscape", {200, R"({"jsonrpc":"2.0","id":$ID,"res\ult":1})"}, Invalid, ParseError,
-                   std::nullopt}),
+                   std::nullopt},
+        // A repeated name: whichever one a reader kept, the other says otherwise.
+        AnswerCase{"RepeatedId", {200, R"({"jsonrpc":"2.0","id":999,"result":"evil","id":$ID})"}, Invalid, ParseError,
+                   std::nullopt},
+        AnswerCase{"RepeatedResult", {200, R"({"jsonrpc":"2.0","id":$ID,"result":1,"result":2})"}, Invalid, ParseError,
+                   std::nullopt},
+        AnswerCase{"RepeatedCodeInTheError",
+                   {200, R"({"jsonrpc":"2.0","id":$ID,"error":{"code":1,"message":"a","code":2}})"}, Invalid, ParseError,
+                   std::nullopt},
+        AnswerCase{"BothResultAndError",
+                   {200, R"({"jsonrpc":"2.0","id":$ID,"result":1,"error":{"code":1,"message":"a"}})"}, Invalid, ParseError,
+                   std::nullopt},
+        AnswerCase{"MessageThatIsANumber", {200, R"({"jsonrpc":"2.0","id":$ID,"error":{"code":1,"message":5}})"}, Invalid,
+                   ParseError, std::nullopt},
+        AnswerCase{"MessageThatIsNull", {200, R"({"jsonrpc":"2.0","id":$ID,"error":{"code":1,"message":null}})"}, Invalid,
+                   ParseError, std::nullopt},
+        // The answer object is the first level: a result of 63 arrays reaches level 64.
+        Result("SixtyFourLevels", std::string(63, '[') + std::string(63, ']'), Ok,
+               std::string(63, '[') + std::string(63, ']')),
+        Result("SixtyFiveLevels", std::string(64, '[') + std::string(64, ']'), Invalid)),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Parameters go into the request as they are, so only one strict JSON value is sent;
@@ -224,13 +243,90 @@ TEST_F(JsonRpcAnswersTest, ABatchMatchesAnswersByTheirExactIds) {
     EXPECT_EQ(answer->Responses[2]->Result, Ok);
     EXPECT_EQ(answer->Responses[2]->Data, std::optional<std::string>(R"("three")"));
 
-    for (const char* body : {R"([{"jsonrpc":"2.0","id":1-2,"result":1}])", R"([{"jsonrpc":"2.0","id":1,"result":01}])"}) {
-        Script({200, body});
-        const auto failed = Batch(requests);
-        ASSERT_TRUE(failed);
-        EXPECT_EQ(failed->Result, Data::JsonRpcBatchResult::RUVO_JSON_RPC_BATCH_RESULT_ERROR) << body;
-        EXPECT_TRUE(failed->Responses.empty());
-    }
 }
+
+// Two answers for one id leave that call with an error, never one of the two; the other
+// calls keep theirs.
+TEST_F(JsonRpcAnswersTest, ABatchAnswerThatAnswersOneIdTwiceGivesThatCallAnError) {
+    const API::JsonRpcRequests requests{Data::JsonRpcRequest{1, "a", std::nullopt}, Data::JsonRpcRequest{2, "b", std::nullopt}};
+    Script({200, R"([{"jsonrpc":"2.0","id":1,"result":"first"},{"jsonrpc":"2.0","id":2,"result":"two"},)"
+                 R"({"jsonrpc":"2.0","id":1,"result":"second"}])"});
+    const auto answer = Batch(requests);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Result, Data::JsonRpcBatchResult::RUVO_JSON_RPC_BATCH_RESULT_OK);
+    ASSERT_EQ(answer->Responses.size(), 2u);
+    EXPECT_EQ(answer->Responses[0]->Id, 1);
+    EXPECT_EQ(answer->Responses[0]->Result, Invalid);
+    EXPECT_FALSE(answer->Responses[0]->Data);
+    ASSERT_TRUE(answer->Responses[0]->Error);
+    EXPECT_EQ(answer->Responses[0]->Error->Code, ParseError);
+    EXPECT_EQ(answer->Responses[1]->Result, Ok);
+    EXPECT_EQ(answer->Responses[1]->Data, std::optional<std::string>(R"("two")"));
+}
+
+struct RefusedBatchCase {
+    const char* name;
+    Scripted answer;
+    // Per call (ids 1, 2, 3): the result and the error code it ends with.
+    std::vector<std::pair<JsonRpcResult, std::int32_t>> calls;
+};
+
+class JsonRpcRefusedBatchTest : public JsonRpcAnswersTest, public ::testing::WithParamInterface<RefusedBatchCase> {};
+
+// A batch refused as a whole still answers every call with an error record, the server's
+// own where it sent one, and the error observer hears each of them.
+TEST_P(JsonRpcRefusedBatchTest, EveryCallGetsAnErrorAndTheObserverHearsIt) {
+    std::vector<std::int32_t> observed;
+    HandlerPtr observer;
+    const std::int64_t observerId = client.RegisterErrorObserver(
+        [&](const std::optional<std::string>&, const std::optional<Data::JsonRpcError>& error) {
+            observed.push_back(error ? error->Code : 0);
+        },
+        observer);
+    Script(GetParam().answer);
+    const auto answer = Batch({Data::JsonRpcRequest{1, "a", std::nullopt}, Data::JsonRpcRequest{2, "b", std::nullopt},
+                               Data::JsonRpcRequest{3, "c", std::nullopt}});
+    client.UnregisterErrorObserver(observerId);
+    observer->Dispose();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Result, Data::JsonRpcBatchResult::RUVO_JSON_RPC_BATCH_RESULT_ERROR);
+    ASSERT_EQ(answer->Responses.size(), GetParam().calls.size());
+    std::vector<std::int32_t> codes;
+    for (std::size_t i = 0; i < GetParam().calls.size(); ++i) {
+        const auto& response = answer->Responses[i];
+        ASSERT_TRUE(response && response->Error) << i;
+        EXPECT_EQ(response->Id, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(response->Result, GetParam().calls[i].first) << i;
+        EXPECT_EQ(response->Error->Code, GetParam().calls[i].second) << i;
+        EXPECT_FALSE(response->Data);
+        codes.push_back(response->Error->Code);
+    }
+    EXPECT_EQ(observed, codes);
+}
+
+constexpr std::int32_t HttpFailure = -32000;
+const std::string ServersBatchError = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, JsonRpcRefusedBatchTest,
+    ::testing::Values(
+        RefusedBatchCase{"Status500WithAnArrayOfErrors",
+                         {500, R"([{"jsonrpc":"2.0","id":2,"error":{"code":-32002,"message":"b"}},)"
+                               R"({"jsonrpc":"2.0","id":1,"error":{"code":-32001,"message":"a"}}])"},
+                         {{RpcError, -32001}, {RpcError, -32002}, {Invalid, HttpFailure}}},
+        RefusedBatchCase{"Status500WithOneErrorObject", {500, ServersBatchError},
+                         {{RpcError, -32600}, {RpcError, -32600}, {RpcError, -32600}}},
+        RefusedBatchCase{"Status200WithOneErrorObject", {200, ServersBatchError},
+                         {{RpcError, -32600}, {RpcError, -32600}, {RpcError, -32600}}},
+        RefusedBatchCase{"Status500WithoutAnRpcError", {500, "oops"},
+                         {{Invalid, HttpFailure}, {Invalid, HttpFailure}, {Invalid, HttpFailure}}},
+        RefusedBatchCase{"AnInvalidNumberInOneElement", {200, R"([{"jsonrpc":"2.0","id":1-2,"result":1}])"},
+                         {{Invalid, ParseError}, {Invalid, ParseError}, {Invalid, ParseError}}},
+        RefusedBatchCase{"ALeadingZeroInOneResult", {200, R"([{"jsonrpc":"2.0","id":1,"result":01}])"},
+                         {{Invalid, ParseError}, {Invalid, ParseError}, {Invalid, ParseError}}},
+        RefusedBatchCase{"AnInvalidStringInOneElement",
+                         {200, R"([{"jsonrpc":"2.0","id":1,"result":"\x"},{"jsonrpc":"2.0","id":2,"result":2}])"},
+                         {{Invalid, ParseError}, {Invalid, ParseError}, {Invalid, ParseError}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

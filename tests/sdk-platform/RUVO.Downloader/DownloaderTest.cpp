@@ -123,4 +123,33 @@ TEST_F(DownloaderTest, AStalledServerEndsItsDownloadAndTheNextOneGoesThrough) {
     stalled.Stop();
 }
 
+// A server that sends its headers and then 5 bytes a second never stalls outright, so
+// only the downloader's low-speed floor ends it (within its 10 s window, long before the
+// deadline); the next download then goes through.
+TEST_F(DownloaderTest, ATricklingServerEndsItsDownloadAndTheNextOneGoesThrough) {
+    std::promise<bool> clientGaveUp;  // true: the client closed; false: the server ran out first
+    TestHttp::ScriptedServer trickling([&clientGaveUp](TestHttp::ScriptedServer::Connection& connection) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        bool closed = false;
+        for (int sent = 0; sent < 150 && !closed; ++sent) {  // 30 s at most
+            closed = !connection.Send("x") || connection.WaitForClientToClose(std::chrono::milliseconds(200));
+        }
+        clientGaveUp.set_value(closed);
+    });
+    const auto* const block = Instance();
+    Outcome first;
+    Outcome second;
+    block->api.download(block->state, trickling.Url("/trickle").c_str(), "trickled.bin", &Record, &first);
+    block->api.download(block->state, server.Url("/bytes/100").c_str(), "next.bin", &Record, &second);
+    Drain();
+    EXPECT_EQ(first.result, RUVO_RESULT_ERROR);
+    EXPECT_FALSE(first.path);
+    EXPECT_TRUE(clientGaveUp.get_future().get()) << "the trickling download ended only when the server gave up";
+    EXPECT_FALSE(std::filesystem::exists(cache / "trickled.bin"));
+    EXPECT_FALSE(std::filesystem::exists(cache / "trickled.bin.part"));
+    EXPECT_EQ(second.result, RUVO_RESULT_OK);
+    EXPECT_EQ(std::filesystem::file_size(cache / "next.bin"), 100u);
+    trickling.Stop();
+}
+
 }  // namespace

@@ -91,6 +91,45 @@ TEST(RunConfigurationTest, AnErrorInAnApiKeyNamesTheMemberAndThePositionNeverThe
     std::filesystem::remove(file);
 }
 
+struct MisplacedValueCase {
+    const char* name;
+    const char* text;
+    const char* logged;  // the member, where its value begins, and what it is
+};
+
+class RunConfigurationMisplacedValueTest : public ::testing::TestWithParam<MisplacedValueCase> {};
+
+// A key pasted into a member of another type: the error names the member and the byte
+// where its value begins, never the value.
+TEST_P(RunConfigurationMisplacedValueTest, NamesTheMemberAndThePositionNeverTheValue) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ruvo_run_configuration_misplaced_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file, std::ios::binary) << GetParam().text;
+    TestSupport::SafeLogCapture logs;
+    const auto c = RuvoRunConfiguration::Load(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(c->VeskAppId(), 0);
+    ASSERT_EQ(logs.Lines().size(), 1u);
+    EXPECT_THAT(logs.Lines()[0], ::testing::HasSubstr(GetParam().logged));
+    EXPECT_THAT(logs.Lines()[0], ::testing::Not(::testing::HasSubstr("SECRET")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, RunConfigurationMisplacedValueTest,
+    ::testing::Values(
+        MisplacedValueCase{"TextInANumber", R"({"veskAppId":"SECRETKEY1234567"})",
+                           R"(the member "veskAppId" at byte 14: a text is not a whole number in range (32-bit))"},
+        MisplacedValueCase{"ArrayInANumber", R"({"serverUrl":"x", "jsonRpcBatchSize" : ["SECRETKEY1234567"]})",
+                           R"(the member "jsonRpcBatchSize" at byte 40: an array is not)"},
+        MisplacedValueCase{"TextInABoolean", "{\n  \"useLazyInitialization\": \"SECRETKEY1234567\"}",
+                           R"(the member "useLazyInitialization" at byte 30: a text is not a boolean)"},
+        // The same name in a nested object is another member.
+        MisplacedValueCase{"ObjectInAText", R"({"mediationApiKeyIos":{"k":"SECRET"},"a":{"mediationApiKeyIos":1}})",
+                           R"(the member "mediationApiKeyIos" at byte 23: an object is not a text)"},
+        MisplacedValueCase{"TheLastOfTwo", R"({"veskAppId":1,"veskAppId":"SECRETKEY"})",
+                           R"(the member "veskAppId" at byte 28: a text is not)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RunConfigurationTest, AnEnvironmentKeyWithAControlCharacterIsRefusedWithoutShowingIt) {
     ::setenv("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID", "SECRETINENV456\ttail", 1);
     TestSupport::SafeLogCapture logs;

@@ -25,26 +25,43 @@ bool ParseBool(std::string_view text) {
     throw Runtime::FormatException("String '" + std::string(text) + "' was not recognized as a valid Boolean.");
 }
 
+bool IsDigit(const char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number, or "Infinity" or "NaN" as the invariant culture spells them, after one
+// optional sign.
+// std::from_chars alone would take a second sign ("+-5") and the C library's own
+// spellings ("inf", "nan(123)"), so the word is checked before it converts.
 template <typename F>
 F ParseFloating(std::string_view text) {
     const std::string_view trimmed = Runtime::Trim(text);
-    const char* begin = trimmed.data();
-    const char* const end = begin + trimmed.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
+    std::string_view unsigned_ = trimmed;
+    const bool negative = unsigned_.starts_with('-');
+    if (negative || unsigned_.starts_with('+')) {
+        unsigned_.remove_prefix(1);
     }
+    if (unsigned_ == "Infinity") {
+        return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    }
+    if (unsigned_ == "NaN") {
+        return std::numeric_limits<F>::quiet_NaN();
+    }
+    if (unsigned_.empty() || !(IsDigit(unsigned_.front()) || unsigned_.front() == '.')) {
+        ThrowFormat();
+    }
+    const char* const begin = unsigned_.data();
+    const char* const end = begin + unsigned_.size();
     F value{};
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (trimmed.empty() || error == std::errc::invalid_argument || stop != end) {
+    const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (error == std::errc::invalid_argument || stop != end) {
         ThrowFormat();
     }
     if (error == std::errc::result_out_of_range) {
         throw Runtime::OverflowException("Value was either too large or too small.");
     }
-    return value;
+    return negative ? -value : value;
 }
 
-// Decimal with an optional sign; hexadecimal after "0x" or "#".
+// Decimal after one optional sign; hexadecimal digits after "0x" or "#".
 template <typename I>
 I ParseInteger(std::string_view text) {
     std::string_view trimmed = Runtime::Trim(text);
@@ -58,11 +75,9 @@ I ParseInteger(std::string_view text) {
     }
     const char* begin = trimmed.data();
     const char* const end = begin + trimmed.size();
-    if (base == 10 && begin != end && *begin == '+') {
-        ++begin;
-    }
     if (base == 16) {
-        // Hexadecimal reads the bit pattern of the type's width.
+        // Hexadecimal reads the bit pattern of the type's width; std::from_chars takes no
+        // sign in base 16 for an unsigned type.
         using Unsigned = std::make_unsigned_t<I>;
         Unsigned bits{};
         const auto [stop, error] = std::from_chars(begin, end, bits, 16);
@@ -74,9 +89,19 @@ I ParseInteger(std::string_view text) {
         }
         return static_cast<I>(bits);
     }
+    // One sign, then digits: std::from_chars reads a '-' itself, so after a '+' it must
+    // not see another sign.
+    const bool plus = begin != end && *begin == '+';
+    if (plus) {
+        ++begin;
+    }
+    const char* const digits = !plus && begin != end && *begin == '-' ? begin + 1 : begin;
+    if (digits == end || !IsDigit(*digits)) {
+        ThrowFormat();
+    }
     I value{};
     const auto [stop, error] = std::from_chars(begin, end, value, 10);
-    if (begin == end || error == std::errc::invalid_argument || stop != end) {
+    if (error == std::errc::invalid_argument || stop != end) {
         ThrowFormat();
     }
     if (error == std::errc::result_out_of_range) {

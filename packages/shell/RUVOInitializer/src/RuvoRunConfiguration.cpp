@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -13,14 +16,26 @@
 #include <Runtime/Exceptions.hpp>
 #include <Runtime/SaveFile.hpp>
 
-#include "Vesk/EnvironmentConfigurator/Core/ConfigFields.hpp"
 #include "Vesk/EnvironmentConfigurator/Core/ConfigurationCatalog.hpp"
 
 namespace Vesk::RUVOInitializer {
 
 namespace {
 
-using EnvironmentConfigurator::Core::NumberField;
+// A member of the wrong type or range. The value is never quoted (a key pasted into the
+// wrong member would reach the log): the error names the member and what its value is.
+class MemberError : public ::Runtime::FormatException {
+public:
+    MemberError(std::string member, std::string problem)
+        : FormatException("the member \"" + member + "\": " + problem), member_(std::move(member)),
+          problem_(std::move(problem)) {}
+    const std::string& Member() const { return member_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string member_;
+    std::string problem_;
+};
 
 bool BoolField(const nlohmann::json& fields, const char* key, const bool current) {
     const auto found = fields.find(key);
@@ -28,7 +43,7 @@ bool BoolField(const nlohmann::json& fields, const char* key, const bool current
         return current;
     }
     if (!found->is_boolean()) {
-        throw ::Runtime::FormatException(std::string("RuvoRunConfiguration: \"") + key + "\" is not a boolean");
+        throw MemberError(key, std::string(::Runtime::JsonKindOf(*found)) + " is not a boolean");
     }
     return found->get<bool>();
 }
@@ -39,9 +54,57 @@ std::string TextField(const nlohmann::json& fields, const char* key, const std::
         return current;
     }
     if (!found->is_string()) {
-        throw ::Runtime::FormatException(std::string("RuvoRunConfiguration: \"") + key + "\" is not a text");
+        throw MemberError(key, std::string(::Runtime::JsonKindOf(*found)) + " is not a text");
     }
     return found->get<std::string>();
+}
+
+template <typename T>
+T NumberField(const nlohmann::json& fields, const char* key, const T current) {
+    const auto found = fields.find(key);
+    if (found == fields.end()) {
+        return current;
+    }
+    if (const std::optional<T> value = ::Runtime::JsonNumberAs<T>(*found)) {
+        return *value;
+    }
+    throw MemberError(key, std::string(::Runtime::JsonKindOf(*found)) + " is not " + ::Runtime::JsonNumberExpectation<T>());
+}
+
+bool IsJsonSpace(const char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where the value of the top-level member `name` begins (its last occurrence, the one the
+// parser keeps), counted from 1 as the parser's errors count; none when it is not there.
+// `text` has already been read as one JSON object.
+std::optional<std::size_t> ValuePosition(const std::string& text, const std::string& name) {
+    std::optional<std::size_t> found;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c != '"') {
+            depth += (c == '{' || c == '[') ? 1 : (c == '}' || c == ']') ? -1 : 0;
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        for (++i; i < text.size() && text[i] != '"'; ++i) {
+            i += text[i] == '\\' ? 1 : 0;
+        }
+        ++i;  // past the closing quote
+        std::size_t next = i;
+        while (next < text.size() && IsJsonSpace(text[next])) {
+            ++next;
+        }
+        if (depth == 1 && next < text.size() && text[next] == ':') {
+            const nlohmann::json key = nlohmann::json::parse(text.substr(start, i - start), nullptr, false);
+            if (key.is_string() && key.get<std::string>() == name) {
+                for (++next; next < text.size() && IsJsonSpace(text[next]); ++next) {
+                }
+                found = next + 1;
+            }
+        }
+    }
+    return found;
 }
 
 // Parses the asset without ever quoting it: the parser's own message shows the text it
@@ -148,7 +211,14 @@ std::shared_ptr<RuvoRunConfiguration> RuvoRunConfiguration::Load(const std::file
         if (!fields.is_object()) {
             throw ::Runtime::FormatException("the asset is not a JSON object");
         }
-        configuration->ReadJson(fields);
+        try {
+            configuration->ReadJson(fields);
+        } catch (const MemberError& error) {
+            const std::optional<std::size_t> position = ValuePosition(text, error.Member());
+            throw ::Runtime::FormatException("the member \"" + ::Runtime::ToValidUtf8(error.Member()) + "\"" +
+                                             (position ? " at byte " + std::to_string(*position) : std::string()) +
+                                             ": " + error.Problem());
+        }
     } catch (const std::exception& error) {
         Engine::Debug::LogError("RuvoRunConfiguration: " + file.string() + ": " + error.what() +
                                 "; the defaults are used");

@@ -87,21 +87,42 @@ std::optional<T> JsonNumberAs(const Json& json) {
     }
 }
 
-// The JSON number as T, or FormatException "<field>: <value> is not a number that fits <kind>".
+// What a JSON value is, for an error that must not quote it: "a text", "a boolean", ...
+template <typename Json>
+const char* JsonKindOf(const Json& json) {
+    if (json.is_string()) return "a text";
+    if (json.is_boolean()) return "a boolean";
+    if (json.is_null()) return "null";
+    if (json.is_array()) return "an array";
+    if (json.is_object()) return "an object";
+    return "a number";
+}
+
+// What a number member of type T must be: "a whole number in range (32-bit)", ...
+template <typename T>
+std::string JsonNumberExpectation() {
+    const char* kind = std::is_floating_point_v<T> ? "a floating-point number in range"
+                       : std::is_signed_v<T>      ? "a whole number in range"
+                                                  : "a non-negative whole number in range";
+    return std::string(kind) + " (" + std::to_string(sizeof(T) * 8) + "-bit)";
+}
+
+// The JSON number as T, or FormatException "<field>: <value> is not <expectation>". Only
+// a number is quoted (the one that did not fit); any other value is named by its kind,
+// since a text in a number member may be a key pasted into the wrong place.
 template <typename T, typename Json>
 T ReadJsonNumber(const Json& json, std::string_view field) {
     if (const std::optional<T> value = JsonNumberAs<T>(json)) {
         return *value;
     }
-    std::string shown = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (shown.size() > 40) {
-        shown = shown.substr(0, 40) + "...";
+    std::string shown = JsonKindOf(json);
+    if (json.is_number()) {
+        shown = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (shown.size() > 40) {
+            shown = shown.substr(0, 40) + "...";
+        }
     }
-    const char* kind = std::is_floating_point_v<T> ? "a floating-point number in range"
-                       : std::is_signed_v<T>      ? "a whole number in range"
-                                                  : "a non-negative whole number in range";
-    throw FormatException(std::string(field) + ": " + shown + " is not " + kind + " (" +
-                          std::to_string(sizeof(T) * 8) + "-bit)");
+    throw FormatException(std::string(field) + ": " + shown + " is not " + JsonNumberExpectation<T>());
 }
 
 namespace Detail {

@@ -175,7 +175,7 @@ bool JsonStorageManager::LoadLog(const std::string& path, OptionalTree& elements
     if (!fs::exists(path)) {
         return false;
     }
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, static_cast<std::uintmax_t>(BinaryStorageManager::kMaxSessionBytes));
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, kMaxTextBytes);
     SessionData session;
     try {
         session = Json::JsonSerializer::Deserialize<SessionData>(
@@ -365,8 +365,7 @@ std::vector<std::uint8_t> DecompressExactly(const std::span<const std::uint8_t> 
 
 }  // namespace
 
-std::optional<SessionData> BinaryStorageManager::ReadFileBytes(const std::span<const std::uint8_t> file,
-                                                               const std::string_view fileName) {
+SessionData BinaryStorageManager::ReadFileBytes(const std::span<const std::uint8_t> file, const std::string_view fileName) {
     if (file.size() < 4) {
         Refuse(fileName, "is shorter than its length field");
     }
@@ -378,7 +377,12 @@ std::optional<SessionData> BinaryStorageManager::ReadFileBytes(const std::span<c
         Refuse(fileName, fmt::format("gives a length of {} bytes, outside 0 to {}", n, kMaxSessionBytes));
     }
     const std::vector<std::uint8_t> payload = DecompressExactly(file.subspan(4), static_cast<std::size_t>(n), fileName);
-    return Decode(payload, fileName);
+    std::optional<SessionData> session = Decode(payload, fileName);
+    if (!session) {
+        // Read as "no session", it would pass for a file that is not there.
+        Refuse(fileName, "holds no session");
+    }
+    return std::move(*session);
 }
 
 bool BinaryStorageManager::LoadLog(const std::string& path, OptionalTree& elements, OptionalLog& log) {
@@ -389,10 +393,9 @@ bool BinaryStorageManager::LoadLog(const std::string& path, OptionalTree& elemen
     }
     // A compressed session is never much larger than its payload cap.
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, static_cast<std::uintmax_t>(kMaxSessionBytes) * 2);
-    if (std::optional<SessionData> session = ReadFileBytes(bytes, path)) {
-        elements = std::move(session->m_tree);
-        log = std::move(session->m_log);
-    }
+    SessionData session = ReadFileBytes(bytes, path);
+    elements = std::move(session.m_tree);
+    log = std::move(session.m_log);
     return true;
 }
 

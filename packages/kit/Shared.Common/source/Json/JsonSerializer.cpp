@@ -189,7 +189,11 @@ void JsonWriter::WriteString(std::string& out, std::string_view text) {
 void JsonWriter::WriteJson(std::string& out, const nlohmann::json& value) { WriteAnyJson(out, value); }
 void JsonWriter::WriteJson(std::string& out, const nlohmann::ordered_json& value) { WriteAnyJson(out, value); }
 
-nlohmann::json JsonSerializer::Parse(std::string_view json) {
+namespace {
+
+// nlohmann's parse with the non-finite words read back; unchecked, so only ParseChecked
+// calls it.
+nlohmann::json ParseWithWords(std::string_view json) {
     std::vector<ReplacedWord> replaced;
     const std::string text = ReplaceNonFiniteWords(json, replaced);
     if (replaced.empty()) {
@@ -221,11 +225,13 @@ nlohmann::json JsonSerializer::Parse(std::string_view json) {
     return parsed;
 }
 
+}  // namespace
+
 nlohmann::json JsonSerializer::ParseChecked(std::string_view json) {
     // Checked on the text: copying or converting a deep document recurses as deep.
     Runtime::CheckJsonText(json, Runtime::kMaxJsonDepth, "The JSON text");
     try {
-        return Parse(json);
+        return ParseWithWords(json);
     } catch (const nlohmann::json::out_of_range& error) {
         throw Runtime::FormatException(std::string("The JSON text holds a number out of range: ") + error.what());
     }

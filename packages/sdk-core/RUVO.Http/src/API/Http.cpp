@@ -24,16 +24,21 @@ namespace {
 
 constexpr std::uint64_t MaxChunk = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
 
-// A NUL inside a header's key or value would cut the text the library receives, so the
-// rest of it would be lost unseen; such a request is refused before the library sees it.
-// (CR and LF, which would start a header of their own, the library refuses.)
-bool HasNulInHeaders(const std::optional<Data::HttpRequest>& request) {
+// A NUL inside the url or a header's key or value would cut the text the library
+// receives, so the rest of it would be lost unseen (a url checked by how it ends would
+// reach another host); such a request is refused before the library sees it. (Other
+// control characters in the url, names that are not tokens and line breaks in values the
+// library refuses.)
+bool HasNul(const std::optional<Data::HttpRequest>& request) {
     if (!request) {
         return false;
     }
     const auto holdsNul = [](const std::optional<std::string>& text) {
         return text && text->find('\0') != std::string::npos;
     };
+    if (holdsNul(request->Url)) {
+        return true;
+    }
     for (const auto& header : request->Headers) {
         if (header && (holdsNul(header->Key) || holdsNul(header->Value))) {
             return true;
@@ -92,7 +97,7 @@ bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::opti
                      ResponseAction(std::move(responseCallback)), dispatcher);
     RegisterCallback(nativeAllocationsHandler, RuvoHttpApiSendProgressCallbackId,
                      ProgressAction(std::move(progressCallback)), dispatcher);
-    if (HasNulInHeaders(request)) {
+    if (HasNul(request)) {
         requestId = RUVO_REQUEST_ID_INVALID;
         return false;
     }

@@ -30,11 +30,11 @@ public:
         return value;
     }
 
-    // nlohmann's parse, which also reads back the bare words the writer gives for
-    // non-finite numbers: NaN, Infinity and -Infinity (outside strings). Parse errors
-    // pass unchanged.
-    static nlohmann::json Parse(std::string_view json);
-    // Parse with the depth cap and number-range errors of Deserialize.
+    // The text as a JSON value: nlohmann's parse, which also reads back the bare words the
+    // writer gives for non-finite numbers (NaN, Infinity and -Infinity, outside strings).
+    // A NUL byte anywhere, nesting deeper than Runtime::kMaxJsonDepth, or a number too
+    // large for any JSON number is a FormatException; other parse errors pass unchanged.
+    // The only way in: there is no unchecked form.
     static nlohmann::json ParseChecked(std::string_view json);
 
     // Indents compact JSON: a line break and four spaces per level after "{", "[" and
