@@ -12,7 +12,7 @@ using Vesk::RUVO::ModuleApiBase::RuvoModule;
 class CountingModule final : public RuvoModule {
 public:
     explicit CountingModule(const std::intptr_t instance) { SetNativeInstancePtr(instance); }
-    void Touch() const { ThrowIfDisposed("Counting"); }
+    void Touch() const { const CallScope call = EnterCall("Counting"); }
     int frees = 0;
     bool availableDuringFree = true;
 
