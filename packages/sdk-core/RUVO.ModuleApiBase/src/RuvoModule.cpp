@@ -1,7 +1,6 @@
 #include "Vesk/RUVO/ModuleApiBase/RuvoModule.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,23 +28,18 @@ void RuvoModule::Dispose(const bool /*disposing*/) {
     if (disposed_.exchange(true)) {
         return;
     }
-    if (callsInFlight_ > 0 && InsideCallOnThisThread()) {
-        freeDeferred_ = true;  // this thread's own call is still on the stack
-        return;
-    }
-    callsIdle_.wait(lock, [this] { return callsInFlight_ == 0; });
+    // This thread's own calls are on its stack and cannot end while it waits; the library
+    // defers a free made from inside one of its calls to that call's end.
+    const int ownCalls = CallsOnThisThread();
+    callsIdle_.wait(lock, [this, ownCalls] { return callsInFlight_ == ownCalls; });
     lock.unlock();
-    Release();
-}
-
-void RuvoModule::Release() {
     ReleaseUnmanagedResources();
     nativeInstancePtr_ = 0;
     library_.reset();
 }
 
-bool RuvoModule::InsideCallOnThisThread() const {
-    return std::find(enteredModules.begin(), enteredModules.end(), this) != enteredModules.end();
+int RuvoModule::CallsOnThisThread() const {
+    return static_cast<int>(std::count(enteredModules.begin(), enteredModules.end(), this));
 }
 
 RuvoModule::CallScope::CallScope(const RuvoModule& module, const std::string_view moduleName) : module_(module) {
@@ -62,19 +56,10 @@ RuvoModule::CallScope::CallScope(const RuvoModule& module, const std::string_vie
 
 RuvoModule::CallScope::~CallScope() {
     enteredModules.erase(std::find(enteredModules.rbegin(), enteredModules.rend(), &module_).base() - 1);
-    bool freeNow = false;
-    {
-        const std::lock_guard lock(module_.callsMutex_);
-        --module_.callsInFlight_;
-        if (module_.callsInFlight_ == 0) {
-            freeNow = std::exchange(module_.freeDeferred_, false);
-            // Under the lock: the disposing thread may free the module as soon as it wakes.
-            module_.callsIdle_.notify_all();
-        }
-    }
-    if (freeNow) {
-        const_cast<RuvoModule&>(module_).Release();
-    }
+    const std::lock_guard lock(module_.callsMutex_);
+    --module_.callsInFlight_;
+    // Under the lock: the disposing thread may free the module as soon as it wakes.
+    module_.callsIdle_.notify_all();
 }
 
 void ThrowUnableToInstantiate(const std::string_view className) {

@@ -12,10 +12,12 @@
 // other threads before it frees, and a call that starts once Dispose has begun throws
 // ObjectDisposedException instead of reaching freed native memory. Entering never waits,
 // so a callback that calls the module while Dispose waits gets that exception, not a
-// deadlock. Dispose called on a thread that is inside one of the module's own calls (a
-// callback run by that call) does not wait for itself: it marks the module disposed and
-// returns, and the free runs when the last call in flight ends. The module object must
-// outlive that call.
+// deadlock. Dispose called from inside one of the module's own calls (a callback that call
+// runs on the same thread) does not wait for that call, which cannot end meanwhile: it
+// waits for the other threads' calls and frees, and the library defers a free made from
+// inside its own call to that call's end (the task queue does, for process_tasks and for
+// its background tasks). So the rule: a thread never waits for its own calls, and a call
+// that waits for a callback on another thread must not expect that callback to Dispose.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -68,8 +70,7 @@ protected:
     CallScope EnterCall(const std::string_view moduleName) const { return CallScope(*this, moduleName); }
 
 private:
-    void Release();
-    bool InsideCallOnThisThread() const;
+    int CallsOnThisThread() const;
 
     std::atomic<std::intptr_t> nativeInstancePtr_{0};
     std::atomic<bool> disposed_{false};
@@ -78,7 +79,6 @@ private:
     mutable std::mutex callsMutex_;
     mutable std::condition_variable callsIdle_;
     mutable int callsInFlight_ = 0;
-    mutable bool freeDeferred_ = false;  // Dispose ran inside a call: the last call to end frees
 };
 
 // "Unable to instantiate <ClassName> Module.", thrown when instantiate returns 0.
