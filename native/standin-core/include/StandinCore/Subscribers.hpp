@@ -25,9 +25,13 @@ namespace StandinCore {
 template <typename Subscriber>
 class SubscriberList {
 public:
+    // Adds, or replaces the subscriber under the handle; a call to the one replaced that is
+    // still running keeps its place, so Remove still waits for it.
     void Add(const int64_t handle, const Subscriber& subscriber) {
         const std::lock_guard lock(mutex_);
-        entries_[handle] = Entry{subscriber, {}, false};
+        Entry& entry = entries_[handle];
+        entry.subscriber = subscriber;
+        entry.removed = false;
     }
 
     // Removes the subscriber, after any call to it on another thread has returned; false
