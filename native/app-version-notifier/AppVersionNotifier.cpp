@@ -113,8 +113,9 @@ void Tell(AppVersionNotifierImpl& self, const CachedEvent& event, const bool inl
         self.installs.Notify([&](const InstallListener& listener) {
             if (listener.type == BackgroundHandler && !inlineOnly) {
                 self.worker.Post([&self, id = listener.id, version = event.after] {
-                    self.installs.NotifyOne(
-                        id, [&](const InstallListener& later) { later.callback(version.c_str(), later.userData); });
+                    self.installs.NotifyOne(id, [&](const InstallListener& later) {
+                        later.callback(version.c_str(), later.userData);
+                    });
                 });
             } else {
                 listener.callback(event.after.c_str(), listener.userData);
@@ -218,7 +219,8 @@ RUVO_STANDIN_EXPORT void ruvo_app_version_notifier_standin_fire_update(AppVersio
     AppVersionNotifierImpl& self = Self(instance->state);
     if (before == nullptr) {
         // A null text is passed on as null, which the cached form cannot carry.
-        self.updates.Notify([&](const UpdateListener& listener) { listener.callback(nullptr, after, listener.userData); });
+        self.updates.Notify(
+            [&](const UpdateListener& listener) { listener.callback(nullptr, after, listener.userData); });
         return;
     }
     Tell(self, CachedEvent{false, before, after != nullptr ? after : ""}, true);

@@ -653,7 +653,8 @@ void AddNotificationObservers(const ItemDelivererState state, const Marshaling_C
 // The receiver and the configuration provider are one each: a later registration replaces
 // it, once a call to the one it replaces has returned (a null callback only removes it).
 template <typename Callback>
-void Replace(StandinCore::SubscriberList<Listener<Callback>>& list, const Callback callback, void* const userData) {
+void Replace(StandinCore::SubscriberList<Listener<Callback>>& list, const Callback callback,
+             void* const userData) {
     list.Remove(0);
     if (callback != nullptr) {
         list.Add(0, Listener<Callback>{callback, userData});

@@ -34,7 +34,9 @@ struct ShapeCase {
     std::function<void(RuvoModule&, int thread)> call;  // one operation
 };
 
-std::ostream& operator<<(std::ostream& out, const ShapeCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ShapeCase& c) {
+    return out << c.name;
+}
 
 class DisposeRaceTest : public ::testing::TestWithParam<ShapeCase> {
 protected:
@@ -93,8 +95,7 @@ void SubscribeSetAndUnsubscribe(SessionKeyProvider& keys, const int thread) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DisposeRaceTest,
     ::testing::Values(
-        ShapeCase{"PlainBaseLogger",
-                  [] { return std::make_unique<Logger>(LoggerLevel::RUVO_LOGGER_INFO); },
+        ShapeCase{"PlainBaseLogger", [] { return std::make_unique<Logger>(LoggerLevel::RUVO_LOGGER_INFO); },
                   [](RuvoModule& module, int) {
                       static_cast<Logger&>(module).Log(std::nullopt, 1, LoggerLevel::RUVO_LOGGER_DEBUG,
                                                        std::string("race"), std::string("line"));

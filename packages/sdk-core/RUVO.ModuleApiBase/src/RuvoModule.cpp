@@ -42,7 +42,8 @@ int RuvoModule::CallsOnThisThread() const {
     return static_cast<int>(std::count(enteredModules.begin(), enteredModules.end(), this));
 }
 
-RuvoModule::CallScope::CallScope(const RuvoModule& module, const std::string_view moduleName) : module_(module) {
+RuvoModule::CallScope::CallScope(const RuvoModule& module, const std::string_view moduleName)
+    : module_(module) {
     {
         const std::lock_guard lock(module.callsMutex_);
         if (module.disposed_.load() || module.nativeInstancePtr_.load() == 0) {

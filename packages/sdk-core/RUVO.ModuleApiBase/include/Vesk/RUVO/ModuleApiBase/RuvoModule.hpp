@@ -16,8 +16,10 @@
 // runs on the same thread) does not wait for that call, which cannot end meanwhile: it
 // waits for the other threads' calls and frees, and the library defers a free made from
 // inside its own call to that call's end (the task queue does, for process_tasks and for
-// its background tasks). So the rule: a thread never waits for its own calls, and a call
-// that waits for a callback on another thread must not expect that callback to Dispose.
+// its background tasks). So the rule: a thread never waits for its own calls. Dispose from
+// a callback on a library thread does wait for the calls elsewhere, so it must not come
+// from a callback that one of those calls waits for (an unsubscribe waits for its
+// subscriber's running call).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

@@ -97,7 +97,10 @@ protected:
     class NativeCall {
     public:
         explicit NativeCall(const NativeModule& module)
-            : scope_(module, Descriptor::ModuleName), block(*module.block_), api(block.api), state(block.state) {}
+            : scope_(module, Descriptor::ModuleName),
+              block(*module.block_),
+              api(block.api),
+              state(block.state) {}
 
     private:
         CallScope scope_;  // first: the module is entered before its block is read
