@@ -44,15 +44,14 @@ int RuvoModule::CallsOnThisThread() const {
 
 RuvoModule::CallScope::CallScope(const RuvoModule& module, const std::string_view moduleName)
     : module_(module) {
-    {
-        const std::lock_guard lock(module.callsMutex_);
-        if (module.disposed_.load() || module.nativeInstancePtr_.load() == 0) {
-            throw Runtime::ObjectDisposedException("Cannot access a disposed object.\nObject name: '" +
-                                                   std::string(moduleName) + "'.");
-        }
-        ++module.callsInFlight_;
+    enteredModules.push_back(&module);  // first: nothing after the count can fail
+    const std::lock_guard lock(module.callsMutex_);
+    if (module.disposed_.load() || module.nativeInstancePtr_.load() == 0) {
+        enteredModules.pop_back();
+        throw Runtime::ObjectDisposedException("Cannot access a disposed object.\nObject name: '" +
+                                               std::string(moduleName) + "'.");
     }
-    enteredModules.push_back(&module);
+    ++module.callsInFlight_;
 }
 
 RuvoModule::CallScope::~CallScope() {
