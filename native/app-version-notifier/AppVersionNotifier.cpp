@@ -4,7 +4,6 @@
 // version to the current one. Cached events reach the subscribers at flush_cached_events:
 // game-handler subscribers on the flushing (main) thread, background ones on the worker.
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
 #include "StandinCore/Dependencies.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_app_version_notifier.h"
 
 namespace {
@@ -23,15 +23,17 @@ using AccountStandin::Json;
 constexpr int32_t BackgroundHandler = 1;
 
 struct InstallListener {
-    Marshaling_C_API_AppVersionNotifierOnInstallCallback callback;
-    int32_t type;
-    void* userData;
+    Marshaling_C_API_AppVersionNotifierOnInstallCallback callback = nullptr;
+    int32_t type = 0;
+    void* userData = nullptr;
+    int64_t id = 0;
 };
 
 struct UpdateListener {
-    Marshaling_C_API_AppVersionNotifierOnUpdateCallback callback;
-    int32_t type;
-    void* userData;
+    Marshaling_C_API_AppVersionNotifierOnUpdateCallback callback = nullptr;
+    int32_t type = 0;
+    void* userData = nullptr;
+    int64_t id = 0;
 };
 
 struct CachedEvent {
@@ -44,8 +46,8 @@ struct AppVersionNotifierImpl {
     StandinCore::Dependencies dependencies;  // as instantiated
     std::string version;
     std::mutex mutex;
-    std::map<int64_t, InstallListener> installs;
-    std::map<int64_t, UpdateListener> updates;
+    StandinCore::SubscriberList<InstallListener> installs;
+    StandinCore::SubscriberList<UpdateListener> updates;
     int64_t nextId = 1;
     std::vector<CachedEvent> cached;
     std::string cachedText;
@@ -74,67 +76,66 @@ void GetVersion(AppVersionNotifierState state, char* const buffer, const uint64_
     }
 }
 
+int64_t NextId(AppVersionNotifierImpl& self) {
+    const std::lock_guard lock(self.mutex);
+    return self.nextId++;
+}
+
 int64_t SubscribeOnNewInstall(AppVersionNotifierState state, Marshaling_C_API_AppVersionNotifierOnInstallCallback callback,
                               const int32_t type, void* const userData) {
     AppVersionNotifierImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    const int64_t id = self.nextId++;
-    self.installs.emplace(id, InstallListener{callback, type, userData});
+    const int64_t id = NextId(self);
+    self.installs.Add(id, InstallListener{callback, type, userData, id});
     return id;
 }
 
+// Returns once no call to the listener is running or can start (except from inside it).
 uint8_t UnsubscribeOnNewInstall(AppVersionNotifierState state, const int64_t id) {
-    AppVersionNotifierImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    return self.installs.erase(id) != 0 ? 1 : 0;
+    return Self(state).installs.Remove(id) ? 1 : 0;
 }
 
 int64_t SubscribeOnAppUpdate(AppVersionNotifierState state, Marshaling_C_API_AppVersionNotifierOnUpdateCallback callback,
                              const int32_t type, void* const userData) {
     AppVersionNotifierImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    const int64_t id = self.nextId++;
-    self.updates.emplace(id, UpdateListener{callback, type, userData});
+    const int64_t id = NextId(self);
+    self.updates.Add(id, UpdateListener{callback, type, userData, id});
     return id;
 }
 
 uint8_t UnsubscribeOnAppUpdate(AppVersionNotifierState state, const int64_t id) {
-    AppVersionNotifierImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    return self.updates.erase(id) != 0 ? 1 : 0;
+    return Self(state).updates.Remove(id) ? 1 : 0;
 }
 
 // Tells every listener of the event's kind; the texts live until each callback returns.
-// `inlineOnly` runs background listeners on the calling thread too (the control API).
+// `inlineOnly` runs background listeners on the calling thread too (the control API). A
+// background listener is looked up again on the worker, so one unsubscribed meanwhile is
+// not called.
 void Tell(AppVersionNotifierImpl& self, const CachedEvent& event, const bool inlineOnly) {
-    std::vector<InstallListener> installs;
-    std::vector<UpdateListener> updates;
-    {
-        const std::lock_guard lock(self.mutex);
-        for (const auto& [id, listener] : self.installs) {
-            installs.push_back(listener);
-        }
-        for (const auto& [id, listener] : self.updates) {
-            updates.push_back(listener);
-        }
-    }
     if (event.install) {
-        for (const InstallListener& listener : installs) {
+        self.installs.Notify([&](const InstallListener& listener) {
             if (listener.type == BackgroundHandler && !inlineOnly) {
-                self.worker.Post([listener, version = event.after] { listener.callback(version.c_str(), listener.userData); });
+                self.worker.Post([&self, id = listener.id, version = event.after] {
+                    self.installs.NotifyOne(id, [&](const InstallListener& later) {
+                        later.callback(version.c_str(), later.userData);
+                    });
+                });
             } else {
                 listener.callback(event.after.c_str(), listener.userData);
             }
-        }
+        });
         return;
     }
-    for (const UpdateListener& listener : updates) {
+    self.updates.Notify([&](const UpdateListener& listener) {
         if (listener.type == BackgroundHandler && !inlineOnly) {
-            self.worker.Post([listener, event] { listener.callback(event.before.c_str(), event.after.c_str(), listener.userData); });
+            self.worker.Post([&self, id = listener.id, event] {
+                self.updates.NotifyOne(id, [&](const UpdateListener& later) {
+                    later.callback(event.before.c_str(), event.after.c_str(), later.userData);
+                });
+            });
         } else {
             listener.callback(event.before.c_str(), event.after.c_str(), listener.userData);
         }
-    }
+    });
 }
 
 void FlushCachedEvents(AppVersionNotifierState state) {
@@ -221,16 +222,8 @@ RUVO_STANDIN_EXPORT void ruvo_app_version_notifier_standin_fire_update(AppVersio
     AppVersionNotifierImpl& self = Self(instance->state);
     if (before == nullptr) {
         // A null text is passed on as null, which the cached form cannot carry.
-        std::vector<UpdateListener> updates;
-        {
-            const std::lock_guard lock(self.mutex);
-            for (const auto& [id, listener] : self.updates) {
-                updates.push_back(listener);
-            }
-        }
-        for (const UpdateListener& listener : updates) {
-            listener.callback(nullptr, after, listener.userData);
-        }
+        self.updates.Notify(
+            [&](const UpdateListener& listener) { listener.callback(nullptr, after, listener.userData); });
         return;
     }
     Tell(self, CachedEvent{false, before, after != nullptr ? after : ""}, true);

@@ -19,6 +19,7 @@
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
 #include "StandinCore/Dependencies.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_identity_email_password.h"
 
 namespace {
@@ -40,10 +41,10 @@ constexpr std::size_t HashBytes = 32;
 enum Kind { Authenticate, Link, CheckPassword, UpdateEmail, UpdatePassword, KindCount };
 
 struct Subscription {
-    Kind kind;
-    void* success;
-    Marshaling_C_API_IdentityFailureCallback failure;
-    void* userData;
+    Kind kind = KindCount;
+    void* success = nullptr;
+    Marshaling_C_API_IdentityFailureCallback failure = nullptr;
+    void* userData = nullptr;
 };
 
 // A password copy that is wiped when it goes.
@@ -133,7 +134,7 @@ struct EmailPasswordImpl {
     IdentityModule* identity = nullptr;
     std::mutex mutex;
     AccountStandin::Store store;
-    std::map<int64_t, Subscription> subscriptions;
+    StandinCore::SubscriberList<Subscription> subscriptions;
     int64_t nextHandle = 1;
     std::string currentEmail;  // the account signed in or linked last
     StandinCore::Worker worker;  // last: joined before the state goes
@@ -141,31 +142,31 @@ struct EmailPasswordImpl {
 
 EmailPasswordImpl& Self(const IEPS& state) { return StandinCore::SelfOf<EmailPasswordImpl>(state); }
 
-std::vector<Subscription> Of(EmailPasswordImpl& self, const Kind kind) {
-    const std::lock_guard lock(self.mutex);
-    std::vector<Subscription> out;
-    for (const auto& entry : self.subscriptions) {
-        if (entry.second.kind == kind) {
-            out.push_back(entry.second);
+// Calls `call` with each subscription of the kind, through the list, so an unsubscribe
+// waits for a call that is running.
+template <typename Call>
+void ForEachOf(EmailPasswordImpl& self, const Kind kind, Call&& call) {
+    self.subscriptions.Notify([&](const Subscription& s) {
+        if (s.kind == kind) {
+            call(s);
         }
-    }
-    return out;
+    });
 }
 
 void Fail(EmailPasswordImpl& self, const Kind kind, const int32_t result) {
-    for (const Subscription& s : Of(self, kind)) {
+    ForEachOf(self, kind, [&](const Subscription& s) {
         if (s.failure != nullptr) {
             s.failure(result, s.userData);
         }
-    }
+    });
 }
 
 void Succeed(EmailPasswordImpl& self, const Kind kind) {
-    for (const Subscription& s : Of(self, kind)) {
+    ForEachOf(self, kind, [&](const Subscription& s) {
         if (s.success != nullptr) {
             reinterpret_cast<Marshaling_C_API_IdentitySuccessCallback>(s.success)(s.userData);
         }
-    }
+    });
 }
 
 Json::Object Accounts(EmailPasswordImpl& self) {
@@ -215,11 +216,11 @@ void RunAuthenticate(EmailPasswordImpl& self, const std::string& email, const Se
         return;
     }
     const Marshaling_C_API_IdentityData data{*userId, EmailAndPassword};
-    for (const Subscription& s : Of(self, Authenticate)) {
+    ForEachOf(self, Authenticate, [&](const Subscription& s) {
         if (s.success != nullptr) {
             reinterpret_cast<Marshaling_C_API_IdentityDataSuccessCallback>(s.success)(data, s.userData);
         }
-    }
+    });
 }
 
 void RunLink(EmailPasswordImpl& self, const std::string& email, const Secret& password) {
@@ -347,7 +348,7 @@ int64_t Add(IEPS s, const Kind kind, void* success, Marshaling_C_API_IdentityFai
     EmailPasswordImpl& self = Self(s);
     const std::lock_guard lock(self.mutex);
     const int64_t handle = self.nextHandle++;
-    self.subscriptions.emplace(handle, Subscription{kind, success, failure, userData});
+    self.subscriptions.Add(handle, Subscription{kind, success, failure, userData});
     return handle;
 }
 
@@ -372,10 +373,9 @@ int64_t SubscribeToUpdatePassword(IEPS s, Marshaling_C_API_IdentitySuccessCallba
     return Add(s, UpdatePassword, reinterpret_cast<void*>(ok), fail, userData);
 }
 
+// Returns once no call to the subscription is running or can start (except from inside it).
 void Unsubscribe(IEPS s, int64_t handle) {
-    EmailPasswordImpl& self = Self(s);
-    const std::lock_guard lock(self.mutex);
-    self.subscriptions.erase(handle);
+    Self(s).subscriptions.Remove(handle);
 }
 
 void Logout(IEPS s) {

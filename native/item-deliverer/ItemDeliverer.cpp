@@ -257,6 +257,9 @@ struct Listener {
     void* userData = nullptr;
 };
 
+using ReceiverListener = Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>;
+using ProviderListener = Listener<Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr>;
+
 struct Observer {
     Marshaling_C_API_ItemDelivererNotificationNotifyPtr notify = nullptr;
     Marshaling_C_API_ItemDelivererNotificationSyncFailedPtr syncFailed = nullptr;
@@ -272,8 +275,10 @@ struct ItemDelivererImpl {
     // Called outside `mutex`; removing one returns once no call to it runs.
     StandinCore::SubscriberList<Observer> observers;
     int64_t nextObserver = 1;
-    std::optional<Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>> receiver;
-    std::optional<Listener<Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr>> configProvider;
+    // One each, under the handle 0; a call to one runs outside `mutex`, and replacing one
+    // waits for a running call to it, as removing an observer does.
+    StandinCore::SubscriberList<ReceiverListener> receiver;
+    StandinCore::SubscriberList<ProviderListener> configProvider;
     std::list<std::string> resultTexts;  // deliver's ids until free_deliver_result
     std::list<std::unique_ptr<ListArena>> lists;
     std::optional<Marshaling_C_API_ItemDelivererNotificationList> nextList;  // test control
@@ -357,7 +362,7 @@ struct Notice {
 };
 
 std::optional<Question> NextQuestion(ItemDelivererImpl& self, Delivery& delivery) {
-    if (delivery.step == Step::AskReceiver && !self.configProvider) {
+    if (delivery.step == Step::AskReceiver && self.configProvider.Count() == 0) {
         delivery.step = Step::AskBalances;  // no provider: every item is the client's
     }
     if (delivery.step == Step::AskBalances && delivery.clientDelivery.empty()) {
@@ -366,7 +371,7 @@ std::optional<Question> NextQuestion(ItemDelivererImpl& self, Delivery& delivery
     if (delivery.step == Step::AskReceiver) {
         return Question{delivery.delivererId, delivery.clientDelivery, Step::AskReceiver};
     }
-    if (delivery.step == Step::AskBalances && self.receiver) {
+    if (delivery.step == Step::AskBalances && self.receiver.Count() != 0) {
         return Question{delivery.delivererId, delivery.clientDelivery, Step::AskBalances};
     }
     return std::nullopt;
@@ -375,29 +380,26 @@ std::optional<Question> NextQuestion(ItemDelivererImpl& self, Delivery& delivery
 Notice Notify(Delivery& delivery) { return {delivery.delivererId, ++delivery.notifyCount}; }
 
 void Ask(ItemDelivererImpl& self, const Question& question) {
-    std::optional<Listener<Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr>> provider;
-    std::optional<Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>> receiver;
-    {
-        const std::lock_guard lock(self.mutex);
-        provider = self.configProvider;
-        receiver = self.receiver;
-    }
-    if (question.step == Step::AskReceiver && provider) {
+    if (question.step == Step::AskReceiver) {
         std::vector<int64_t> ids;
         for (const Item& item : question.items) {
             ids.push_back(item.itemId);
         }
         const Marshaling_C_API_ItemDelivererItemIdPackage package{ids.empty() ? nullptr : ids.data(),
                                                                   static_cast<int32_t>(ids.size())};
-        provider->callback(PointerOf(question.delivererId), package, provider->userData);
-    } else if (question.step == Step::AskBalances && receiver) {
+        self.configProvider.Notify([&](const ProviderListener& provider) {
+            provider.callback(PointerOf(question.delivererId), package, provider.userData);
+        });
+    } else if (question.step == Step::AskBalances) {
         std::vector<Marshaling_C_API_ItemDelivererItem> items;
         for (const Item& item : question.items) {
             items.push_back(item.ToC());
         }
         const Marshaling_C_API_ItemDelivererItemPackage package{items.empty() ? nullptr : items.data(),
                                                                 static_cast<int32_t>(items.size())};
-        receiver->callback(PointerOf(question.delivererId), package, receiver->userData);
+        self.receiver.Notify([&](const ReceiverListener& receiver) {
+            receiver.callback(PointerOf(question.delivererId), package, receiver.userData);
+        });
     }
 }
 
@@ -678,22 +680,27 @@ void AddNotificationObservers(const ItemDelivererState state, const Marshaling_C
     self.observers.Add(handle, {notifyPtr, notifySyncFailedPtr, userData});
 }
 
-// The receiver and the configuration provider are one each: a later registration replaces it.
+// The receiver and the configuration provider are one each: a later registration replaces
+// it, once a call to the one it replaces has returned (a null callback only removes it).
+template <typename Callback>
+void Replace(StandinCore::SubscriberList<Listener<Callback>>& list, const Callback callback,
+             void* const userData) {
+    list.Remove(0);
+    if (callback != nullptr) {
+        list.Add(0, Listener<Callback>{callback, userData});
+    }
+}
+
 void SetReceiverListener(const ItemDelivererState state,
                          const Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr changeBalancePtr,
                          void* const userData) {
-    ItemDelivererImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    self.receiver = Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>{changeBalancePtr, userData};
+    Replace(Self(state).receiver, changeBalancePtr, userData);
 }
 
 void SetConfigProviderListener(const ItemDelivererState state,
                                const Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr isClientReceiverPackagePtr,
                                void* const userData) {
-    ItemDelivererImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    self.configProvider =
-        Listener<Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr>{isClientReceiverPackagePtr, userData};
+    Replace(Self(state).configProvider, isClientReceiverPackagePtr, userData);
 }
 
 void ChangeBalanceResponse(const ItemDelivererState state, const char* const delivererId,
@@ -916,30 +923,18 @@ RUVO_STANDIN_EXPORT void ruvo_item_deliverer_remove_notification_observers(ItemD
 RUVO_STANDIN_EXPORT void ruvo_item_deliverer_standin_send_change_balance(
     ItemDelivererModule* const instance, const char* const delivererId,
     const Marshaling_C_API_ItemDelivererItemPackage* const package) {
-    ItemDelivererImpl& self = Self(instance->state);
-    std::optional<Listener<Marshaling_C_API_ItemDelivererReceiverChangeBalancePtr>> receiver;
-    {
-        const std::lock_guard lock(self.mutex);
-        receiver = self.receiver;
-    }
-    if (receiver) {
-        receiver->callback(delivererId, *package, receiver->userData);
-    }
+    Self(instance->state).receiver.Notify([&](const ReceiverListener& receiver) {
+        receiver.callback(delivererId, *package, receiver.userData);
+    });
 }
 
 // Test control: calls the configuration provider with the id and package as given.
 RUVO_STANDIN_EXPORT void ruvo_item_deliverer_standin_send_is_client_receiver(
     ItemDelivererModule* const instance, const char* const delivererId,
     const Marshaling_C_API_ItemDelivererItemIdPackage* const package) {
-    ItemDelivererImpl& self = Self(instance->state);
-    std::optional<Listener<Marshaling_C_API_ItemDelivererConfigIsClientReceiverPackagePtr>> provider;
-    {
-        const std::lock_guard lock(self.mutex);
-        provider = self.configProvider;
-    }
-    if (provider) {
-        provider->callback(delivererId, *package, provider->userData);
-    }
+    Self(instance->state).configProvider.Notify([&](const ProviderListener& provider) {
+        provider.callback(delivererId, *package, provider.userData);
+    });
 }
 
 }  // extern "C"

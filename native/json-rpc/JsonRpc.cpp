@@ -287,11 +287,11 @@ void JsonRpcImpl::Complete(Pending* call, const std::optional<Marshaling_C_API_H
         Statistic(RUVO_JSON_RPC_STATISTICS_EVENT_TYPE_BATCH_COMPLETE, &complete);
         call->batchCallback(&batch, call->userData);
     }
-    const std::int64_t id = call->id;
-    delete call;
+    // Out of `pending` and deleted under the lock: free reads the entries it finds there.
     // The last touch of this object: once the lock is released, free may go on.
     const std::lock_guard lock(mutex);
-    pending.erase(id);
+    pending.erase(call->id);
+    delete call;
     idle.notify_all();
 }
 
@@ -392,11 +392,11 @@ int64_t BatchInvoke(JsonRpcState state, const char* url, const Marshaling_C_API_
             if (deliver) {
                 raw->batchCallback(&batch, raw->userData);
             }
-            const std::int64_t id = raw->id;
-            delete raw;
-            // Removed only after the answer, so a drain returns once the caller has it.
+            // Removed only after the answer, so a drain returns once the caller has it; deleted
+            // under the lock, as free reads the entries of `pending`.
             const std::lock_guard lock(owner.mutex);
-            owner.pending.erase(id);
+            owner.pending.erase(raw->id);
+            delete raw;
             owner.idle.notify_all();
         });
         return id;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "StandinCore/Delivery.hpp"
 #include "StandinCore/Dependencies.hpp"
 #include "StandinCore/StoreFile.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_popup_webview.h"
 
 namespace {
@@ -30,9 +32,9 @@ using AccountStandin::Json;
 enum : int32_t { PageLoaded = 0, PageLoadError = 1, Custom = 5 };
 
 struct Listener {
-    Marshaling_C_API_OnMessageReceivedFromViewCallback onMessage;
-    Marshaling_C_API_OnResponseReceivedFromUserCallback onResponse;
-    void* userData;
+    Marshaling_C_API_OnMessageReceivedFromViewCallback onMessage = nullptr;
+    Marshaling_C_API_OnResponseReceivedFromUserCallback onResponse = nullptr;
+    void* userData = nullptr;
 };
 
 struct Button {
@@ -56,7 +58,7 @@ struct View {
     Marshaling_C_API_PopupWebviewInstance* handle = nullptr;
     bool visible = false;
     std::optional<Page> page;
-    std::map<uint64_t, Listener> listeners;
+    std::set<uint64_t> listeners;  // ids in the registry's listener list
     std::optional<PageContext> context;
     uint64_t order = 0;  // later shown views are in front
 };
@@ -64,6 +66,9 @@ struct View {
 struct Registry {
     std::mutex mutex;
     std::map<void*, std::unique_ptr<View>> views;
+    // Every view's listeners. Removed outside `mutex`: a removal waits for a running call,
+    // which may call the library.
+    StandinCore::SubscriberList<Listener> listeners;
     uint64_t nextListener = 1;
     uint64_t showCount = 0;
     std::string frontText;
@@ -189,23 +194,23 @@ View* Find(Registry& registry, const PWI& instance) {
 // Sends a message from a view's page to its listeners, on the worker thread.
 void SendFromView(void* viewKey, const int32_t type, const std::string& name, const std::string& payload) {
     LibraryWorker().Post([viewKey, type, name, payload] {
-        std::vector<Listener> listeners;
+        Registry& registry = Views();
+        std::set<uint64_t> ids;
         {
-            Registry& registry = Views();
             const std::lock_guard lock(registry.mutex);
             const auto found = registry.views.find(viewKey);
             if (found == registry.views.end()) {
                 return;
             }
-            for (const auto& entry : found->second->listeners) {
-                listeners.push_back(entry.second);
-            }
+            ids = found->second->listeners;
         }
-        for (const Listener& listener : listeners) {
-            if (listener.onMessage != nullptr) {
-                listener.onMessage(Marshaling_C_API_PopupWebviewUserContext{viewKey}, type, name.c_str(),
-                                   payload.c_str(), listener.userData);
-            }
+        for (const uint64_t id : ids) {
+            registry.listeners.NotifyOne(static_cast<int64_t>(id), [&](const Listener& listener) {
+                if (listener.onMessage != nullptr) {
+                    listener.onMessage(Marshaling_C_API_PopupWebviewUserContext{viewKey}, type, name.c_str(),
+                                       payload.c_str(), listener.userData);
+                }
+            });
         }
     });
 }
@@ -225,22 +230,34 @@ Marshaling_C_API_PopupWebviewInstance* CreateInstance(PopupWebviewState state) {
     return handle;
 }
 
+// Removes the listeners of views that went, outside the registry's lock.
+void RemoveListeners(Registry& registry, const std::set<uint64_t>& ids) {
+    for (const uint64_t id : ids) {
+        registry.listeners.Remove(static_cast<int64_t>(id));
+    }
+}
+
 // The view goes; the caller's record is cleared (impl 0) so it names no view any more.
 void DeleteInstance(PopupWebviewState, Marshaling_C_API_PopupWebviewInstance* instance) {
     Registry& registry = Views();
-    const std::lock_guard lock(registry.mutex);
-    registry.lastDeleted = instance;
-    if (instance == nullptr) {
-        return;
+    std::set<uint64_t> listeners;
+    {
+        const std::lock_guard lock(registry.mutex);
+        registry.lastDeleted = instance;
+        if (instance == nullptr) {
+            return;
+        }
+        // The record is cleared first: it may be the library's own handle, freed below.
+        void* const key = instance->impl;
+        instance->impl = nullptr;
+        const auto found = registry.views.find(key);
+        if (found != registry.views.end()) {
+            listeners.swap(found->second->listeners);
+            std::free(found->second->handle);
+            registry.views.erase(found);
+        }
     }
-    // The record is cleared first: it may be the library's own handle, freed below.
-    void* const key = instance->impl;
-    instance->impl = nullptr;
-    const auto found = registry.views.find(key);
-    if (found != registry.views.end()) {
-        std::free(found->second->handle);
-        registry.views.erase(found);
-    }
+    RemoveListeners(registry, listeners);
 }
 
 uint64_t SubscribeMessageListener(PopupWebviewState, PWI instance, Marshaling_C_API_OnMessageReceivedFromViewCallback m,
@@ -252,15 +269,23 @@ uint64_t SubscribeMessageListener(PopupWebviewState, PWI instance, Marshaling_C_
         return 0;
     }
     const uint64_t id = registry.nextListener++;
-    view->listeners.emplace(id, Listener{m, r, userData});
+    view->listeners.insert(id);
+    registry.listeners.Add(static_cast<int64_t>(id), Listener{m, r, userData});
     return id;
 }
 
+// Returns once no call to the listener is running or can start (except from inside it).
 uint8_t UnsubscribeMessageListener(PopupWebviewState, PWI instance, uint64_t listenerId) {
     Registry& registry = Views();
-    const std::lock_guard lock(registry.mutex);
-    View* const view = Find(registry, instance);
-    return view != nullptr && view->listeners.erase(listenerId) == 1 ? 1 : 0;
+    {
+        const std::lock_guard lock(registry.mutex);
+        View* const view = Find(registry, instance);
+        if (view == nullptr || view->listeners.erase(listenerId) != 1) {
+            return 0;
+        }
+    }
+    registry.listeners.Remove(static_cast<int64_t>(listenerId));
+    return 1;
 }
 
 // The page answers every posted message: success with the message's name and payload echoed.
@@ -429,11 +454,13 @@ RUVO_STANDIN_EXPORT void ruvo_popup_webview_free(PopupWebviewModule* const insta
     }
     // What is queued runs first; then the module's views go with it.
     LibraryWorker().Drain();
+    Registry& registry = Views();
+    std::set<uint64_t> listeners;
     {
-        Registry& registry = Views();
         const std::lock_guard lock(registry.mutex);
         for (auto it = registry.views.begin(); it != registry.views.end();) {
             if (it->second->owner == instance->state.impl) {
+                listeners.insert(it->second->listeners.begin(), it->second->listeners.end());
                 std::free(it->second->handle);
                 it = registry.views.erase(it);
             } else {
@@ -441,6 +468,7 @@ RUVO_STANDIN_EXPORT void ruvo_popup_webview_free(PopupWebviewModule* const insta
             }
         }
     }
+    RemoveListeners(registry, listeners);
     auto& control = StandinCore::LibraryControl();
     StandinCore::FreeBlock<PopupWebviewImpl>(instance);
     control.CountFree();

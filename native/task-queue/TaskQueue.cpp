@@ -7,13 +7,16 @@
 //
 // Once free has begun the instance refuses new tasks (RUVO_REQUEST_ID_INVALID) and starts
 // none. A free called from inside process_tasks (a game task freeing its own queue) takes
-// effect when that process_tasks returns, so the batch never walks a freed instance.
+// effect when that process_tasks returns, so the batch never walks a freed instance; one
+// called from inside a background task takes effect when that task (and its deleter) has
+// returned, on the worker thread, which cannot join itself.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "StandinCore/Block.hpp"
 #include "StandinCore/Control.hpp"
@@ -49,6 +52,7 @@ struct TaskQueueImpl {
     bool freeing = false;                // free has begun: nothing new is taken or started
     std::thread::id processingOn;        // the thread inside process_tasks, if any
     bool freeAfterProcessing = false;    // free was called from inside process_tasks
+    bool freeAfterTask = false;          // free was called from inside a background task
 
     StandinCore::GameQueue game;
     // Declared last: destroyed (joined) first, while everything it touches still exists.
@@ -68,6 +72,8 @@ struct TaskQueueImpl {
     }
 };
 
+void Teardown(TaskQueueImpl& self);
+
 void RunClaimed(TaskQueueImpl& self, const int64_t id) {
     const std::optional<Task> task = self.Claim(id);
     if (!task) {
@@ -76,6 +82,14 @@ void RunClaimed(TaskQueueImpl& self, const int64_t id) {
     task->run(task->id, task->userData);
     if (task->deleter != nullptr) {
         task->deleter(task->id, task->userData);
+    }
+    bool freeNow = false;
+    {
+        const std::lock_guard lock(self.mutex);
+        freeNow = std::exchange(self.freeAfterTask, false);
+    }
+    if (freeNow) {
+        Teardown(self);
     }
 }
 
@@ -117,8 +131,6 @@ void CloseTaskHandlerInstance(TaskQueueState state, intptr_t handle) {
         DropTask(task);
     }
 }
-
-void Teardown(TaskQueueImpl& self);
 
 void ProcessTasks(TaskQueueState state) {
     auto& self = StandinCore::SelfOf<TaskQueueImpl>(state);
@@ -181,8 +193,10 @@ uint8_t CancelTask(TaskQueueState state, intptr_t, int64_t taskId) {
 // The free itself, with `freeing` set: new work is refused from here on.
 void Teardown(TaskQueueImpl& self) {
     // Background work finishes and the worker is joined before anything goes away; a
-    // task running meanwhile may still add (refused) or cancel.
-    self.worker.reset();
+    // task running meanwhile may still add (refused) or cancel. From the worker itself (a
+    // background task freed the queue) the worker stops instead, dropping what is queued:
+    // those tasks are pending and get their deleters below.
+    StandinCore::Worker::Retire(std::move(self.worker));
     std::map<int64_t, Task> abandoned;
     {
         const std::lock_guard lock(self.mutex);
@@ -246,6 +260,10 @@ RUVO_STANDIN_EXPORT void ruvo_task_queue_free(TaskQueueModule* const instance) {
         self.freeing = true;
         if (self.processingOn == std::this_thread::get_id()) {
             self.freeAfterProcessing = true;  // process_tasks frees once its batch is done
+            return;
+        }
+        if (self.worker && self.worker->IsCurrentThread()) {
+            self.freeAfterTask = true;  // the running background task frees once it returns
             return;
         }
     }

@@ -1,10 +1,10 @@
 // libruvo-terms-of-use stand-in. The player's acceptance is kept in "termsOfUse.json" under
 // the SDK's synced folder; a regulation check or an acceptance tells the attached
 // subscribers the status on the library's worker thread. Unsubscribing detaches the
-// subscriber's callback only: the check or acceptance under way still runs to its end.
-// A check or an acceptance that cannot be saved changes nothing (the store logs the file and
-// why) and is told with the result UNDEFINED instead of SUCCESS, so the terms show again
-// rather than being taken as accepted for this run only.
+// subscriber's callback only, once no call to it is running: the check or acceptance under
+// way still runs to its end. A check or an acceptance that cannot be saved changes nothing
+// (the store logs the file and why) and is told with the result UNDEFINED instead of
+// SUCCESS, so the terms show again rather than being taken as accepted for this run only.
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,6 +15,7 @@
 #include "StandinCore/Control.hpp"
 #include "StandinCore/Delivery.hpp"
 #include "StandinCore/Dependencies.hpp"
+#include "StandinCore/Subscribers.hpp"
 #include "ruvo_terms_of_use.h"
 
 namespace {
@@ -25,9 +26,8 @@ enum : int32_t { RequiredNeverAcceptedCompliant = 1, AlreadyAccepted = 5 };
 enum : int32_t { ResultSuccess = 1, ResultUndefined = 4 };
 
 struct Subscriber {
-    Marshaling_C_API_TermsOfUseSubscribeCallback callback;
-    void* userData;
-    bool attached;
+    Marshaling_C_API_TermsOfUseSubscribeCallback callback = nullptr;
+    void* userData = nullptr;
 };
 
 struct TermsOfUseImpl {
@@ -35,7 +35,9 @@ struct TermsOfUseImpl {
     Marshaling_C_API_TermsOfUseConfig config{};
     std::mutex mutex;
     AccountStandin::Store store;
-    std::map<int64_t, Subscriber> subscribers;
+    StandinCore::SubscriberList<Subscriber> subscribers;
+    StandinCore::SubscriberList<Subscriber> detached;  // unsubscribed: reached by the test control only
+    std::map<int64_t, Subscriber> known;               // subscribed, to move one to `detached`
     int64_t nextHandle = 1;
     std::string calls;
     int32_t forcedStatus = -1;
@@ -49,17 +51,10 @@ int32_t StoredStatus(TermsOfUseImpl& self) {
 }
 
 void Notify(TermsOfUseImpl& self, const Marshaling_C_API_TermsOfUseData& data, const bool detachedToo = false) {
-    std::vector<Subscriber> attached;
-    {
-        const std::lock_guard lock(self.mutex);
-        for (const auto& entry : self.subscribers) {
-            if (entry.second.attached || detachedToo) {
-                attached.push_back(entry.second);
-            }
-        }
-    }
-    for (const Subscriber& subscriber : attached) {
-        subscriber.callback(data, subscriber.userData);
+    const auto call = [&](const Subscriber& subscriber) { subscriber.callback(data, subscriber.userData); };
+    self.subscribers.Notify(call);
+    if (detachedToo) {
+        self.detached.Notify(call);
     }
 }
 
@@ -95,19 +90,26 @@ int64_t Subscribe(TermsOfUseState state, Marshaling_C_API_TermsOfUseSubscribeCal
         return -1;
     }
     const int64_t handle = self.nextHandle++;
-    self.subscribers.emplace(handle, Subscriber{callback, userData, true});
+    self.subscribers.Add(handle, Subscriber{callback, userData});
+    self.known.emplace(handle, Subscriber{callback, userData});
     self.calls += "subscribe " + std::to_string(handle) + "\n";
     return handle;
 }
 
+// Returns once no call to the subscriber is running or can start (except from inside it).
 void Unsubscribe(TermsOfUseState state, int64_t handle) {
     TermsOfUseImpl& self = Self(state);
-    const std::lock_guard lock(self.mutex);
-    const auto found = self.subscribers.find(handle);
-    if (found != self.subscribers.end()) {
-        found->second.attached = false;
+    {
+        const std::lock_guard lock(self.mutex);
+        self.calls += "unsubscribe " + std::to_string(handle) + "\n";
     }
-    self.calls += "unsubscribe " + std::to_string(handle) + "\n";
+    if (self.subscribers.Remove(handle)) {
+        const std::lock_guard lock(self.mutex);
+        const auto subscriber = self.known.extract(handle);
+        if (!subscriber.empty()) {
+            self.detached.Add(handle, subscriber.mapped());
+        }
+    }
 }
 
 void StartRegulationCheck(TermsOfUseState state, const char* minDisplayVersion) {

@@ -1,8 +1,33 @@
 #include "StandinCore/Delivery.hpp"
 
+#include <vector>
+
 #include "thread_signal_stack.h"
 
 namespace StandinCore {
+
+namespace {
+
+// Workers retired from their own thread, joined when the library is unloaded.
+struct RetiredWorkers {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Worker>> workers;
+
+    ~RetiredWorkers() {
+        std::vector<std::unique_ptr<Worker>> joining;
+        {
+            const std::lock_guard lock(mutex);
+            joining.swap(workers);
+        }
+    }
+};
+
+RetiredWorkers& Retired() {
+    static RetiredWorkers retired;
+    return retired;
+}
+
+}  // namespace
 
 Worker::Worker() : thread_([this] { Run(); }) {}
 
@@ -26,6 +51,26 @@ void Worker::Post(Work work) {
 void Worker::Drain() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+bool Worker::IsCurrentThread() const {
+    return thread_.get_id() == std::this_thread::get_id();
+}
+
+void Worker::Retire(std::unique_ptr<Worker> worker) {
+    if (!worker || !worker->IsCurrentThread()) {
+        return;  // destroyed here: runs what is queued and joins
+    }
+    std::deque<Work> dropped;
+    {
+        const std::lock_guard lock(worker->mutex_);
+        worker->stopping_ = true;
+        dropped.swap(worker->queue_);
+    }
+    dropped.clear();
+    RetiredWorkers& retired = Retired();
+    const std::lock_guard lock(retired.mutex);
+    retired.workers.push_back(std::move(worker));
 }
 
 void Worker::Run() {

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "KitLogCapture.hpp"
 #include "KitRoutineRunner.hpp"
+#include "Vesk/Shared/Common/AppContext/Context.hpp"
+#include "Vesk/Shared/Common/AppContext/GlobalContext.hpp"
 #include "Vesk/Shared/Common/Async/Async.hpp"
 #include "Vesk/Shared/Common/Async/AsyncActionScheduler.hpp"
 #include "Vesk/Shared/Common/Async/AsyncExtensions.hpp"
@@ -106,6 +109,43 @@ TEST(AsyncTest, AThrowingHandlerReachesTheFinisherAfterTheOthersRanAndTheOperati
     EXPECT_THROW(running->Finish(), std::runtime_error);  // the first error
     EXPECT_THAT(journal, ElementsAre("first", "fourth"));
     EXPECT_TRUE(IsSuccess(*running));
+}
+
+// A kit log writer in the global context for the test's length.
+class KitLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto context = std::make_shared<AppContextNs::GameContext>();
+        context->RegisterService(std::static_pointer_cast<Logging::ILogWriter>(log_));
+        GlobalContext::Set(context);
+    }
+    void TearDown() override { GlobalContext::Set(nullptr); }
+    std::vector<std::string> LoggedErrors() const {
+        std::vector<std::string> texts;
+        for (const KitTest::LogEntry& entry : log_->entries) {
+            if (entry.level == Logging::LoggingLevel::Error) {
+                texts.push_back(KitTest::WhatOf(entry.exception));
+            }
+        }
+        return texts;
+    }
+    std::shared_ptr<KitTest::CapturingLogWriter> log_ = std::make_shared<KitTest::CapturingLogWriter>();
+};
+
+using AsyncLogTest = KitLogTest;
+
+TEST_F(AsyncLogTest, EachLaterHandlerErrorIsLoggedWhileTheFirstReachesTheFinisher) {
+    auto running = std::make_shared<Async<>>();
+    running->AddStateChanged([](IAsync<>&) { throw std::runtime_error("first"); });
+    running->AddStateChanged([](IAsync<>&) { throw std::logic_error("second"); });
+    running->AddStateChanged([](IAsync<>&) { throw std::runtime_error("third"); });
+    try {
+        running->Finish();
+        FAIL() << "expected the first handler's error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "first");
+    }
+    EXPECT_THAT(LoggedErrors(), ElementsAre("second", "third"));
 }
 
 TEST(AsyncThenTest, OnAFinishedSourceTheWorkRunsInsideTheCall) {
@@ -297,6 +337,25 @@ TEST(AsyncActionSchedulerTest, AnActionWhoseStartThrowsEndsThereAndTheNextOneSta
     EXPECT_FALSE(scheduler.IsCurrentlyExecuting());
     scheduler.Schedule(std::make_shared<RecordedAction>(journal, "last", true));
     EXPECT_EQ(journal.back(), "start last");
+}
+
+using AsyncActionSchedulerLogTest = KitLogTest;
+
+TEST_F(AsyncActionSchedulerLogTest, EachLaterStartErrorIsLoggedWhileTheFirstReachesTheCaller) {
+    std::vector<std::string> journal;
+    AsyncActionScheduler scheduler;
+    auto first = std::make_shared<RecordedAction>(journal, "first", false);
+    scheduler.Schedule(first);
+    for (const char* const name : {"a", "b", "c"}) {
+        scheduler.Schedule(std::make_shared<RecordedAction>(journal, name, false, true));
+    }
+    try {
+        first->Finish();
+        FAIL() << "expected the first start error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "cannot start a");
+    }
+    EXPECT_THAT(LoggedErrors(), ElementsAre("cannot start b", "cannot start c"));
 }
 
 TEST(AsyncActionSchedulerTest, AListenerThatThrowsWhileTheActionFinishesDoesNotStopTheQueue) {

@@ -332,6 +332,162 @@ TEST_F(TaskQueueTest, DisposingFromInsideAGameTaskTakesEffectOnceTheBatchIsDone)
     second->Dispose();
 }
 
+// Three threads keep adding while the main thread disposes: each call either runs whole
+// against the live queue or is refused, and every task added gets its deleter at the free.
+TEST_F(TaskQueueTest, ThreeThreadsAddingWhileTheMainThreadDisposesAreEachRefused) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    constexpr int Threads = 3;
+    std::latch adding(Threads);
+    std::atomic<int> added{0};
+    std::atomic<int> deleted{0};
+    std::atomic<int> refused{0};
+    std::mutex handlersMutex;
+    std::vector<std::shared_ptr<NativeAllocationsHandler>> handlers;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i) {
+        threads.emplace_back([&] {
+            for (bool first = true;; first = false) {
+                std::shared_ptr<NativeAllocationsHandler> handler;
+                try {
+                    const std::int64_t id = queue.AddTask(
+                        game, std::nullopt, [](std::int64_t) {}, [&](std::int64_t) { ++deleted; }, handler);
+                    added += id != -1 ? 1 : 0;
+                } catch (const Runtime::ObjectDisposedException&) {
+                    ++refused;
+                    return;
+                }
+                {
+                    const std::lock_guard lock(handlersMutex);
+                    handlers.push_back(handler);
+                }
+                if (first) {
+                    adding.count_down();
+                }
+            }
+        });
+    }
+    adding.wait();
+    queue.Dispose();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(refused.load(), Threads);
+    EXPECT_EQ(deleted.load(), added.load());
+    for (const auto& handler : handlers) {
+        handler->Dispose();
+    }
+}
+
+// The frame pump on another thread: Dispose waits for the pump's call in flight, and the
+// pump's next call is refused.
+TEST_F(TaskQueueTest, ProcessTasksPumpedOnAnotherThreadIsRefusedOnceTheQueueIsDisposed) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    std::latch pumped(1);
+    std::atomic<int> deleted{0};
+    std::shared_ptr<NativeAllocationsHandler> first;
+    std::shared_ptr<NativeAllocationsHandler> second;
+    queue.AddTask(game, std::nullopt, [&](std::int64_t) { pumped.count_down(); }, [&](std::int64_t) { ++deleted; },
+                  first);
+    std::atomic<bool> refused{false};
+    std::thread pump([&] {
+        for (;;) {
+            try {
+                queue.ProcessTasks();
+            } catch (const Runtime::ObjectDisposedException&) {
+                refused = true;
+                return;
+            }
+        }
+    });
+    pumped.wait();
+    queue.AddTask(game, std::nullopt, [](std::int64_t) {}, [&](std::int64_t) { ++deleted; }, second);
+    queue.Dispose();
+    pump.join();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(deleted.load(), 2);  // the second ran in a later pump or was dropped at the free
+    first->Dispose();
+    second->Dispose();
+}
+
+// A game task running on the pump's thread calls the queue while the main thread's Dispose
+// waits for that pump: the call is refused at once instead of waiting for the Dispose that
+// waits for it.
+TEST_F(TaskQueueTest, ACallFromInsideATaskWhileDisposeWaitsIsRefusedNotDeadlocked) {
+    TaskQueue& queue = Queue();
+    const std::intptr_t game = queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_GAME_HANDLER);
+    std::latch running(1);
+    std::vector<std::string> journal;  // written by the pump, read after Dispose returned
+    std::shared_ptr<NativeAllocationsHandler> handler;
+    queue.AddTask(
+        game, std::nullopt,
+        [&](std::int64_t) {
+            running.count_down();
+            while (queue.IsNativeInstanceAvailable()) {
+                std::this_thread::yield();  // until the main thread's Dispose has begun
+            }
+            try {
+                std::shared_ptr<NativeAllocationsHandler> inner;
+                queue.AddTask(game, std::nullopt, [](std::int64_t) {}, nullptr, inner);
+                journal.push_back("added");
+            } catch (const Runtime::ObjectDisposedException&) {
+                journal.push_back("refused");
+            }
+        },
+        nullptr, handler);
+    std::thread pump([&] { queue.ProcessTasks(); });
+    running.wait();
+    queue.Dispose();
+    journal.push_back("disposed");
+    pump.join();
+    EXPECT_THAT(journal, ::testing::ElementsAre("refused", "disposed"));
+    handler->Dispose();
+}
+
+// A background task disposes its own queue: the free waits for the task and its deleter to
+// return, on the worker, which cannot join itself; what is still queued gets its deleter.
+TEST_F(TaskQueueTest, DisposingFromInsideABackgroundTaskFreesOnceTheTaskHasReturned) {
+    TaskQueue& queue = Queue();
+    const auto frees = control_.Get<int32_t (*)()>("ruvo_task_queue_standin_free_count");
+    const auto setSink =
+        control_.Get<decltype(&ruvo_task_queue_standin_set_report_sink)>("ruvo_task_queue_standin_set_report_sink");
+    const std::int32_t before = frees();
+    const std::intptr_t background =
+        queue.CreateTaskHandlerInstance(TaskQueueHandlerType::RUVO_TASK_QUEUE_BACKGROUND_HANDLER);
+    std::latch freed(1);
+    setSink(
+        [](const char* line, void* latch) {
+            if (std::string(line) == "ruvo_task_queue_free") {
+                static_cast<std::latch*>(latch)->count_down();
+            }
+        },
+        &freed);
+    std::vector<std::string> journal;  // written on the worker, read once the free is reported
+    std::latch queued(1);
+    std::shared_ptr<NativeAllocationsHandler> first;
+    std::shared_ptr<NativeAllocationsHandler> second;
+    queue.AddTask(
+        background, std::nullopt,
+        [&](std::int64_t) {
+            queued.wait();
+            journal.push_back("first");
+            queue.Dispose();
+            journal.push_back(frees() == before ? "not freed yet" : "freed");
+        },
+        [&](std::int64_t) { journal.push_back("first deleter"); }, first);
+    queue.AddTask(background, std::nullopt, [&](std::int64_t) { journal.push_back("second"); },
+                  [&](std::int64_t) { journal.push_back("second deleter"); }, second);
+    queued.count_down();
+    freed.wait();
+    setSink(nullptr, nullptr);
+    EXPECT_THAT(journal, ::testing::ElementsAre("first", "not freed yet", "first deleter", "second deleter"));
+    EXPECT_EQ(frees(), before + 1);
+    EXPECT_FALSE(queue.IsNativeInstanceAvailable());
+    first->Dispose();
+    second->Dispose();
+}
+
 // No fixture: nothing else may hold the library open.
 TEST(TaskQueueLifetime, AQueueNeverDisposedKeepsItsLibraryLoaded) {
     TestSupport::SafeLogCapture log;

@@ -6,7 +6,9 @@
 #include <Vesk/RUVO/ModuleApiBase/Callbacks/NativeAllocationsManager.hpp>
 #include <Vesk/RUVO/RootDirProvider/API/RootDirProvider.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <latch>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -189,6 +191,42 @@ TEST_F(AppVersionNotifierTest, AnEventAfterTheHandlerIsDisposedIsDropped) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(log.Contains("No handler with request Id " + std::to_string(id) + " was found."));
     module.Dispose();
+}
+
+// Background listeners run later, on the library's worker. The first holds the worker
+// while the second is unsubscribed; the second's call, already handed to the worker,
+// must not run once its unsubscribe has returned.
+TEST_F(AppVersionNotifierTest, NoBackgroundListenerIsCalledAfterItsUnsubscribeReturned) {
+    RootDirProvider folders(nullptr, Root() + "/cache", Root() + "/synced", Root() + "/nonSynced", Root() + "/assets",
+                            Root() + "/shared");
+    AppVersionNotifier module(nullptr, &folders, nullptr, nullptr, nullptr, "1.0.0");  // caches an install
+    constexpr auto Background = TaskQueueHandlerType::RUVO_TASK_QUEUE_BACKGROUND_HANDLER;
+    std::latch running(1);
+    std::latch release(1);
+    std::latch done(1);
+    std::atomic<int> unsubscribedCalls{0};
+    HandlerPtr holding;
+    HandlerPtr unsubscribed;
+    HandlerPtr last;
+    module.SubscribeOnNewInstall(
+        [&](Text) {
+            running.count_down();
+            release.wait();
+        },
+        Background, holding);
+    const std::int64_t id = module.SubscribeOnNewInstall([&](Text) { ++unsubscribedCalls; }, Background, unsubscribed);
+    module.SubscribeOnNewInstall([&](Text) { done.count_down(); }, Background, last);
+    module.FlushCachedEvents();
+    running.wait();
+    EXPECT_TRUE(module.UnsubscribeOnNewInstall(id));
+    release.count_down();
+    done.wait();
+    EXPECT_EQ(unsubscribedCalls.load(), 0);
+    module.Dispose();
+    folders.Dispose();
+    holding->Dispose();
+    unsubscribed->Dispose();
+    last->Dispose();
 }
 
 TEST_F(AppVersionNotifierTest, ANullInstanceThrowsTheModulesText) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +26,13 @@ public:
     void Post(Work work);
     // Blocks until everything posted before the call has run.
     void Drain();
+    // True on the worker's own thread (inside work it runs).
+    bool IsCurrentThread() const;
+
+    // Destroys the worker. From work the worker itself runs (a task that frees its owner),
+    // joining would wait for itself: the worker then drops what is queued, stops once that
+    // work returns, and is joined when the library is unloaded.
+    static void Retire(std::unique_ptr<Worker> worker);
 
 private:
     void Run();

@@ -8,6 +8,7 @@
 // wait for itself): that call is the last.
 //   list.Add(handle, {callback, userData});
 //   list.Notify([&](const Subscriber& s) { s.callback(value, s.userData); });
+//   worker.Post([&list, handle] { list.NotifyOne(handle, ...); });  // a call made later
 //   list.Remove(handle);
 #include <algorithm>
 #include <condition_variable>
@@ -24,9 +25,13 @@ namespace StandinCore {
 template <typename Subscriber>
 class SubscriberList {
 public:
+    // Adds, or replaces the subscriber under the handle; a call to the one replaced that is
+    // still running keeps its place, so Remove still waits for it.
     void Add(const int64_t handle, const Subscriber& subscriber) {
         const std::lock_guard lock(mutex_);
-        entries_[handle] = Entry{subscriber, {}, false};
+        Entry& entry = entries_[handle];
+        entry.subscriber = subscriber;
+        entry.removed = false;
     }
 
     // Removes the subscriber, after any call to it on another thread has returned; false
@@ -64,15 +69,22 @@ public:
     std::size_t Notify(Call&& call) {
         std::size_t called = 0;
         for (const int64_t handle : Handles([](const Subscriber&) { return true; })) {
-            Subscriber subscriber;
-            if (!Enter(handle, subscriber)) {
-                continue;
-            }
-            const Leaving leaving{*this, handle};
-            ++called;
-            call(subscriber);
+            called += NotifyOne(handle, call) ? 1 : 0;
         }
         return called;
+    }
+
+    // Calls `call` with the subscriber under the handle unless it is gone or being removed
+    // (a call handed to another thread, made later); answers whether it was called.
+    template <typename Call>
+    bool NotifyOne(const int64_t handle, Call&& call) {
+        Subscriber subscriber;
+        if (!Enter(handle, subscriber)) {
+            return false;
+        }
+        const Leaving leaving{*this, handle};
+        call(subscriber);
+        return true;
     }
 
     std::size_t Count() const {

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "Vesk/Shared/Common/Async/AsyncBase.hpp"
+
 namespace Vesk::Shared::Common::AsyncActionScheduling {
 
 AsyncActionScheduler::AsyncActionScheduler() : state_(std::make_shared<Queue>()) {}
@@ -38,12 +40,15 @@ void AsyncActionScheduler::StartNext(const std::shared_ptr<Queue>& state) {
                 }
             });
         } catch (...) {
-            // The failure ends this action; the loop goes on with the next one.
+            // The failure ends this action; the loop goes on with the next one. The first
+            // error reaches the caller, each later one is logged.
             if (state->currentAction == action) {
                 state->currentAction.reset();
             }
             if (!firstError) {
                 firstError = std::current_exception();
+            } else {
+                Detail::LogLaterError(std::current_exception());
             }
         }
     }

@@ -25,12 +25,12 @@ std::int64_t AttConsent::RequestTrackingAuthorization(Data::AttConsentTrackingAu
 }
 
 Data::AttConsentTrackingAuthorizationStatus AttConsent::GetTrackingAuthorizationStatus() {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::AttConsentTrackingAuthorizationStatus>(native.api.get_tracking_authorization_status(native.state));
 }
 
 void AttConsent::CancelCallback(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.cancel_callback(native.state, callbackHandle);
 }
 

@@ -30,7 +30,7 @@ std::int64_t AttConsentViews::TriggerFlow(Data::AttConsentViewsTriggerFlowCallba
 }
 
 void AttConsentViews::CancelCallback(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.cancel_callback(native.state, callbackHandle);
 }
 

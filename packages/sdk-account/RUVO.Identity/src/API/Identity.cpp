@@ -42,40 +42,40 @@ Identity::Identity(Dependency logger, Dependency cuidProvider, Dependency sessio
 }
 
 void Identity::AutomaticConnect() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.automatic_connect(native.state);
 }
 
 void Identity::LogoutAsAnonymous() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.logout_as_anonymous(native.state);
 }
 
 void Identity::ResumeRetries() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.resume_retries(native.state);
 }
 
 void Identity::StopRetries() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.stop_retries(native.state);
 }
 
 Data::IdentityAccountData Identity::GetCurrentAccount() {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::IdentityAccountData::MarshalingReader::GetInstance(
         native.api.get_current_account(native.state));
 }
 
 Data::IdentityConnectionData Identity::GetConnectionData() {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::IdentityConnectionData::MarshalingReader::GetInstance(
         native.api.get_connection_data(native.state));
 }
 
 // The library owns the list until it is discarded, which happens in every case, also for 0.
 std::optional<Data::IdentityAuthenticationInfoList> Identity::GetAuthenticationInfo() {
-    const Block& native = Native();
+    const auto native = Native();
     Marshaling_C_API_IdentityAuthenticationInfoList* const list =
         native.api.get_authentication_info(native.state);
     std::optional<Data::IdentityAuthenticationInfoList> result;
@@ -90,7 +90,7 @@ std::optional<Data::IdentityAuthenticationInfoList> Identity::GetAuthenticationI
 }
 
 void Identity::UpdateUserName(const std::optional<std::string>& newUserName) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.update_user_name(native.state, newUserName ? newUserName->c_str() : nullptr);
 }
 
@@ -109,7 +109,7 @@ std::int64_t Identity::SubscribeToConnect(Data::IdentitySuccessCallback successC
 }
 
 void Identity::UnsubscribeToConnect(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_connect(native.state, callbackHandle);
 }
 
@@ -128,7 +128,7 @@ std::int64_t Identity::SubscribeToAccountDataReceived(Data::IdentitySuccessCallb
 }
 
 void Identity::UnsubscribeToAccountDataReceived(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_account_data_received(native.state, callbackHandle);
 }
 
@@ -148,7 +148,7 @@ std::int64_t Identity::SubscribeToUpdateUserNameReceived(Data::IdentitySuccessCa
 }
 
 void Identity::UnsubscribeToUpdateUserNameReceived(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_update_user_name_received(native.state, callbackHandle);
 }
 
@@ -171,12 +171,12 @@ std::int64_t Identity::SubscribeToSolveMergeConflict(Data::IdentityMergeConflict
 }
 
 void Identity::UnsubscribeToSolveMergeConflict(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_solve_merge_conflict(native.state, callbackHandle);
 }
 
 void Identity::SolveMergeConflict(const Data::MergeConflictResolution resolution) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.solve_merge_conflict(native.state, static_cast<std::int32_t>(resolution));
 }
 
@@ -194,7 +194,7 @@ std::int64_t Identity::SubscribeToConnectionStateChange(
 }
 
 void Identity::UnsubscribeToConnectionStateChange(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_connection_state_change(native.state, callbackHandle);
 }
 
@@ -210,7 +210,7 @@ std::int64_t Identity::SubscribeToUserLoggedOut(Data::IdentityUserLoggedOutCallb
 }
 
 void Identity::UnsubscribeToConnectionUserLoggedOut(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_connection_user_logged_out(native.state, callbackHandle);
 }
 
@@ -226,7 +226,7 @@ std::int64_t Identity::SubscribeToAuthenticationMergeStatus(Data::IdentityAuthen
 }
 
 void Identity::UnsubscribeToAuthenticationMergeStatus(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_authentication_merge_status(native.state, callbackHandle);
 }
 
@@ -241,7 +241,7 @@ std::int64_t Identity::SubscribeToSessionExpired(Data::IdentitySessionExpiredCal
 }
 
 void Identity::UnsubscribeToSessionExpired(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_session_expired(native.state, callbackHandle);
 }
 
@@ -257,7 +257,7 @@ std::int64_t Identity::SubscribeToMigrationStatus(Data::IdentityMigrationStatusC
 }
 
 void Identity::UnsubscribeToMigrationStatus(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_migration_status(native.state, callbackHandle);
 }
 

@@ -29,28 +29,28 @@ IdentityEmailPassword::IdentityEmailPassword(Dependency logger, Dependency jsonR
 }
 
 void IdentityEmailPassword::Authenticate(const Text& emailAddress, const Text& password) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.authenticate(native.state, C(emailAddress), C(password));
 }
 
 void IdentityEmailPassword::Link(const Text& emailAddress, const Text& password) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.link(native.state, C(emailAddress), C(password));
 }
 
 void IdentityEmailPassword::CheckPassword(const Text& password) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.check_password(native.state, C(password));
 }
 
 void IdentityEmailPassword::UpdateEmailAddress(const Text& emailAddress, const Text& newEmailAddress,
                                                const Text& password) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.update_email_address(native.state, C(emailAddress), C(newEmailAddress), C(password));
 }
 
 void IdentityEmailPassword::UpdatePassword(const Text& password, const Text& newPassword) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.update_password(native.state, C(password), C(newPassword));
 }
 
@@ -115,12 +115,12 @@ std::int64_t IdentityEmailPassword::SubscribeToUpdatePassword(IdentityData::Iden
 }
 
 void IdentityEmailPassword::Unsubscribe(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe(native.state, callbackHandle);
 }
 
 void IdentityEmailPassword::Logout() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.logout(native.state);
 }
 

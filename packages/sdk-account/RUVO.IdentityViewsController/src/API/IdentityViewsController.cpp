@@ -60,12 +60,12 @@ IdentityViewsController::IdentityViewsController(Dependency logger, Dependency r
 }
 
 void IdentityViewsController::Load() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.load(native.state);
 }
 
 void IdentityViewsController::LoadAndShow() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.load_and_show(native.state);
 }
 
@@ -82,44 +82,44 @@ std::int64_t IdentityViewsController::SubscribeToLoadWebview(Data::IdentityLoade
 }
 
 void IdentityViewsController::UnsubscribeToLoadWebview(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_load_webview(native.state, callbackHandle);
 }
 
 bool IdentityViewsController::Show() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.show(native.state) != 0;
 }
 
 Data::IdentityViewsViewIdentityViewResult IdentityViewsController::ShowView(
     const Data::IdentityViewsIdentityViewId viewId) {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::IdentityViewsViewIdentityViewResult>(
         native.api.show_view(native.state, static_cast<std::int32_t>(viewId)));
 }
 
 void IdentityViewsController::Hide() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.hide(native.state);
 }
 
 void IdentityViewsController::Unload() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unload(native.state);
 }
 
 bool IdentityViewsController::IsVisible() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.is_visible(native.state) != 0;
 }
 
 bool IdentityViewsController::IsReady() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.is_ready(native.state) != 0;
 }
 
 Data::IdentityViewsWebviewStatus IdentityViewsController::GetWebviewStatusDebug() {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::IdentityViewsWebviewStatus>(native.api.get_webview_status_debug(native.state));
 }
 
@@ -136,7 +136,7 @@ std::int64_t IdentityViewsController::SubscribeToViewEvent(Data::IdentityViewsVi
 }
 
 void IdentityViewsController::UnsubscribeToViewEvent(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_view_event(native.state, callbackHandle);
 }
 
@@ -154,7 +154,7 @@ std::int64_t IdentityViewsController::SubscribeToProcessNamedEventResult(
 }
 
 void IdentityViewsController::UnsubscribeToProcessNamedEventResult(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_process_named_event_result(native.state, callbackHandle);
 }
 

@@ -51,7 +51,7 @@ PopupWebview::PopupWebview(Dependency logger, Dependency deviceInfo, Dependency 
 }
 
 std::optional<Data::PopupWebviewInstance> PopupWebview::CreateInstance() {
-    const Block& native = Native();
+    const auto native = Native();
     const auto created = Marshaling::IntPtrExtensions::AsStruct<Marshaling_C_API_PopupWebviewInstance>(
         Marshaling::ToAddress(native.api.create_instance(native.state)));
     if (!created) {
@@ -61,7 +61,7 @@ std::optional<Data::PopupWebviewInstance> PopupWebview::CreateInstance() {
 }
 
 void PopupWebview::DeleteInstance(std::optional<Data::PopupWebviewInstance>& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     if (!instance) {
         native.api.delete_instance(native.state, nullptr);
         return;
@@ -98,7 +98,7 @@ std::uint64_t PopupWebview::SubscribeMessageListener(const Data::PopupWebviewIns
 }
 
 bool PopupWebview::UnsubscribeMessageListener(const Data::PopupWebviewInstance& instance, const std::uint64_t listenerId) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     return native.api.unsubscribe_message_listener(native.state, argument.Native(), listenerId) != 0;
 }
@@ -120,26 +120,26 @@ void PopupWebview::PostMessage(const Data::PopupWebviewInstance& instance, const
 }
 
 void PopupWebview::Show(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.show(native.state, argument.Native());
 }
 
 void PopupWebview::Hide(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.hide(native.state, argument.Native());
 }
 
 bool PopupWebview::IsVisible(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     return native.api.is_visible(native.state, argument.Native()) != 0;
 }
 
 void PopupWebview::SetVeskInfo(const Data::PopupWebviewInstance& instance,
                                const std::optional<Data::PopupWebviewVeskInfo>& info) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     MultiLevelStructAllocator infoAllocator;
     const Marshaling::NativeAddress address = info ? info->MarshalingWriter().MarshalingAllocMemory(infoAllocator) : 0;
@@ -150,7 +150,7 @@ void PopupWebview::SetVeskInfo(const Data::PopupWebviewInstance& instance,
 
 void PopupWebview::SetHtml(const Data::PopupWebviewInstance& instance, const std::optional<std::string>& jsSelector,
                            const std::optional<std::string>& html) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.set_html(native.state, argument.Native(), Text(jsSelector), Text(html));
 }
@@ -158,7 +158,7 @@ void PopupWebview::SetHtml(const Data::PopupWebviewInstance& instance, const std
 void PopupWebview::SetHtmlAttribute(const Data::PopupWebviewInstance& instance, const std::optional<std::string>& jsSelector,
                                     const std::optional<std::string>& attributeName,
                                     const std::optional<std::string>& attributeValue) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.set_html_attribute(native.state, argument.Native(), Text(jsSelector), Text(attributeName),
                                   Text(attributeValue));
@@ -166,44 +166,44 @@ void PopupWebview::SetHtmlAttribute(const Data::PopupWebviewInstance& instance, 
 
 void PopupWebview::SetCss(const Data::PopupWebviewInstance& instance, const std::optional<std::string>& jsSelector,
                           const std::optional<std::string>& cssText) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.set_css(native.state, argument.Native(), Text(jsSelector), Text(cssText));
 }
 
 bool PopupWebview::LoadPage(const Data::PopupWebviewInstance& instance, const std::optional<std::string>& url,
                             const bool showWhenLoaded) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     return native.api.load_page(native.state, argument.Native(), Text(url),
                                 Marshaling::BlittableBoolean(showWhenLoaded).byteValue) != 0;
 }
 
 void PopupWebview::UnloadPage(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.unload_page(native.state, argument.Native());
 }
 
 bool PopupWebview::IsLoadingPage(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     return native.api.is_loading_page(native.state, argument.Native()) != 0;
 }
 
 void PopupWebview::ClearCache(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.clear_cache(native.state, argument.Native());
 }
 
 bool PopupWebview::IsSupported() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.is_supported(native.state) != 0;
 }
 
 void PopupWebview::ClearWebView(const Data::PopupWebviewInstance& instance) {
-    const Block& native = Native();
+    const auto native = Native();
     const InstanceArgument argument(instance);
     native.api.clear_web_view(native.state, argument.Native());
 }

@@ -69,7 +69,7 @@ PrivacyAgeCompliance::PrivacyAgeCompliance(Dependency logger, Dependency cuidPro
 }
 
 void PrivacyAgeCompliance::StartAgeComplianceCheck() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.start_age_compliance_check(native.state);
 }
 
@@ -86,23 +86,23 @@ std::int64_t PrivacyAgeCompliance::SubscribeToAgeRequest(
 }
 
 void PrivacyAgeCompliance::UnsubscribeToAgeRequest(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_age_request(native.state, callbackHandle);
 }
 
 void PrivacyAgeCompliance::SetDateOfBirth(const std::optional<std::string>& dateIso8601) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.set_date_of_birth(native.state, dateIso8601 ? dateIso8601->c_str() : nullptr);
 }
 
 Data::PrivacyAgeComplianceAgeGateStatus PrivacyAgeCompliance::GetAgeGateStatus() {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::PrivacyAgeComplianceAgeGateStatus>(native.api.get_age_gate_status(native.state));
 }
 
 Data::PrivacyAgeComplianceAgeGateStatus PrivacyAgeCompliance::GetAgeGateStatusFromStorage(
     const std::int64_t cuid) {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::PrivacyAgeComplianceAgeGateStatus>(
         native.api.get_age_gate_status_from_storage(native.state, cuid));
 }

@@ -68,7 +68,7 @@ PrivacyAgeComplianceViews::PrivacyAgeComplianceViews(
 }
 
 bool PrivacyAgeComplianceViews::ShowAgeLockPopup() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.show_age_lock_popup(native.state) != 0;
 }
 
@@ -86,7 +86,7 @@ std::int64_t PrivacyAgeComplianceViews::ShowAgeRestrictedPopup(
 }
 
 void PrivacyAgeComplianceViews::UnsubscribeShowAgeRestrictedPopup(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_show_age_restricted_popup(native.state, callbackHandle);
 }
 
@@ -104,7 +104,7 @@ std::int64_t PrivacyAgeComplianceViews::ShowAgeRequestPopup(
 }
 
 void PrivacyAgeComplianceViews::UnsubscribeShowAgeRequestPopup(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_show_age_request_popup(native.state, callbackHandle);
 }
 

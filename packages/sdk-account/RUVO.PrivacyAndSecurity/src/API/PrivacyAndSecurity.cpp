@@ -44,12 +44,12 @@ std::int64_t PrivacyAndSecurity::RegisterShowPermissions(
 }
 
 void PrivacyAndSecurity::UnregisterShowPermissions(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unregister_show_permissions(native.state, callbackHandle);
 }
 
 void PrivacyAndSecurity::ShowPermissions() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.show_permissions(native.state);
 }
 
@@ -84,23 +84,23 @@ std::int64_t PrivacyAndSecurity::RevokeMarketingEmailPermission(
 }
 
 Data::MarketingEmailPermissionStatus PrivacyAndSecurity::GetMarketingEmailStatus() {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::MarketingEmailPermissionStatus>(
         native.api.getMarketingEmailStatus(native.state));
 }
 
 bool PrivacyAndSecurity::IsPersonalizedAdsEnabled() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.isPersonalizedAdsEnabled(native.state) != 0;
 }
 
 bool PrivacyAndSecurity::IsUserFromUSA() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.isUserFromUSA(native.state) != 0;
 }
 
 bool PrivacyAndSecurity::IsUserFromKorea() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.isUserFromKorea(native.state) != 0;
 }
 
@@ -120,7 +120,7 @@ std::int64_t PrivacyAndSecurity::SubscribeToFetchConsents(
 }
 
 void PrivacyAndSecurity::UnsubscribeToPermissionRequest(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribeToPermissionRequest(native.state, callbackHandle);
 }
 

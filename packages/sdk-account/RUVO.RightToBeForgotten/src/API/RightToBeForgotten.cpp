@@ -30,7 +30,7 @@ std::int64_t RightToBeForgotten::TriggerFlow(Data::RightToBeForgottenTriggerFlow
 }
 
 void RightToBeForgotten::CancelCallback(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.cancel_callback(native.state, callbackHandle);
 }
 

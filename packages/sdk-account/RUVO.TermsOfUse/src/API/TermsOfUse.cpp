@@ -88,17 +88,17 @@ std::int64_t TermsOfUse::Subscribe(Data::TermsOfUseSubscribeCallback subscribeCa
 }
 
 void TermsOfUse::StartRegulationCheck(const std::optional<std::string>& minDisplayVersion) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.start_regulation_check(native.state, minDisplayVersion ? minDisplayVersion->c_str() : nullptr);
 }
 
 Data::TermsOfUseStatus TermsOfUse::GetRegulationStatus() {
-    const Block& native = Native();
+    const auto native = Native();
     return static_cast<Data::TermsOfUseStatus>(native.api.get_regulation_status(native.state));
 }
 
 void TermsOfUse::AcceptRegulation(const std::optional<std::string>& termsOfUseType) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.accept_regulation(native.state, termsOfUseType ? termsOfUseType->c_str() : nullptr);
 }
 

@@ -28,7 +28,7 @@ AbTest::AbTest(Dependency logger, Dependency cuidProvider, Dependency time, Depe
 }
 
 void AbTest::RegisterExperiment(const Text& experimentName) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.register_experiment(native.state, CText(experimentName));
 }
 
@@ -36,7 +36,7 @@ void AbTest::RegisterExperiment(const Text& experimentName) {
 std::int64_t AbTest::FetchAssignments(Data::AbTestFetchSuccessCallback successCallback,
                                       Data::AbTestFetchFailureCallback failureCallback, HandlerPtr& nativeAllocationsHandler,
                                       DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
+    const auto native = Native();
     nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
     RegisterCallback(nativeAllocationsHandler, RuvoAbTestApiFetchAssignmentsSuccessCallbackId,
                      Boxed(std::move(successCallback)), callbackThreadDispatcher);
@@ -47,7 +47,7 @@ std::int64_t AbTest::FetchAssignments(Data::AbTestFetchSuccessCallback successCa
 }
 
 bool AbTest::CancelFetchCallbacks(const std::int64_t callbackId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.cancel_fetch_callbacks(native.state, callbackId) != 0;
 }
 
@@ -62,18 +62,18 @@ std::int64_t AbTest::SubscribeDataSync(Data::AbTestDataSyncCallback callback, Ha
 }
 
 bool AbTest::UnsubscribeDataSync(const std::int64_t callbackId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unsubscribe_data_sync(native.state, callbackId) != 0;
 }
 
 Data::AbTestExperimentData AbTest::GetExperimentData(const Text& experimentName) {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::AbTestExperimentData::MarshalingReader::GetInstanceFromNative(
         native.api.get_experiment_data(native.state, CText(experimentName)));
 }
 
 Data::AbTestExperimentData AbTest::GetExperimentDataAndSetExposed(const Text& experimentName) {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::AbTestExperimentData::MarshalingReader::GetInstanceFromNative(
         native.api.get_experiment_data_and_set_exposed(native.state, CText(experimentName)));
 }

@@ -177,7 +177,7 @@ Catalog::Catalog(Dependency logger, Dependency fileSystem, Dependency jsonRpc, D
 void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
                                    Data::CatalogProviderGetDataCallback getDataCallback,
                                    Data::CatalogDataDeallocatorCallback deallocatorCallback) {
-    const Block& native = Native();
+    const auto native = Native();
     const std::string& id = RequiredId(providerId);
     const auto getDataHandler = Data::GetDataCallbackManager::CreateHandler();
     Data::GetDataCallbackManager::RegisterCallback(
@@ -195,7 +195,7 @@ void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
     auto& registry = ProviderRegistry::Instance();
     const auto step = registry.Step(id);
     if (registry.Contains(id)) {
-        UnregisterInStep(native, id);
+        UnregisterInStep(native.block, id);
     }
     const ProviderEntry entry{registry.NewKey(), Data::GetDataCallbackManager::GetAddress(getDataHandler),
                               NativeAllocationsManager::GetAddress(allocationsHandler)};
@@ -206,13 +206,13 @@ void Catalog::RegisterDataProvider(const std::optional<std::string>& providerId,
 }
 
 void Catalog::UnregisterDataProvider(const std::optional<std::string>& providerId) {
-    const Block& native = Native();
+    const auto native = Native();
     if (!providerId) {
         native.api.unregister_data_provider(native.state, nullptr);
         RequiredId(providerId);  // throws
     }
     const auto step = ProviderRegistry::Instance().Step(*providerId);
-    UnregisterInStep(native, *providerId);
+    UnregisterInStep(native.block, *providerId);
 }
 
 std::size_t Catalog::RegisteredProviderCount() { return ProviderRegistry::Instance().Count(); }
@@ -240,21 +240,21 @@ Data::CatalogLoadBundleResult Catalog::LoadBundledProducts(const std::optional<s
 }
 
 std::optional<Data::CatalogGetExternalPricesResult> Catalog::GetExternalPrices() {
-    const Block& native = Native();
+    const auto native = Native();
     return CopyAndFree<Data::CatalogGetExternalPricesResult>(
         native.api.get_external_prices(native.state),
         [&native](auto* result) { native.api.free_external_prices_result(native.state, result); });
 }
 
 std::optional<Data::CatalogGetProductGroupResult> Catalog::GetProductGroup(const std::optional<std::string>& productGroupName) {
-    const Block& native = Native();
+    const auto native = Native();
     return CopyAndFree<Data::CatalogGetProductGroupResult>(
         native.api.get_product_group(native.state, TextOrNull(productGroupName)),
         [&native](auto* result) { native.api.free_product_group_result(native.state, result); });
 }
 
 std::optional<Data::CatalogGetProductsResult> Catalog::GetProducts(const std::optional<std::string>& productGroupName) {
-    const Block& native = Native();
+    const auto native = Native();
     return CopyAndFree<Data::CatalogGetProductsResult>(
         native.api.get_products(native.state, TextOrNull(productGroupName)),
         [&native](auto* result) { native.api.free_products_result(native.state, result); });
@@ -317,12 +317,12 @@ void Catalog::ResolveProductsByProductGroupOnClient(const std::optional<std::str
 }
 
 void Catalog::ClearCache() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.clear_cache(native.state);
 }
 
 Data::CatalogCacheInfo Catalog::GetCacheInfo() {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::CatalogCacheInfo::MarshalingReader::GetInstanceFromNative(native.api.get_cache_info(native.state));
 }
 

@@ -61,7 +61,7 @@ Inventory::Inventory(Dependency logger, Dependency fileSystem, Dependency taskQu
 
 Data::InventorySingleItemHandleResult Inventory::GetSingleCardinalityItemHandle(
     const std::optional<Data::InventoryItemTypeIdSingle>& id) {
-    const Block& native = Native();
+    const auto native = Native();
     const auto& typeId = RequiredArgument(id);
     MultiLevelStructAllocator allocator;
     const auto typeIdStruct = typeId.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
@@ -70,7 +70,7 @@ Data::InventorySingleItemHandleResult Inventory::GetSingleCardinalityItemHandle(
 }
 
 Data::InventoryBalanceResult Inventory::GetBalance(const std::optional<Data::InventoryItemHandle>& itemHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     const auto& handle = RequiredArgument(itemHandle);
     MultiLevelStructAllocator allocator;
     const auto handleStruct = handle.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
@@ -81,30 +81,30 @@ Data::InventoryBalanceResult Inventory::GetBalance(const std::optional<Data::Inv
 Data::InventoryCommitTransactionResult Inventory::SetBalanceTransaction(
     const std::optional<Data::InventoryItemHandle>& itemHandle, const std::uint32_t value,
     const std::optional<Data::InventoryTrackingMetadata>& trackingData) {
-    const Block& native = Native();
+    const auto native = Native();
     const auto& handle = RequiredArgument(itemHandle);
     std::optional<MultiLevelStructAllocator> trackingAllocator;
     const auto* const tracking = Tracking(trackingData, trackingAllocator);
     MultiLevelStructAllocator allocator;
     const auto handleStruct = handle.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
-    return TakeResult(native, native.api.set_balance_transaction(native.state, handleStruct, value, tracking));
+    return TakeResult(native.block, native.api.set_balance_transaction(native.state, handleStruct, value, tracking));
 }
 
 Data::InventoryCommitTransactionResult Inventory::ChangeBalanceTransaction(
     const std::optional<Data::InventoryItemHandle>& itemHandle, const std::int32_t value,
     const std::optional<Data::InventoryTrackingMetadata>& trackingData) {
-    const Block& native = Native();
+    const auto native = Native();
     const auto& handle = RequiredArgument(itemHandle);
     std::optional<MultiLevelStructAllocator> trackingAllocator;
     const auto* const tracking = Tracking(trackingData, trackingAllocator);
     MultiLevelStructAllocator allocator;
     const auto handleStruct = handle.MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
-    return TakeResult(native, native.api.change_balance_transaction(native.state, handleStruct, value, tracking));
+    return TakeResult(native.block, native.api.change_balance_transaction(native.state, handleStruct, value, tracking));
 }
 
 Data::InventoryCommitTransactionResult Inventory::ChangeBalancesTransaction(
     const BalanceChanges* const balanceChanges, const std::optional<Data::InventoryTrackingMetadata>& trackingData) {
-    const Block& native = Native();
+    const auto native = Native();
     std::optional<MultiLevelStructAllocator> changesAllocator;
     const Marshaling_C_API_InventoryBalanceChange* changes = nullptr;
     std::int32_t count = 0;
@@ -120,7 +120,7 @@ Data::InventoryCommitTransactionResult Inventory::ChangeBalancesTransaction(
     }
     std::optional<MultiLevelStructAllocator> trackingAllocator;
     const auto* const tracking = Tracking(trackingData, trackingAllocator);
-    return TakeResult(native, native.api.change_balances_transaction(native.state, changes, count, tracking));
+    return TakeResult(native.block, native.api.change_balances_transaction(native.state, changes, count, tracking));
 }
 
 std::int64_t Inventory::SubscribeToItemUpdate(Data::InventoryItemUpdateCallback callback,
@@ -134,12 +134,12 @@ std::int64_t Inventory::SubscribeToItemUpdate(Data::InventoryItemUpdateCallback 
 }
 
 void Inventory::UnsubscribeFromItemUpdate(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_from_item_update(native.state, callbackHandle);
 }
 
 bool Inventory::SyncServerInventory() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.sync_server_inventory(native.state) != 0;
 }
 
@@ -155,7 +155,7 @@ std::int64_t Inventory::SubscribeToServerSyncCompleted(Data::InventoryServerSync
 }
 
 void Inventory::UnsubscribeFromServerSyncCompleted(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_from_server_sync_completed(native.state, callbackHandle);
 }
 
@@ -171,7 +171,7 @@ std::int64_t Inventory::SubscribeToRejectedTransaction(Data::InventoryRejectedTr
 }
 
 void Inventory::UnsubscribeFromRejectedTransaction(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_from_rejected_transaction(native.state, callbackHandle);
 }
 

@@ -37,7 +37,7 @@ Data::ItemDelivererDeliverResult ItemDeliverer::Deliver(
     const std::optional<Data::ItemDelivererItemPackage>& itemPackage,
     const std::optional<Data::ItemDelivererMetadata>& trackingData,
     const std::optional<Data::ItemDelivererDisplayValuePackage>& displayValues) {
-    const Block& native = Native();
+    const auto native = Native();
     // One allocator per argument, disposed in the order they were made once the result is read.
     struct Allocators {
         MultiLevelStructAllocator package;
@@ -58,7 +58,7 @@ Data::ItemDelivererDeliverResult ItemDeliverer::Deliver(
 }
 
 void ItemDeliverer::FreeDeliverResult(const std::optional<Data::ItemDelivererDeliverResult>& deliverResult) {
-    const Block& native = Native();
+    const auto native = Native();
     // A fresh copy of the managed record, not what deliver returned.
     MultiLevelStructAllocator allocator;
     const auto copy = Data::Required(deliverResult).MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
@@ -66,36 +66,36 @@ void ItemDeliverer::FreeDeliverResult(const std::optional<Data::ItemDelivererDel
 }
 
 void ItemDeliverer::SyncClientDeliveries() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.sync_client_deliveries(native.state);
 }
 
 void ItemDeliverer::SyncServerDeliveries() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.sync_server_deliveries(native.state);
 }
 
 std::int64_t ItemDeliverer::GetPendingBalance(const std::int64_t itemId, const Text& payload) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get_pending_balance(native.state, itemId, TextPointer(payload));
 }
 
 Data::ItemDelivererNotificationList ItemDeliverer::GetNotifications() {
-    const Block& native = Native();
+    const auto native = Native();
     // Everything copied; the native list stays the library's until FreeNotificationList.
     return Data::ItemDelivererNotificationList::MarshalingReader::GetInstanceFromNative(
         native.api.get_notifications(native.state));
 }
 
 void ItemDeliverer::FreeNotificationList(const std::optional<Data::ItemDelivererNotificationList>& notificationList) {
-    const Block& native = Native();
+    const auto native = Native();
     MultiLevelStructAllocator allocator;
     const auto copy = Data::Required(notificationList).MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
     native.api.free_notification_list(native.state, copy);
 }
 
 void ItemDeliverer::DeleteNotifications(const std::optional<Data::ItemDelivererIdTypePackage>& ids) {
-    const Block& native = Native();
+    const auto native = Native();
     MultiLevelStructAllocator allocator;
     const auto idsStruct = Data::Required(ids).MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
     native.api.delete_notifications(native.state, idsStruct);
@@ -129,7 +129,7 @@ void ItemDeliverer::SetReceiverListener(Data::ItemDelivererReceiverChangeBalance
 
 void ItemDeliverer::ChangeBalanceResponse(const Text& delivererId,
                                           const std::optional<Data::ItemDelivererReceiverResponse>& itemDelivererReceiverResponse) {
-    const Block& native = Native();
+    const auto native = Native();
     MultiLevelStructAllocator allocator;
     const auto response =
         Data::Required(itemDelivererReceiverResponse).MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);
@@ -152,7 +152,7 @@ void ItemDeliverer::SetConfigProviderListener(Data::ItemDelivererConfigIsClientR
 void ItemDeliverer::IsClientReceiverPackageResponse(
     const Text& delivererId,
     const std::optional<Data::ItemDelivererIsClientReceiverPackageResponse>& isClientReceiverPackageResponse) {
-    const Block& native = Native();
+    const auto native = Native();
     MultiLevelStructAllocator allocator;
     const auto response =
         Data::Required(isClientReceiverPackageResponse).MarshalingWriter().AllocAndMarshalToCApiStruct(allocator);

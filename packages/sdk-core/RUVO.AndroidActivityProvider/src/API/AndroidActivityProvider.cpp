@@ -15,7 +15,7 @@ AndroidActivityProvider::AndroidActivityProvider(const Logger::API::Logger* cons
 }
 
 std::intptr_t AndroidActivityProvider::GetActivity() {
-    const Block& native = Native();
+    const auto native = Native();
     return Marshaling::ToAddress(native.api.get_activity(native.state));
 }
 

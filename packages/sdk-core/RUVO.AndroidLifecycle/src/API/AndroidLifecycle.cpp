@@ -49,7 +49,7 @@ std::int32_t AndroidLifecycle::SubscribeEvent(const std::int32_t callbackId,
 
 template <typename Unsubscribe>
 void AndroidLifecycle::UnsubscribeEvent(const Unsubscribe unsubscribe, const std::int32_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     (native.api.*unsubscribe)(native.state, id);
 }
 
@@ -230,7 +230,7 @@ void AndroidLifecycle::RuvoAndroidLifecycleApiSubscribeOnPauseCallback(void* con
 }
 
 void AndroidLifecycle::FlushCachedEvents() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.flush_cached_events(native.state);
 }
 

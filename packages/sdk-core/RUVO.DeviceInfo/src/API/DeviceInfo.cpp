@@ -43,56 +43,56 @@ DeviceInfo::DeviceInfo(const ModuleApiBase::IRuvoModule* const loggerModule,
 }
 
 std::optional<Data::DeviceOsInfo> DeviceInfo::CreateDeviceOsInfo() {
-    const Block& native = Native();
+    const auto native = Native();
     return CreateCopyFree<Data::DeviceOsInfo>(native.state, native.api.create_device_os_info,
                                               native.api.free_device_os_info);
 }
 
 std::optional<Data::DeviceSpecificInfo> DeviceInfo::CreateDeviceSpecificInfo() {
-    const Block& native = Native();
+    const auto native = Native();
     return CreateCopyFree<Data::DeviceSpecificInfo>(native.state, native.api.create_device_specific_info,
                                                     native.api.free_device_specific_info);
 }
 
 std::optional<Data::DeviceNetworkInfo> DeviceInfo::CreateDeviceNetworkInfo() {
-    const Block& native = Native();
+    const auto native = Native();
     return CreateCopyFree<Data::DeviceNetworkInfo>(native.state, native.api.create_device_network_info,
                                                    native.api.free_device_network_info);
 }
 
 std::optional<Data::DeviceSimInfo> DeviceInfo::CreateDeviceSimInfo() {
-    const Block& native = Native();
+    const auto native = Native();
     return CreateCopyFree<Data::DeviceSimInfo>(native.state, native.api.create_device_sim_info,
                                                native.api.free_device_sim_info);
 }
 
 std::uint64_t DeviceInfo::GetConsumedMemory() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get_consumed_memory(native.state);
 }
 
 float DeviceInfo::GetCpuUsage() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get_cpu_usage(native.state);
 }
 
 bool DeviceInfo::GetBytesAvailable(const std::optional<std::string>& path, std::uint64_t& bytesOut) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get_bytes_available(native.state, path ? path->c_str() : nullptr, &bytesOut) != 0;
 }
 
 bool DeviceInfo::HasInternetAccess() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.has_internet_access(native.state) != 0;
 }
 
 bool DeviceInfo::CanDetectHeadset() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.can_detect_headset(native.state) != 0;
 }
 
 bool DeviceInfo::DetectHeadset() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.detect_headset(native.state) != 0;
 }
 
@@ -110,12 +110,12 @@ std::int64_t DeviceInfo::SubscribeToDisplayChange(DeviceInfoOnDisplayChange call
 }
 
 void DeviceInfo::UnsubscribeToDisplayChange(const std::int64_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_to_display_change(native.state, id);
 }
 
 float DeviceInfo::GetHardwareOutputVolume() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get_hardware_output_volume(native.state);
 }
 

@@ -89,7 +89,7 @@ bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::opti
                 Data::HttpResponseCallback responseCallback, Data::HttpProgressCallback progressCallback,
                 std::int64_t& requestId, const TaskQueue::Data::TaskQueueHandlerType type,
                 HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    const Block& native = Native();
+    const auto native = Native();
     const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
     nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
     // Both callbacks are registered as given; an empty one fails on its first delivery.
@@ -130,7 +130,7 @@ bool Http::Send(const std::optional<Data::HttpRequest>& request, const std::opti
 }
 
 bool Http::Cancel(const std::int64_t requestId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.cancel(native.state, requestId) != 0;
 }
 
@@ -145,7 +145,7 @@ std::int64_t Http::Subscribe(Data::HttpListenerCallback listenerCallback, Handle
 }
 
 bool Http::Unsubscribe(const std::int64_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unsubscribe(native.state, id) != 0;
 }
 

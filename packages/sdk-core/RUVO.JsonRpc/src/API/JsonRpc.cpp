@@ -81,12 +81,12 @@ std::int64_t JsonRpc::BatchInvoke(const std::optional<std::string>& url, const J
 }
 
 bool JsonRpc::Cancel(const std::int64_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.cancel(native.state, id) != 0;
 }
 
 Data::JsonRpcConfig JsonRpc::GetConfig() {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::JsonRpcConfig::GetInstanceFromNative(native.api.get_config(native.state));
 }
 
@@ -105,7 +105,7 @@ std::int64_t JsonRpc::RegisterErrorObserver(JsonRpcErrorObserverCallback callbac
 }
 
 void JsonRpc::UnregisterErrorObserver(const std::int64_t observerId) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unregister_error_observer(native.state, observerId);
 }
 
@@ -120,7 +120,7 @@ std::int64_t JsonRpc::SubscribeStatistics(JsonRpcStatisticsCallback callback, Ha
 }
 
 bool JsonRpc::UnsubscribeStatistics(const std::int64_t callbackId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unsubscribe_statistics(native.state, callbackId) != 0;
 }
 

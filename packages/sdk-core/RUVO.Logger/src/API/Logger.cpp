@@ -40,27 +40,25 @@ void Logger::AdoptBlock(const LoggerModule& block, const std::intptr_t instance)
     block_ = &block;
 }
 
-const LoggerModule& Logger::Native() const {
-    ThrowIfDisposed(Descriptor::ModuleName);
-    return *block_;
-}
-
 void Logger::Log(const std::optional<std::string>& filename, const std::int32_t line,
                  const Data::LoggerLevel level, const std::optional<std::string>& moduleName,
                  const std::optional<std::string>& message) {
-    const LoggerModule& native = Native();
+    const CallScope call = EnterCall(Descriptor::ModuleName);
+    const LoggerModule& native = *block_;
     Write(native, native.api.log, filename, line, level, moduleName, message);
 }
 
 void Logger::Logf(const std::optional<std::string>& filename, const std::int32_t line,
                   const Data::LoggerLevel level, const std::optional<std::string>& moduleName,
                   const std::optional<std::string>& message) {
-    const LoggerModule& native = Native();
+    const CallScope call = EnterCall(Descriptor::ModuleName);
+    const LoggerModule& native = *block_;
     Write(native, native.api.logf, filename, line, level, moduleName, message);
 }
 
 Data::LoggerLevel Logger::GetLogLevel() {
-    const LoggerModule& native = Native();
+    const CallScope call = EnterCall(Descriptor::ModuleName);
+    const LoggerModule& native = *block_;
     return static_cast<Data::LoggerLevel>(native.api.get_log_level(native.state));
 }
 

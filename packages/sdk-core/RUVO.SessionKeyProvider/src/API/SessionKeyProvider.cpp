@@ -35,12 +35,12 @@ std::int64_t SessionKeyProvider::Subscribe(Data::SessionKeyChangedCallback callb
 }
 
 void SessionKeyProvider::Unsubscribe(const std::int64_t handlerId) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe(native.state, handlerId);
 }
 
 std::optional<std::string> SessionKeyProvider::Get() {
-    const Block& native = Native();
+    const auto native = Native();
     char* const key = native.api.get(native.state);
     std::optional<std::string> copy = CopyText(key);
     // Handed back in every case, a null pointer included, so the library takes its text back.
@@ -49,7 +49,7 @@ std::optional<std::string> SessionKeyProvider::Get() {
 }
 
 void SessionKeyProvider::Set(const std::optional<std::string>& sessionKey) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.set(native.state, sessionKey ? sessionKey->c_str() : nullptr);
 }
 

@@ -23,24 +23,24 @@ TaskQueue::TaskQueue(const Logger::API::Logger* const logger, const Time::API::T
 }
 
 std::intptr_t TaskQueue::CreateTaskHandlerInstance(const Data::TaskQueueHandlerType type) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.create_task_handler_instance(native.state, static_cast<::TaskQueueHandlerType>(type));
 }
 
 void TaskQueue::CloseTaskHandlerInstance(const std::intptr_t handle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.close_task_handler_instance(native.state, handle);
 }
 
 void TaskQueue::ProcessTasks() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.process_tasks(native.state);
 }
 
 std::int64_t TaskQueue::AddTask(const std::intptr_t handle, const std::optional<std::string>& tag,
                                 Data::TaskQueueTaskCallback task, Data::TaskQueueDeleterCallback deleter,
                                 HandlerPtr& handler, DispatcherPtr dispatcher) {
-    const Block& native = Native();
+    const auto native = Native();
     handler = ModuleApiBase::Callbacks::NativeAllocationsManager::CreateHandler();
     RegisterCallback(handler, RuvoTaskQueueApiAddTaskTaskId, ModuleApiBase::Callbacks::BoxedOptional(std::move(task)), dispatcher);
     RegisterCallback(handler, RuvoTaskQueueApiAddTaskDeleterId, ModuleApiBase::Callbacks::BoxedOptional(std::move(deleter)),
@@ -51,7 +51,7 @@ std::int64_t TaskQueue::AddTask(const std::intptr_t handle, const std::optional<
 }
 
 bool TaskQueue::CancelTask(const std::intptr_t handle, const std::int64_t taskId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.cancel_task(native.state, handle, taskId) != 0;
 }
 

@@ -50,23 +50,23 @@ UrlProvider::UrlProvider(const Logger::API::Logger* const logger,
 }
 
 void UrlProvider::JsonRpcEndpoint(std::optional<std::string>& buffer) {
-    const Block& native = Native();
-    Read(native, native.api.json_rpc_endpoint, buffer);
+    const auto native = Native();
+    Read(native.block, native.api.json_rpc_endpoint, buffer);
 }
 
 void UrlProvider::JsonRpcEndpointWithSessionKey(std::optional<std::string>& buffer) {
-    const Block& native = Native();
-    Read(native, native.api.json_rpc_endpoint_with_session_key, buffer);
+    const auto native = Native();
+    Read(native.block, native.api.json_rpc_endpoint_with_session_key, buffer);
 }
 
 void UrlProvider::TrackingEndpoint(std::optional<std::string>& buffer) {
-    const Block& native = Native();
-    Read(native, native.api.tracking_endpoint, buffer);
+    const auto native = Native();
+    Read(native.block, native.api.tracking_endpoint, buffer);
 }
 
 void UrlProvider::DirectMessageEndpointWithSessionKey(std::optional<std::string>& buffer) {
-    const Block& native = Native();
-    Read(native, native.api.direct_message_endpoint_with_session_key, buffer);
+    const auto native = Native();
+    Read(native.block, native.api.direct_message_endpoint_with_session_key, buffer);
 }
 
 }  // namespace Vesk::RUVO::UrlProvider::API

@@ -35,7 +35,7 @@ bool VeskHttpHeaders::GetHeaders(VeskHttpHeadersGetHeadersCallback callback, Han
 }
 
 bool VeskHttpHeaders::SetHeader(const std::optional<std::string>& key, const std::optional<std::string>& value) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.set_header(native.state, key ? key->c_str() : nullptr, value ? value->c_str() : nullptr) != 0;
 }
 

@@ -40,7 +40,7 @@ AppVersionNotifier::AppVersionNotifier(Dependency logger, Dependency rootDirProv
 }
 
 void AppVersionNotifier::GetVersion(std::optional<std::string>& buffer) {
-    const Block& native = Native();
+    const auto native = Native();
     buffer.reset();
     std::uint64_t required = 0;
     native.api.get_version(native.state, nullptr, 0, &required);
@@ -76,7 +76,7 @@ std::int64_t AppVersionNotifier::SubscribeOnNewInstall(Data::AppVersionNotifierO
 }
 
 bool AppVersionNotifier::UnsubscribeOnNewInstall(const std::int64_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unsubscribe_on_new_install(native.state, id) != 0;
 }
 
@@ -94,12 +94,12 @@ std::int64_t AppVersionNotifier::SubscribeOnAppUpdate(Data::AppVersionNotifierOn
 }
 
 bool AppVersionNotifier::UnsubscribeOnAppUpdate(const std::int64_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unsubscribe_on_app_update(native.state, id) != 0;
 }
 
 void AppVersionNotifier::FlushCachedEvents() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.flush_cached_events(native.state);
 }
 

@@ -43,74 +43,74 @@ Cloudstorage::Cloudstorage(const ModuleApiBase::IRuvoModule* const logger,
 }
 
 void Cloudstorage::Enable(const bool enableFlag) {
-    const Block& native = Native();
-    Bind<Entry::Enable, &CloudstorageApi::enable>(native)(native.state, enableFlag ? 1 : 0);
+    const auto native = Native();
+    Bind<Entry::Enable, &CloudstorageApi::enable>(native.block)(native.state, enableFlag ? 1 : 0);
 }
 
 bool Cloudstorage::IsEnabled() {
-    const Block& native = Native();
-    return Bind<Entry::IsEnabled, &CloudstorageApi::is_enabled>(native)(native.state) != 0;
+    const auto native = Native();
+    return Bind<Entry::IsEnabled, &CloudstorageApi::is_enabled>(native.block)(native.state) != 0;
 }
 
 void Cloudstorage::Save(const std::string& key, const std::string& value, const std::string& index) {
-    const Block& native = Native();
-    Bind<Entry::Save, &CloudstorageApi::save>(native)(native.state, key.c_str(), value.c_str(), index.c_str());
+    const auto native = Native();
+    Bind<Entry::Save, &CloudstorageApi::save>(native.block)(native.state, key.c_str(), value.c_str(), index.c_str());
 }
 
 void Cloudstorage::SaveBinary(const std::string& key, const std::string& valueBinary, const std::uint64_t valueSize,
                               const std::string& index) {
-    const Block& native = Native();
+    const auto native = Native();
     // The library reads valueSize bytes: never more than the text holds.
     if (valueSize > valueBinary.size()) {
         throw Runtime::ArgumentOutOfRangeException("The size is larger than the value.", "valueSize");
     }
-    Bind<Entry::SaveBinary, &CloudstorageApi::save_binary>(native)(native.state, key.c_str(), valueBinary.c_str(),
+    Bind<Entry::SaveBinary, &CloudstorageApi::save_binary>(native.block)(native.state, key.c_str(), valueBinary.c_str(),
                                                                    valueSize, index.c_str());
 }
 
 std::int32_t Cloudstorage::Load(const std::string& key, void* const valueBuffer, const std::uint64_t capacity,
                                 std::uint64_t& bufferSize) {
-    const Block& native = Native();
-    return Bind<Entry::Load, &CloudstorageApi::load>(native)(native.state, key.c_str(), valueBuffer, capacity,
+    const auto native = Native();
+    return Bind<Entry::Load, &CloudstorageApi::load>(native.block)(native.state, key.c_str(), valueBuffer, capacity,
                                                              &bufferSize);
 }
 
 Data::CloudstorageCollection Cloudstorage::LoadIndex(const std::string& index) {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::CloudstorageCollection::GetInstance(
-        Bind<Entry::LoadIndex, &CloudstorageApi::load_index>(native)(native.state, index.c_str()));
+        Bind<Entry::LoadIndex, &CloudstorageApi::load_index>(native.block)(native.state, index.c_str()));
 }
 
 Data::CloudstorageCollection Cloudstorage::LoadAllData() {
-    const Block& native = Native();
+    const auto native = Native();
     return Data::CloudstorageCollection::GetInstance(
-        Bind<Entry::LoadAllData, &CloudstorageApi::load_all_data>(native)(native.state));
+        Bind<Entry::LoadAllData, &CloudstorageApi::load_all_data>(native.block)(native.state));
 }
 
 void Cloudstorage::ClearKey(const std::string& key) {
-    const Block& native = Native();
-    Bind<Entry::ClearKey, &CloudstorageApi::clear_key>(native)(native.state, key.c_str());
+    const auto native = Native();
+    Bind<Entry::ClearKey, &CloudstorageApi::clear_key>(native.block)(native.state, key.c_str());
 }
 
 void Cloudstorage::ClearIndexData(const std::string& index) {
-    const Block& native = Native();
-    Bind<Entry::ClearIndexData, &CloudstorageApi::clear_index_data>(native)(native.state, index.c_str());
+    const auto native = Native();
+    Bind<Entry::ClearIndexData, &CloudstorageApi::clear_index_data>(native.block)(native.state, index.c_str());
 }
 
 void Cloudstorage::ClearData() {
-    const Block& native = Native();
-    Bind<Entry::ClearData, &CloudstorageApi::clear_data>(native)(native.state);
+    const auto native = Native();
+    Bind<Entry::ClearData, &CloudstorageApi::clear_data>(native.block)(native.state);
 }
 
 void Cloudstorage::Wipe() {
-    const Block& native = Native();
-    Bind<Entry::Wipe, &CloudstorageApi::wipe>(native)(native.state);
+    const auto native = Native();
+    Bind<Entry::Wipe, &CloudstorageApi::wipe>(native.block)(native.state);
 }
 
 void Cloudstorage::FreeCollection(Data::CloudstorageCollection& collection) {
-    const Block& native = Native();
+    const auto native = Native();
     const Marshaling::NativeAddress block = collection.AllocMemory();
-    Bind<Entry::FreeCollection, &CloudstorageApi::free_collection>(native)(
+    Bind<Entry::FreeCollection, &CloudstorageApi::free_collection>(native.block)(
         native.state, static_cast<const CloudstorageCollectionNative*>(Marshaling::ToPointer(block)));
     collection.Dispose();
 }

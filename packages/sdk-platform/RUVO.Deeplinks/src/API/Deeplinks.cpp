@@ -79,14 +79,14 @@ std::int64_t Deeplinks::RegisterHandler(const Text& name, Data::DeeplinksHandler
 }
 
 void Deeplinks::UnregisterHandler(const std::int64_t handle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unregister_handler(native.state, handle);
 }
 
 void Deeplinks::HandlerInvocationResult(const std::int64_t invocationResultCallbackId, const std::int64_t callbackId,
                                         const Data::DeeplinksExecutionStepOutcome outcome, const std::int32_t errorCode,
                                         const Text& errorMessage) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.handler_invocation_result(native.state, invocationResultCallbackId, callbackId,
                                          static_cast<std::int32_t>(outcome), errorCode, CText(errorMessage));
 }
@@ -113,29 +113,29 @@ std::int64_t Deeplinks::SubscribeListener(Data::DeeplinksDeeplinkResolutionStart
 }
 
 void Deeplinks::UnsubscribeListener(const std::int64_t listenerHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_listener(native.state, listenerHandle);
 }
 
 Text Deeplinks::GetConfigurationParamString(const ExecutionDataPtr& executionData, const Text& paramName) {
-    const Block& native = Native();
-    return QueryText(native, native.api.get_configuration_param_string, executionData, paramName);
+    const auto native = Native();
+    return QueryText(native.block, native.api.get_configuration_param_string, executionData, paramName);
 }
 
 bool Deeplinks::GetConfigurationParamInt(const ExecutionDataPtr& executionData, const Text& paramName, std::int64_t& value) {
-    const Block& native = Native();
+    const auto native = Native();
     const QueryBuffer buffer(executionData);
     return native.api.get_configuration_param_int(native.state, buffer.Data(), CText(paramName), &value) != 0;
 }
 
 bool Deeplinks::GetConfigurationParamDouble(const ExecutionDataPtr& executionData, const Text& paramName, double& value) {
-    const Block& native = Native();
+    const auto native = Native();
     const QueryBuffer buffer(executionData);
     return native.api.get_configuration_param_double(native.state, buffer.Data(), CText(paramName), &value) != 0;
 }
 
 bool Deeplinks::GetConfigurationParamBool(const ExecutionDataPtr& executionData, const Text& paramName, bool& value) {
-    const Block& native = Native();
+    const auto native = Native();
     std::uint8_t byte = value ? 1 : 0;
     bool found = false;
     {
@@ -147,17 +147,17 @@ bool Deeplinks::GetConfigurationParamBool(const ExecutionDataPtr& executionData,
 }
 
 Text Deeplinks::GetContextParam(const ExecutionDataPtr& executionData, const Text& paramName) {
-    const Block& native = Native();
-    return QueryText(native, native.api.get_context_param, executionData, paramName);
+    const auto native = Native();
+    return QueryText(native.block, native.api.get_context_param, executionData, paramName);
 }
 
 Text Deeplinks::GetServerContextParam(const ExecutionDataPtr& executionData, const Text& paramName) {
-    const Block& native = Native();
-    return QueryText(native, native.api.get_server_context_param, executionData, paramName);
+    const auto native = Native();
+    return QueryText(native.block, native.api.get_server_context_param, executionData, paramName);
 }
 
 void Deeplinks::EnableDeeplinksProcessing() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.enable_deeplinks_processing(native.state);
 }
 

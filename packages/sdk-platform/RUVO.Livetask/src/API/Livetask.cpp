@@ -24,17 +24,17 @@ Livetask::Livetask(const Module logger, const Module session, const Module urlPr
 }
 
 void Livetask::SetEnabled(const bool enabled) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.set_enabled(native.state, enabled ? 1 : 0);
 }
 
 bool Livetask::IsEnabled() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.is_enabled(native.state) != 0;
 }
 
 void Livetask::FetchLivetaskMessages() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.fetch_livetask_messages(native.state);
 }
 
@@ -52,7 +52,7 @@ std::int64_t Livetask::RegisterHandlerLivetask(const std::optional<std::string>&
 }
 
 bool Livetask::UnregisterHandler(const std::int64_t handlerId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unregister_handler(native.state, handlerId) != 0;
 }
 

@@ -9,30 +9,30 @@ Notification::Notification(Module, Module, Module, Module, Module, Module, Modul
 
 // The plain operations on the table; no instance is ever completed, so none can run.
 void Notification::EnableNotifications(const bool isQuiet) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeInstance_.api.enable_notifications(nativeInstance_.state, isQuiet ? 1 : 0);
 }
 
 void Notification::ScheduleLocalNotification(const std::int32_t secondsOffsetFromNow, const std::string& title,
                                              const std::string& bodyText, const std::string& trackingType,
                                              const std::string& titleKey) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeInstance_.api.schedule_local_notification(nativeInstance_.state, secondsOffsetFromNow, title.c_str(),
                                                     bodyText.c_str(), trackingType.c_str(), titleKey.c_str());
 }
 
 void Notification::CancelAllNotifications() {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeInstance_.api.cancel_all_notifications(nativeInstance_.state);
 }
 
 bool Notification::IsPushAvailable() {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     return nativeInstance_.api.is_push_available(nativeInstance_.state) != 0;
 }
 
 bool Notification::IsPushEnabled() {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     return nativeInstance_.api.is_push_enabled(nativeInstance_.state) != 0;
 }
 

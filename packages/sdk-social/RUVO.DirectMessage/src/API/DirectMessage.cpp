@@ -21,12 +21,12 @@ DirectMessage::DirectMessage(const Module logger, const Module sessionKeyProvide
 }
 
 void DirectMessage::SetEnabled(const bool enabled) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.set_enabled(native.state, enabled ? 1 : 0);
 }
 
 bool DirectMessage::IsEnabled() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.is_enabled(native.state) != 0;
 }
 
@@ -43,7 +43,7 @@ std::int64_t DirectMessage::Subscribe(const std::int64_t type, DirectMessageMess
 }
 
 bool DirectMessage::Unsubscribe(const std::int64_t listenerId) {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.unsubscribe(native.state, listenerId) != 0;
 }
 

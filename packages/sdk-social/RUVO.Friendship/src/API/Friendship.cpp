@@ -94,7 +94,7 @@ HandlerPtr Friendship::Register(const std::int32_t firstId, ModuleApiBase::Callb
 }
 
 #define FRIENDSHIP_BEGIN(Name, First, firstCallback)                                                              \
-    ThrowIfDisposed(Descriptor::ModuleName);                                                                      \
+    const CallScope call = EnterCall(Descriptor::ModuleName);                                                     \
     nativeAllocationsHandler = Register(RuvoFriendshipApi##Name##First##Id, Boxed(std::move(firstCallback)),      \
                                         std::move(onFailure), std::move(callbackThreadDispatcher));               \
     void* const userData = UserData(nativeAllocationsHandler);                                                    \
@@ -117,14 +117,14 @@ std::int64_t Friendship::CancelInvite(const std::int64_t sentInviteId, Data::Fri
 }
 
 std::shared_ptr<Data::FriendshipInvites> Friendship::GetSentInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipInvites>(nativeInstance_.state, api.get_sent_invites(nativeInstance_.state, inviteStatus),
                                                   api.delete_invites);
 }
 
 void Friendship::RequestSentInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeInstance_.api.request_sent_invites(nativeInstance_.state, inviteStatus);
 }
 
@@ -151,14 +151,14 @@ std::int64_t Friendship::RejectInvite(const std::int64_t receivedInviteId, Data:
 }
 
 std::shared_ptr<Data::FriendshipInvites> Friendship::GetReceivedInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipInvites>(nativeInstance_.state,
                                                   api.get_received_invites(nativeInstance_.state, inviteStatus), api.delete_invites);
 }
 
 void Friendship::RequestReceivedInvites(const Data::FriendshipInviteStatus inviteStatus) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeInstance_.api.request_received_invites(nativeInstance_.state, inviteStatus);
 }
 
@@ -179,7 +179,7 @@ std::int64_t Friendship::RemoveFriend(const std::int64_t withCoreUserId, Data::F
 }
 
 std::shared_ptr<Data::FriendshipFriends> Friendship::GetFriends(const Data::FriendshipFriendOrder order) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipFriends>(nativeInstance_.state, api.get_friends(nativeInstance_.state, order),
                                                   api.delete_friends);
@@ -187,7 +187,7 @@ std::shared_ptr<Data::FriendshipFriends> Friendship::GetFriends(const Data::Frie
 
 void Friendship::RequestFriends(const ArrayPtr<Data::FriendshipImageSize>& imageSizes, const Data::FriendshipFriendOrder order,
                                 const bool includeSelf) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     const ImageSizes sizes(imageSizes);
     nativeInstance_.api.request_friends(nativeInstance_.state, sizes.pointer, sizes.count, order,
                                         static_cast<std::uint8_t>(includeSelf ? 1 : 0));
@@ -202,7 +202,7 @@ std::int64_t Friendship::SubscribeToFriendsReceived(Data::FriendshipFriendsCallb
 }
 
 std::shared_ptr<Data::FriendshipRecommendedPlayers> Friendship::GetRecommendedPlayers() {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     const auto& api = nativeInstance_.api;
     return ReadAndDelete<Data::FriendshipRecommendedPlayers>(nativeInstance_.state, api.get_recommended_players(nativeInstance_.state),
                                                              api.delete_recommended_players);
@@ -210,7 +210,7 @@ std::shared_ptr<Data::FriendshipRecommendedPlayers> Friendship::GetRecommendedPl
 
 void Friendship::RequestRecommendedPlayers(const ArrayPtr<Data::FriendshipSearchParam>& searchParams,
                                            const ArrayPtr<Data::FriendshipImageSize>& imageSizes) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     // The search parameters are laid out first and their allocator disposed first.
     std::optional<SearchParams> params(std::in_place, searchParams);
     std::optional<ImageSizes> sizes(std::in_place, imageSizes);
@@ -241,7 +241,7 @@ std::int64_t Friendship::SubscribeToRecommendedPlayersReceived(Data::FriendshipR
 }
 
 void Friendship::UnsubscribeCallback(const std::int64_t callbackHandle) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeInstance_.api.unsubscribe_callback(nativeInstance_.state, callbackHandle);
 }
 

@@ -71,7 +71,7 @@ HandlerPtr Guilds::Register(const std::int32_t successId, ModuleApiBase::Callbac
 // The first steps of every asynchronous operation: the handler with both callbacks, handed
 // out before anything can throw, and the user data naming it.
 #define GUILDS_BEGIN(Name)                                                                             \
-    const Block& native = Native();                                                                    \
+    const auto native = Native();                                                                    \
     nativeAllocationsHandler = Register(RuvoGuildsApi##Name##OnSuccessId, Boxed(std::move(onSuccess)),  \
                                         std::move(onFailure), std::move(callbackThreadDispatcher));    \
     void* const userData = UserData(nativeAllocationsHandler);                                         \
@@ -243,48 +243,48 @@ std::int64_t Guilds::SuggestGuilds(const std::shared_ptr<Data::GuildsSuggestPara
 }
 
 std::shared_ptr<Data::GuildsGuild> Guilds::GetMyGuild(const Text& context) {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsGuild>(native.state, native.api.get_my_guild(native.state, CText(context)),
                                              native.api.discard_guild);
 }
 std::shared_ptr<Data::GuildsGuildList> Guilds::GetMyGuilds() {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsGuildList>(native.state, native.api.get_my_guilds(native.state),
                                                  native.api.discard_guild_list);
 }
 std::shared_ptr<Data::GuildsInviteList> Guilds::GetMyInvites(const Text& context) {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsInviteList>(native.state, native.api.get_my_invites(native.state, CText(context)),
                                                   native.api.discard_invite_list);
 }
 std::shared_ptr<Data::GuildsInviteList> Guilds::GetAllMyInvites() {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsInviteList>(native.state, native.api.get_all_my_invites(native.state),
                                                   native.api.discard_invite_list);
 }
 std::shared_ptr<Data::GuildsMyApplicationList> Guilds::GetMyApplications(const Text& context) {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsMyApplicationList>(native.state, native.api.get_my_applications(native.state, CText(context)),
                                                          native.api.discard_my_application_list);
 }
 std::shared_ptr<Data::GuildsMyApplicationList> Guilds::GetAllMyApplications() {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsMyApplicationList>(native.state, native.api.get_all_my_applications(native.state),
                                                          native.api.discard_my_application_list);
 }
 std::shared_ptr<Data::GuildsGuild> Guilds::GetGuild(const std::int64_t guildId) {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsGuild>(native.state, native.api.get_guild(native.state, guildId),
                                              native.api.discard_guild);
 }
 std::shared_ptr<Data::GuildsCommonGuildSettings> Guilds::GetCommonGuildSettings() {
-    const Block& native = Native();
+    const auto native = Native();
     return ReadAndDiscard<Data::GuildsCommonGuildSettings>(native.state, native.api.get_common_guild_settings(native.state),
                                                            native.api.discard_common_guild_settings);
 }
 
 void Guilds::UnsubscribeCallback(const std::int64_t callbackHandle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe_callback(native.state, callbackHandle);
 }
 

@@ -66,7 +66,7 @@ std::int64_t SocialMessaging::SendMessage(const std::shared_ptr<Data::SocialMess
                                           const std::shared_ptr<Data::SocialMessagingCoreUserIds>& toCoreUserIds,
                                           Data::SocialMessagingSentMessageCallback onResponse,
                                           HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     const DispatcherPtr dispatcher = callbackThreadDispatcher ? std::move(callbackThreadDispatcher) : callbackThreadDispatcher_;
     nativeAllocationsHandler = NativeAllocationsManager::CreateHandler();
     NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, RuvoSocialMessagingApiSendMessageOnResponseId,
@@ -84,7 +84,7 @@ std::int64_t SocialMessaging::ScheduleMessageFetcher(Data::SocialMessagingReceiv
                                                      const std::int64_t fetchIntervalSeconds,
                                                      HandlerPtr& nativeAllocationsHandler,
                                                      DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeAllocationsHandler = Register(RuvoSocialMessagingApiScheduleMessageFetcherOnSuccessId, Boxed(std::move(onSuccess)),
                                         std::move(onFailure), std::move(callbackThreadDispatcher));
     return scheduleMessageFetcherDelegate_(nativeInstance_.state, &RuvoSocialMessagingApiScheduleMessageFetcherOnSuccess,
@@ -93,14 +93,14 @@ std::int64_t SocialMessaging::ScheduleMessageFetcher(Data::SocialMessagingReceiv
 }
 
 void SocialMessaging::CancelMessageFetcher() {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     cancelMessageFetcherDelegate_(nativeInstance_.state);
 }
 
 std::int64_t SocialMessaging::FetchMessages(Data::SocialMessagingReceivedMessagesCallback onSuccess,
                                             Data::SocialMessagingFailureCallback onFailure,
                                             HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeAllocationsHandler = Register(RuvoSocialMessagingApiFetchMessagesOnSuccessId, Boxed(std::move(onSuccess)),
                                         std::move(onFailure), std::move(callbackThreadDispatcher));
     return fetchMessagesDelegate_(nativeInstance_.state, &RuvoSocialMessagingApiFetchMessagesOnSuccess,
@@ -111,7 +111,7 @@ std::int64_t SocialMessaging::RequestMessageTypeProperties(Data::SocialMessaging
                                                            Data::SocialMessagingFailureCallback onFailure,
                                                            HandlerPtr& nativeAllocationsHandler,
                                                            DispatcherPtr callbackThreadDispatcher) {
-    ThrowIfDisposed(Descriptor::ModuleName);
+    const CallScope call = EnterCall(Descriptor::ModuleName);
     nativeAllocationsHandler = Register(RuvoSocialMessagingApiRequestMessageTypePropertiesOnSuccessId, Boxed(std::move(onSuccess)),
                                         std::move(onFailure), std::move(callbackThreadDispatcher));
     return requestMessageTypePropertiesDelegate_(nativeInstance_.state, &RuvoSocialMessagingApiRequestMessageTypePropertiesOnSuccess,

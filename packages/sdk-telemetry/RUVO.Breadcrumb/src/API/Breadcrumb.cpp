@@ -17,7 +17,7 @@ Breadcrumb::Breadcrumb(const ModuleApiBase::IRuvoModule* const logger, Dispatche
 }
 
 void Breadcrumb::ReportError(const std::string& message) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.report_error(native.state, message.c_str());
 }
 
@@ -36,7 +36,7 @@ std::int64_t Breadcrumb::Subscribe(Data::BreadcrumbCallback callback, HandlerPtr
 }
 
 bool Breadcrumb::Unsubscribe(const std::int64_t id) {
-    const Block& native = Native();
+    const auto native = Native();
     return ModuleApiBase::Marshaling::BlittableBoolean::FromByte(native.api.unsubscribe(native.state, id))
         .Value();
 }

@@ -27,34 +27,34 @@ CrashReporter::CrashReporter(const Dependency logger, const Dependency breadcrum
 }
 
 void CrashReporter::InitCrashData(const std::uint64_t timeStamp) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.ruvo_init_crash_data(native.state, timeStamp);
 }
 
 void CrashReporter::AddCrashDataVersion(const std::string& component, const std::string& version) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.ruvo_add_crash_data_version(native.state, component.c_str(), version.c_str());
 }
 
 void CrashReporter::AddCrashDataInfo(const Data::CrashAnalyticsCrashInfoIdentifier identifier,
                                      const std::string& value) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.ruvo_add_crash_data_info(native.state, static_cast<std::int32_t>(identifier), value.c_str());
 }
 
 void CrashReporter::AddCrashDataLogMessage(const std::string& message) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.ruvo_add_crash_data_log_message(native.state, message.c_str());
 }
 
 void CrashReporter::AddCrashDataLoadAddress(const std::string& loadAddress) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.ruvo_add_crash_data_load_address(native.state, loadAddress.c_str());
 }
 
 void CrashReporter::AddCrashDataUpdateAbTest(const std::string& experimentName,
                                              const std::string& assignedGroup) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.ruvo_add_crash_data_update_ab_test(native.state, experimentName.c_str(),
                                                   assignedGroup.c_str());
 }
@@ -76,7 +76,7 @@ void CrashReporter::SendCrashData(Data::CrashReporterCallback callback, HandlerP
 }
 
 bool CrashReporter::DidLastSessionCrash() {
-    const Block& native = Native();
+    const auto native = Native();
     return BlittableBoolean::FromByte(native.api.ruvo_did_last_session_crash(native.state)).Value();
 }
 

@@ -29,17 +29,17 @@ std::int64_t CuidProvider::Subscribe(Data::CuidChangedCallback callback, Handler
 }
 
 void CuidProvider::Unsubscribe(const std::int64_t handle) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.unsubscribe(native.state, handle);
 }
 
 std::int64_t CuidProvider::Get() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get(native.state);
 }
 
 void CuidProvider::Set(const std::int64_t coreUserId) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.set(native.state, coreUserId);
 }
 

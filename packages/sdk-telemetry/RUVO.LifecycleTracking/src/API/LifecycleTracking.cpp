@@ -41,7 +41,7 @@ void LifecycleTracking::OnAppStart(const std::string& buildString, const std::st
                                    const std::string& channelId,
                                    std::shared_ptr<Data::AppClientModuleVersion>& appClientModuleVersions,
                                    const std::uint32_t appClientModuleCount) {
-    const Block& native = Native();
+    const auto native = Native();
     if (!appClientModuleVersions) {
         native.api.on_app_start(native.state, buildString.c_str(), referrer.c_str(), channelId.c_str(),
                                 nullptr, appClientModuleCount);
@@ -66,7 +66,7 @@ void LifecycleTracking::OnAppStart(const std::string& buildString, const std::st
 }
 
 void LifecycleTracking::OnAppGotFocus() {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.on_app_got_focus(native.state);
 }
 

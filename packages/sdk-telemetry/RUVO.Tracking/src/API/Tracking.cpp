@@ -30,12 +30,12 @@ Tracking::Tracking(const Dependency cuidProvider, const Dependency logger,
 }
 
 void Tracking::TrackEvent(const std::string& data) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.track_event(native.state, data.c_str());
 }
 
 void Tracking::BlockingTrackEvent(const std::string& data) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.blocking_track_event(native.state, data.c_str());
 }
 
@@ -57,7 +57,7 @@ std::int64_t Tracking::SubscribeEvent(const std::int64_t eventId, Data::Tracking
 }
 
 void Tracking::CancelSubscription(const std::int64_t subscriptionId) {
-    const Block& native = Native();
+    const auto native = Native();
     native.api.cancel_subscription(native.state, subscriptionId);
 }
 

@@ -17,7 +17,7 @@ VeskDeviceIdTracker::VeskDeviceIdTracker(const Dependency logger, const Dependen
 }
 
 std::int64_t VeskDeviceIdTracker::GetId() {
-    const Block& native = Native();
+    const auto native = Native();
     return native.api.get_id(native.state);
 }
 

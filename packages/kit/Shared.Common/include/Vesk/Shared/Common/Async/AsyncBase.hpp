@@ -12,6 +12,12 @@
 
 namespace Vesk::Shared::Common {
 
+namespace Detail {
+// Logs an error that is not passed on because an earlier one is (the kit's log writer, or
+// the engine's log when there is none), so no error goes without a line.
+void LogLaterError(const std::exception_ptr& error) noexcept;
+}  // namespace Detail
+
 template <typename Interface>
 class AsyncBase : public Interface {
 public:
@@ -45,7 +51,8 @@ protected:
     // The single place where an operation finishes: stores the state and context, then
     // calls the listeners in registration order. A listener that throws does not stop the
     // others (a later one may be a scheduler that must move on); once all have run, the
-    // first error reaches the finisher and the operation stays finished.
+    // first error reaches the finisher and the operation stays finished. Each later error
+    // is logged.
     void SetState(const AsyncState newState, std::any context) {
         ThrowIfDone();
         state_ = newState;
@@ -61,6 +68,8 @@ protected:
             } catch (...) {
                 if (!firstError) {
                     firstError = std::current_exception();
+                } else {
+                    Detail::LogLaterError(std::current_exception());
                 }
             }
         }

@@ -52,7 +52,6 @@ protected:
 
 private:
     // The block; throws once the logger is disposed.
-    const LoggerModule& Native() const;
 
     std::shared_ptr<ModuleApiBase::Native::NativeLibrary> library_;
     void (*free_)(LoggerModule*) = nullptr;

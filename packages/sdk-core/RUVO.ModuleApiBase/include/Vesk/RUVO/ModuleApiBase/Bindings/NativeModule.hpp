@@ -21,7 +21,12 @@
 // EntryPointNotFoundException). The binding's constructor then calls Instantiate with the
 // library's arguments; a null instance throws "Unable to instantiate <ModuleName> Module.".
 // Dispose frees the instance once; every operation reaches the block through Native(),
-// which throws ObjectDisposedException naming the module after Dispose.
+// which throws ObjectDisposedException naming the module once Dispose has begun. What it
+// returns holds the instance while it lives (see RuvoModule), so an operation keeps it for
+// its native call:
+//
+//   const auto native = Native();
+//   return native.api.is_enabled(native.state) != 0;
 #include <any>
 #include <cstddef>
 #include <cstdint>
@@ -87,11 +92,28 @@ protected:
         SetNativeInstancePtr(Marshaling::ToAddress(instance), library_);
     }
 
-    // The library's block; throws once the module is disposed. Every operation starts here.
-    const Block& Native() const {
-        ThrowIfDisposed(Descriptor::ModuleName);
-        return *block_;
-    }
+    // The library's block, held for one operation: Dispose waits until it is gone. Neither
+    // copied nor moved, so it cannot outlive the operation that took it.
+    class NativeCall {
+    public:
+        explicit NativeCall(const NativeModule& module)
+            : scope_(module, Descriptor::ModuleName),
+              block(*module.block_),
+              api(block.api),
+              state(block.state) {}
+
+    private:
+        CallScope scope_;  // first: the module is entered before its block is read
+
+    public:
+        const Block& block;
+        const decltype(std::declval<const Block&>().api)& api;
+        const decltype(std::declval<const Block&>().state)& state;
+    };
+
+    // Throws once Dispose has begun. Every operation starts here and keeps the result for
+    // the length of its native call.
+    [[nodiscard]] NativeCall Native() const { return NativeCall(*this); }
 
     // The dispatcher a call runs its callbacks on: its own, else the module's.
     DispatcherPtr DispatcherOr(DispatcherPtr callbackThreadDispatcher) const {
@@ -124,14 +146,14 @@ protected:
     template <std::size_t Count, typename Call>
     auto CallWithCallbacks(HandlerPtr& nativeAllocationsHandler, DispatcherPtr callbackThreadDispatcher,
                            Registration (&&callbacks)[Count], Call&& call) {
-        const Block& native = Native();
+        const NativeCall native = Native();
         nativeAllocationsHandler = Callbacks::NativeAllocationsManager::CreateHandler();
         const DispatcherPtr dispatcher = DispatcherOr(std::move(callbackThreadDispatcher));
         for (Registration& registration : callbacks) {
             Callbacks::NativeAllocationsManager::RegisterCallback(nativeAllocationsHandler, registration.callbackId,
                                                                   std::move(registration.callback), dispatcher);
         }
-        return std::forward<Call>(call)(native, UserData(nativeAllocationsHandler));
+        return std::forward<Call>(call)(native.block, UserData(nativeAllocationsHandler));
     }
 
     template <typename Call>

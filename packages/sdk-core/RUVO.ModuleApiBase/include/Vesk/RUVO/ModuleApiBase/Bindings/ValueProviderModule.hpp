@@ -89,19 +89,19 @@ std::int64_t ValueProviderModule<Interface, Descriptor>::Subscribe(IValueProvide
 
 template <class Interface, class Descriptor>
 void ValueProviderModule<Interface, Descriptor>::Unsubscribe(const std::int64_t callbackHandle) {
-    const Block& native = this->Native();
+    const auto native = this->Native();
     native.api.unsubscribe(native.state, callbackHandle);
 }
 
 template <class Interface, class Descriptor>
 std::int32_t ValueProviderModule<Interface, Descriptor>::Get() {
-    const Block& native = this->Native();
+    const auto native = this->Native();
     return native.api.get(native.state);
 }
 
 template <class Interface, class Descriptor>
 void ValueProviderModule<Interface, Descriptor>::Set(const std::int32_t value) {
-    const Block& native = this->Native();
+    const auto native = this->Native();
     native.api.set(native.state, value);
 }
 
