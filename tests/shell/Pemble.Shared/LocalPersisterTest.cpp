@@ -153,12 +153,7 @@ TEST_F(LocalPersisterTest, TornSaveLeavesThePreviousData) {
     store.data = {{}, 5, 1700000000000};
     const int outcome = TestSupport::RunInChild([this] {
         TestSupport::LimitFileSize(10);
-        try {
-            persister->Save(store);
-        } catch (const Runtime::Exception&) {
-            return 0;
-        }
-        return 1;
+        return persister->Save(store) ? 1 : 0;
     });
     EXPECT_EQ(outcome, 0) << "a save cut short was reported as done";
     EXPECT_EQ(ReadAll(path), "{\"lives\":3,\"nextLifeAt\":0}\n");
