@@ -6,6 +6,7 @@
 // lives agree: a win landed whole or not at all.
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ struct SaveFailureCase {
     Fault fault;
     Saved saved;
 };
+
+std::shared_ptr<LevelConfig> Level() {
+    return MakeLevel({{A, 3}, {B, 3}, {C, 3}, {D, 3}, {E, 3}, {F, 3}, {G, 3}}, {{A, 3}});
+}
+
+void PrintTo(const SaveFailureCase& row, std::ostream* out) {
+    *out << "moment " << static_cast<int>(row.moment) << ", fault " << row.fault.name;
+}
 
 // The game's stores over one persister, as a start makes them.
 struct Stores {
@@ -145,9 +154,6 @@ protected:
         services.inventoryProvider = stores.inventory;
         services.inventoryUpdater = stores.inventory;
         manager_->Inject(services);
-    }
-    static std::shared_ptr<LevelConfig> Level() {
-        return MakeLevel({{A, 3}, {B, 3}, {C, 3}, {D, 3}, {E, 3}, {F, 3}, {G, 3}}, {{A, 3}});
     }
 
     // The player's saves before the fault: 100 coins from the first run, level 1 to play,
@@ -305,5 +311,52 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailureCase{Moment::IdleRegeneration, NoPermission, Regenerated},
         SaveFailureCase{Moment::IdleRegeneration, Unopenable, Regenerated}),
     CaseName);
+
+}  // namespace
+
+namespace {
+
+using namespace TilesTest;
+
+class DamagedProgressionTest : public GameManagerFixture {};
+
+// The progression file is damaged (kept aside) while the inventory's receipt says level 3
+// was the last paid: the player goes on at level 4, and a level at or below the receipt
+// replayed by hand pays nothing.
+TEST_F(DamagedProgressionTest, TheReceiptRestoresTheProgressionAndNoLevelBelowItIsPaidAgain) {
+    const std::filesystem::path folder = root_ / "pemble" / "tiles";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "_LevelProgression.json") << "{\"currentLevel\":";
+    std::ofstream(folder / "_inventory.json")
+        << "{\"Items\":[{\"ItemType\":112001,\"Amount\":160}],\"PaidRewards\":{\"LevelWin\":2}}\n";
+    Stores stores(bus_);
+    stores.StartUp();
+    EXPECT_EQ(stores.progression->GetCurrentLevel(), 3);
+    EXPECT_EQ(stores.progression->GetLastPlayedId(), -1);
+    EXPECT_TRUE(log_->ContainsPart("behind the last paid win"));
+    EXPECT_EQ(Pemble::Tiles::LevelProgressionStorage(std::make_shared<Pemble::Shared::LocalPersister>(
+                                                         std::make_shared<Pemble::Shared::ApplicationPathsProvider>("tiles")))
+                  .GetCurrentLevel(),
+              3);
+
+    for (const std::int32_t level : {0, 2}) {
+        SCOPED_TRACE("replayed level " + std::to_string(level + 1));
+        stores.progression->SetCurrentLevel(level);
+        levels_->levelConfigs = {Level(), Level(), Level(), Level()};
+        GameManager::Services services = FixtureServices();
+        services.levelProgressionService = stores.progression;
+        services.lifeService = stores.lives;
+        services.inventoryProvider = stores.inventory;
+        services.inventoryUpdater = stores.inventory;
+        manager_->Inject(services);
+        manager_->FirstSetup();
+        Frames(2);
+        WinByCollecting();
+        EXPECT_EQ(manager_->GetState(), GameManager::State::Won);
+        EXPECT_EQ(stores.Read().coins, 160);
+        EXPECT_EQ(stores.progression->GetCurrentLevel(), level + 1);
+        manager_->Teardown();
+    }
+}
 
 }  // namespace
