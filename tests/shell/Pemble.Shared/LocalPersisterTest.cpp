@@ -41,6 +41,18 @@ struct LivesStore : ISaveAble<LivesData> {
     std::string GetSaveDataFilename() const override { return fileName; }
 };
 
+struct NoteData : ISaveData {
+    std::string note;
+};
+void to_json(nlohmann::json& j, const NoteData& d) { j = {{"note", d.note}}; }
+void from_json(const nlohmann::json& j, NoteData& d) { j.at("note").get_to(d.note); }
+
+struct NoteStore : ISaveAble<NoteData> {
+    NoteData data;
+    NoteData GetSaveData() const override { return data; }
+    std::string GetSaveDataFilename() const override { return "Note"; }
+};
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -142,6 +154,23 @@ TEST_F(LocalPersisterTest, CorruptFileIsKeptAsideAndReported) {
     // A fresh save works after the bad file was moved aside.
     persister->Save(store);
     EXPECT_TRUE(persister->Load(store));
+}
+
+// No save writes a file its reader keeps aside: a save that fills the cap exactly is
+// written and read back; one byte more fails as a write does, and the file stays.
+TEST_F(LocalPersisterTest, ASavePastTheReadCapFailsAndThePreviousFileStays) {
+    NoteStore note;
+    ASSERT_TRUE(persister->Save(note));
+    const std::string path = persister->GetSaveFilePath("Note");
+    const std::uint64_t overhead = fs::file_size(path);
+    note.data.note.assign(LocalPersister::kMaxSaveFileBytes - overhead, 'a');
+    ASSERT_TRUE(persister->Save(note));
+    EXPECT_EQ(fs::file_size(path), LocalPersister::kMaxSaveFileBytes);
+    ASSERT_TRUE(persister->Load(note));
+    note.data.note.push_back('a');
+    EXPECT_FALSE(persister->Save(note));
+    EXPECT_EQ(fs::file_size(path), LocalPersister::kMaxSaveFileBytes);
+    EXPECT_EQ(persister->Load(note)->note.size(), LocalPersister::kMaxSaveFileBytes - overhead);
 }
 
 TEST_F(LocalPersisterTest, TornSaveLeavesThePreviousData) {

@@ -70,6 +70,13 @@ bool LocalPersister::WriteText(const std::string& fileName, const std::string& t
                      "Save file '" + path + "' could not be opened when it was loaded; this save is kept in memory only.");
         return false;
     }
+    // Its reader would keep a larger file aside unread: the previous file stays instead.
+    if (text.size() + 1 > kMaxSaveFileBytes) {
+        Runtime::Log(Runtime::LogLevel::Warning, "Save file '" + path + "' would hold " + std::to_string(text.size() + 1) +
+                                                     " bytes, more than the " + std::to_string(kMaxSaveFileBytes) +
+                                                     " it may; not written, this save is kept in memory only.");
+        return false;
+    }
     try {
         Runtime::WriteFileAtomically(path, text + "\n");
     } catch (const Runtime::Exception& error) {

@@ -21,7 +21,8 @@ class LocalPersister final : public ILocalPersister {
 public:
     static constexpr const char* FILE_NAME_SEPARATOR = "_";
     static constexpr const char* FILE_SUFFIX = ".json";
-    // Far above any real save; a larger file is damaged and is kept aside unread.
+    // Far above any real save; a larger file is damaged and is kept aside unread, so no
+    // save writes one (it fails as a write does).
     static constexpr std::uint64_t kMaxSaveFileBytes = 4u << 20;
 
     explicit LocalPersister(std::shared_ptr<const ApplicationPathsProvider> applicationPathsProvider);
