@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "TilesRun.hpp"
@@ -203,6 +204,20 @@ TEST(TilesSessionTest, ASessionWhoseSavesFailPlaysOnSaysSoAndTheNextSessionWithS
     EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
     EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 5);
     EXPECT_EQ(workspace.ReadSave("_seed_data.json"), (json{{"seededCurrencies", {Coins}}}));
+}
+
+// A plain file where the save folder belongs: the game starts, names the folder in its
+// log, runs in memory and ends normally, and the file is left as it was.
+TEST(TilesSessionTest, ASaveFolderThatCannotBeMadeIsLoggedAndTheGameRunsInMemory) {
+    const Workspace workspace("nofolder");
+    const std::filesystem::path blocker = workspace.SaveFolder().parent_path();
+    std::filesystem::create_directories(blocker.parent_path());
+    std::ofstream(blocker) << "in the way";
+    const RunResult run = workspace.Play(StartAndQuit);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("Could not create the save folder '" + workspace.SaveFolder().string() + "'"));
+    EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 
 TEST(TilesSessionTest, PlayWithoutALifeOpensTheNoMoreLivesPopup) {
