@@ -360,3 +360,42 @@ TEST_F(DamagedProgressionTest, TheReceiptRestoresTheProgressionAndNoLevelBelowIt
 }
 
 }  // namespace
+
+namespace {
+
+using namespace TilesTest;
+
+class HeldWinTest : public GameManagerFixture {};
+
+// A win whose reward could not be saved holds its completion back; once space is back,
+// the next level start writes the reward and completes the level before choosing, so the
+// player goes on at level 2 with the 20 coins, paid once.
+TEST_F(HeldWinTest, AWinHeldByAFailedSaveIsCompletedAtTheNextLevelStartOnceTheRewardIsSaved) {
+    Stores stores(bus_);
+    stores.StartUp();
+    levels_->levelConfigs = {Level(), Level()};
+    GameManager::Services services = FixtureServices();
+    services.levelProgressionService = stores.progression;
+    services.lifeService = stores.lives;
+    services.inventoryProvider = stores.inventory;
+    services.inventoryUpdater = stores.inventory;
+    manager_->Inject(services);
+    manager_->FirstSetup();
+    Frames(2);
+    Runtime::SetWriteFault([](const std::string& path) { return path.ends_with("_inventory.json") ? ENOSPC : 0; });
+    WinByCollecting();
+    EXPECT_EQ(stores.progression->GetCurrentLevel(), 0);
+    EXPECT_TRUE(log_->ContainsPart("Level 1 was won but its reward could not be saved"));
+    manager_->Teardown();
+
+    Runtime::SetWriteFault({});
+    manager_->FirstSetup();
+    Frames(2);
+    EXPECT_EQ(starts_.back().levelId, 1);
+    Stores restarted(bus_);
+    EXPECT_EQ(restarted.Read().coins, 120);
+    EXPECT_EQ(restarted.Read().receipt, 0);
+    EXPECT_EQ(restarted.Read().level, 1);
+}
+
+}  // namespace
