@@ -1,6 +1,8 @@
 #include "Runtime/SaveFile.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +15,11 @@ namespace fs = std::filesystem;
 namespace Runtime {
 
 namespace {
+
+WriteFault& CurrentWriteFault() {
+    static WriteFault fault;
+    return fault;
+}
 
 [[noreturn]] void ThrowIoError(const std::string& what, const std::string& path, const std::string& reason) {
     throw Exception(what + " '" + path + "': " + reason);
@@ -45,7 +52,15 @@ void RemoveStaleTemporary(const std::string& path) {
     FileIo::RemoveStaleTemporary(path);
 }
 
+void SetWriteFault(WriteFault fault) { CurrentWriteFault() = std::move(fault); }
+
 void WriteFileAtomically(const std::string& path, const std::string_view content) {
+    if (const WriteFault& fault = CurrentWriteFault()) {
+        if (const int reason = fault(path); reason != 0) {
+            throw Exception("Could not write '" + FileIo::TemporaryOf(FileIo::WriteTargetOf(path)) +
+                            "': " + std::strerror(reason));
+        }
+    }
     if (const FileIo::WriteResult written = FileIo::WriteAtomically(path, content); !written.ok) {
         throw Exception(written.error);
     }

@@ -136,4 +136,32 @@ TEST_F(AssetInputTest, AMissingFolderOrInitPackIsSaidClearly) {
     std::filesystem::remove_all(folder);
 }
 
+// A pipe, a link to a device or a folder in place of a data file (here the game's event
+// list) is left unread with a line naming it, and the rest loads.
+TEST_F(AssetInputTest, AnEventFileThatIsNoRegularFileIsLeftOutWithALineNamingIt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("audio-events-" + std::to_string(::getpid()));
+    const std::filesystem::path events = folder / "events" / "game_events.json";
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> kinds[] = {
+        {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }}};
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "events");
+        make(events);
+        logs.clear();
+        VaulaAssetLibrary library;
+        ASSERT_NO_THROW(library.LoadFolder(folder));
+        bool said = false;
+        for (const auto& entry : logs) {
+            said = said || entry.text.find("Audio data file " + events.string() + " is not a regular file") !=
+                               std::string::npos;
+        }
+        EXPECT_TRUE(said);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

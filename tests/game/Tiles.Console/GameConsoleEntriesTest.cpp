@@ -51,6 +51,7 @@ public:
         return false;
     }
     void Clear() override {}
+    bool SavePending() override { return true; }
 };
 
 class GameConsoleEntriesTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 // the saves written by one run are what the next run starts from.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "TilesRun.hpp"
@@ -155,6 +157,67 @@ TEST(TilesSessionTest, WinThenLoseThenRestartKeepsProgressionCoinsAndLives) {
     }
     EXPECT_THAT(files, testing::UnorderedElementsAre("_inventory.json", "_LifeStorage.json", "_LevelProgression.json",
                                                      "_seed_data.json"));
+}
+
+// A session on a disk where no save can be written (each save's temporary path is taken
+// by a folder, as a full disk fails the same write): the game starts, plays and wins
+// level 1, says in its log that the saves are kept in memory, and ends normally. Nothing
+// of it reached the disk, so the next session with space starts as a first run, and its
+// win lands whole: the first-run coins and the win's 20, once, with level 1 done.
+TEST(TilesSessionTest, ASessionWhoseSavesFailPlaysOnSaysSoAndTheNextSessionWithSpaceLandsItsWinWhole) {
+    const Workspace workspace("nospace");
+    const char* const saves[] = {"_inventory.json", "_LifeStorage.json", "_LevelProgression.json", "_seed_data.json"};
+    for (const char* save : saves) {
+        std::filesystem::create_directories(workspace.SaveFolder() / (std::string(save) + ".tmp") / "full");
+    }
+    const RunResult full = workspace.Play(WinLevelOne);
+    ASSERT_EQ(full.exitCode, 0) << full.output;
+    EXPECT_THAT(ShownScreens(full), testing::ElementsAre("SplashScreen", "MetaScreen", "WinPopup", "MetaScreen"));
+    for (const char* save : {"_inventory.json", "_LifeStorage.json"}) {
+        EXPECT_THAT(full.output, testing::HasSubstr((workspace.SaveFolder() / save).string() +
+                                                    "' is kept in memory until a write succeeds"))
+            << save;
+        EXPECT_TRUE(workspace.ReadSave(save).is_null()) << save;
+    }
+    EXPECT_THAT(full.output, testing::HasSubstr("Level 1 was won but its reward could not be saved"));
+    EXPECT_THAT(full.output, testing::Not(testing::HasSubstr("Exception")));
+
+    for (const char* save : saves) {
+        std::filesystem::remove_all(workspace.SaveFolder() / (std::string(save) + ".tmp"));
+    }
+    const std::string winAgain = ToMeta + PlayFromMeta +
+                                 "tap piece OrangeCapsule\nwait 0.4\n"
+                                 "tap piece OrangeCapsule\nwait 0.4\n"
+                                 "tap piece OrangeCapsule\n"
+                                 "wait popup WinPopup timeout=10\n"
+                                 "wait 1\n"
+                                 "tap button ContinueButton\n"
+                                 "wait screen MetaScreen timeout=10\n"
+                                 "wait 0.5\n"
+                                 "quit\n";
+    const RunResult space = workspace.Play(winAgain);
+    ASSERT_EQ(space.exitCode, 0) << space.output;
+    const std::vector<json> starts = Events(space, "bus", "GameStartEvent");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].at("levelId"), 0);
+    EXPECT_EQ(workspace.ReadSave("_inventory.json"), PaidSave(120, 0));
+    EXPECT_EQ(workspace.ReadSave("_LevelProgression.json").at("currentLevel"), 1);
+    EXPECT_EQ(workspace.ReadSave("_LifeStorage.json").at("LifeAmount"), 5);
+    EXPECT_EQ(workspace.ReadSave("_seed_data.json"), (json{{"seededCurrencies", {Coins}}}));
+}
+
+// A plain file where the save folder belongs: the game starts, names the folder in its
+// log, runs in memory and ends normally, and the file is left as it was.
+TEST(TilesSessionTest, ASaveFolderThatCannotBeMadeIsLoggedAndTheGameRunsInMemory) {
+    const Workspace workspace("nofolder");
+    const std::filesystem::path blocker = workspace.SaveFolder().parent_path();
+    std::filesystem::create_directories(blocker.parent_path());
+    std::ofstream(blocker) << "in the way";
+    const RunResult run = workspace.Play(StartAndQuit);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("Could not create the save folder '" + workspace.SaveFolder().string() + "'"));
+    EXPECT_THAT(ShownScreens(run), testing::ElementsAre("SplashScreen", "MetaScreen"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 
 TEST(TilesSessionTest, PlayWithoutALifeOpensTheNoMoreLivesPopup) {

@@ -328,6 +328,7 @@ public:
         kill_.BeforeSave();
         inner_->Clear();
     }
+    bool SavePending() override { return inner_->SavePending(); }
 
 private:
     std::shared_ptr<Pemble::Shared::IInventoryStorage<T>> inner_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <set>
 
@@ -227,6 +228,74 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedTuningCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "(a folder)"},
         DamagedTuningCase{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a pipe)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The other tuning assets read at start-up, damaged in every form: each falls back to its
+// built-in defaults (no streak tiers, no piece or booster sounds) with one warning naming
+// the file, and the start goes on.
+struct TuningAsset {
+    const char* file;
+    bool (*loadsDefaults)(const std::string& path);
+};
+
+void PrintTo(const TuningAsset& asset, std::ostream* os) { *os << asset.file; }
+
+class DamagedStartUpTuningTest : public LevelFolderTest,
+                                 public ::testing::WithParamInterface<std::tuple<TuningAsset, DamagedTuningCase>> {};
+
+TEST_P(DamagedStartUpTuningTest, FallsBackToTheBuiltInDefaultsWithAWarning) {
+    const auto& [asset, damage] = GetParam();
+    LogCapture log;
+    const std::filesystem::path path = folder_ / asset.file;
+    damage.make(path);
+    bool defaults = false;
+    ASSERT_NO_THROW(defaults = asset.loadsDefaults(path.string()));
+    EXPECT_TRUE(defaults);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(path.string()), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(damage.reason), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("using the built-in defaults"), std::string::npos) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStartUpTuningTest,
+    ::testing::Combine(
+        ::testing::Values(TuningAsset{"streak.json",
+                                      [](const std::string& path) { return StreakConfig::Load(path).streakTiers.empty(); }},
+                          TuningAsset{"piece_sounds.json",
+                                      [](const std::string& path) {
+                                          return PieceSoundCollection::Load(path).Sounds.Empty();
+                                      }},
+                          TuningAsset{"booster_voice_over.json",
+                                      [](const std::string& path) {
+                                          return BoosterVoiceOverSoundCollection::Load(path).Sounds.Empty();
+                                      }}),
+        ::testing::Values(
+            DamagedTuningCase{"Missing", [](const std::filesystem::path&) {}, "No such file"},
+            DamagedTuningCase{"Empty", [](const std::filesystem::path& p) { std::ofstream{p}; }, "is not valid JSON"},
+            DamagedTuningCase{"Truncated", [](const std::filesystem::path& p) { std::ofstream(p) << R"({"Sounds":[)"; },
+                              "is not valid JSON"},
+            DamagedTuningCase{"Random",
+                              [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "\x93\x01\xfe{]x"; },
+                              "is not valid JSON"},
+            DamagedTuningCase{"WrongType", [](const std::filesystem::path& p) { std::ofstream(p) << "[1,2,3]"; }, "object"},
+            DamagedTuningCase{"Oversized",
+                              [](const std::filesystem::path& p) {
+                                  std::ofstream{p};
+                                  std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+                              },
+                              "more than the 262144 allowed"},
+            DamagedTuningCase{"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                              "(a pipe)"},
+            DamagedTuningCase{"LinkToDevZero",
+                              [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                              "(a device)"},
+            DamagedTuningCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+                              "(a folder)"})),
+    [](const auto& info) {
+        std::string file = std::get<0>(info.param).file;
+        file = file.substr(0, file.find('.'));
+        return file + "_" + std::get<1>(info.param).name;
+    });
 
 // A slot triggers its placement sound by number: a number the game's event pack does not
 // map is an error in the log at every piece that lands.

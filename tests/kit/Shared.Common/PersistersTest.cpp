@@ -105,6 +105,20 @@ TEST_F(JsonFileDataPersisterTest, AFailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(persister->Get<int>(), 3);
 }
 
+// The writer shares its reader's cap: a value that fills the cap exactly is written and
+// read back; one byte more is refused with an error, and the previous file stays.
+TEST_F(JsonFileDataPersisterTest, AValuePastTheReadCapIsRefusedAndThePreviousFileStays) {
+    const auto persister = Make();
+    persister->Update<Profile>({"", 4});
+    const std::uint64_t overhead = fs::file_size(PathOf(typeid(Profile)));
+    const std::size_t fits = JsonFileDataPersister::MaxFileBytes - overhead;
+    persister->Update<Profile>({std::string(fits, 'a'), 5});
+    EXPECT_EQ(fs::file_size(PathOf(typeid(Profile))), JsonFileDataPersister::MaxFileBytes);
+    EXPECT_EQ(persister->Get<Profile>().level, 5);
+    EXPECT_THROW(persister->Update<Profile>({std::string(fits + 1, 'a'), 6}), Runtime::ArgumentException);
+    EXPECT_EQ(persister->Get<Profile>().level, 5);
+}
+
 TEST_F(JsonFileDataPersisterTest, AnUnreadableFileIsKeptAsideAndReadsAsNone) {
     const auto persister = Make();
     fs::create_directories(folder_ / "a" / "b");

@@ -184,6 +184,26 @@ TEST_F(PlayerPrefsInputTest, AnOversizedFileIsKeptAsideUnread) {
     EXPECT_EQ(FilesKeptAside(), 1);
 }
 
+// Save never writes a file its reader would refuse: settings that fill the 1 MiB cap
+// exactly are saved and read back; one byte more is refused, said, and the file keeps
+// the last settings saved.
+TEST_F(PlayerPrefsInputTest, SettingsPastTheReadCapAreNotSavedAndTheFileKeepsTheLastOnes) {
+    constexpr std::uint64_t cap = 1u << 20;
+    PlayerPrefs::SetString("note", "");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::uint64_t overhead = fs::file_size(PlayerPrefs::FilePath());
+    const std::string fits(cap - overhead, 'a');
+    PlayerPrefs::SetString("note", fits);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(fs::file_size(PlayerPrefs::FilePath()), cap);
+    PlayerPrefs::SetString("note", fits + "a");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(Logged("more than the 1048576 the settings file may hold")) << testing::PrintToString(lines);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetString("note"), fits);
+    EXPECT_EQ(FilesKeptAside(), 0);
+}
+
 TEST_F(PlayerPrefsInputTest, ALinkedSettingsFileIsUpdatedThroughItsLink) {
     const fs::path real = dataDir / "elsewhere.json";
     std::ofstream(real) << "{\"level\": 1}";

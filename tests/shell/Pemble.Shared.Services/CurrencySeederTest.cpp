@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "Pemble/Shared/Services/Currency/TilesCurrencySeedConfigProvider.hpp"
 #include "Pemble/Shared/Services/Inventory/InventoryProvider.hpp"
 #include "Pemble/Shared/Services/Inventory/InventoryStorage.hpp"
+#include "Runtime/SaveFile.hpp"
 #include "SaveFileFixture.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
 
@@ -164,4 +167,23 @@ TEST(GameRoundIdGeneratorTest, ARoundIdIsTheUtcSecondCountPlusTheCoreUserId) {
     player->coreUserId = INT64_MAX;                          // wraps, never overflows
     EXPECT_EQ(generator.NewGameRoundId(), INT64_MIN + 1'699'999'999);
     Runtime::SetClock(nullptr);
+}
+
+// The inventory cannot be written at the first start: the grant is not recorded ahead of
+// the coins, so the next start with space grants them, once.
+TEST_F(CurrencySeederTest, AGrantWhoseCoinsCouldNotBeSavedIsNotRecordedAndIsMadeAtTheNextStart) {
+    Runtime::SetWriteFault([](const std::string& path) {
+        return path.ends_with("_inventory.json") ? ENOSPC : 0;
+    });
+    Start();
+    Runtime::SetWriteFault({});
+    EXPECT_EQ(Balance(), 100);
+    EXPECT_FALSE(std::filesystem::exists(SavePath(SeedFile)));
+    EXPECT_TRUE(Logged("the first-run grant of item type 112001 is recorded once it is"));
+
+    Start();
+    EXPECT_EQ(Balance(), 100);
+    EXPECT_EQ(ReadSave(SeedFile), "{\"seededCurrencies\":[112001]}\n");
+    Start();
+    EXPECT_EQ(Balance(), 100);
 }

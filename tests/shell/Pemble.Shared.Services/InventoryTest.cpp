@@ -233,9 +233,12 @@ TEST_F(InventoryTest, ARewardIsPaidOncePerIdWithItsReceiptInTheSameWrite) {
     EXPECT_FALSE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 0}, nullptr));
     EXPECT_EQ(provider->GetItem(Coins)->Amount(), 120);
     EXPECT_TRUE(deltas.empty());
-    EXPECT_TRUE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 1}, nullptr));
+    EXPECT_TRUE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 2}, nullptr));
     EXPECT_EQ(provider->GetItem(Coins)->Amount(), 140);
-    EXPECT_EQ(provider->LastPaidReward("LevelWin"), 1);
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), 2);
+    // Ids only grow: an id below the receipt (a level replayed) is never paid again.
+    EXPECT_FALSE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 1}, nullptr));
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 140);
     EXPECT_EQ(provider->LastPaidReward("Other"), std::nullopt);
 }
 
@@ -262,13 +265,21 @@ TEST_F(InventoryTest, AFileWithoutReceiptsReadsAsBeforeAndABadReceiptIsKeptAside
     EXPECT_TRUE(Logged("Inventory: the saved data could not be read"));
 }
 
-// A save that fails leaves the balance and the receipt as the file holds them.
-TEST_F(InventoryTest, ASaveThatFailsLeavesTheInventoryAsTheFileIs) {
+// A save that fails throws nothing: the balance and the receipt run in memory, the file
+// keeps what it held, and the next save (or SavePending) writes them once it can.
+TEST_F(InventoryTest, ASaveThatFailsKeepsTheChangeInMemoryAndTheNextSaveWritesIt) {
     provider->ApplyDelta(Item(Coins, 100), nullptr);
-    std::filesystem::create_directories(SavePath(InventoryFile).string() + ".tmp/full");
-    EXPECT_ANY_THROW(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 0}, nullptr));
-    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 100);
-    EXPECT_EQ(provider->LastPaidReward("LevelWin"), std::nullopt);
-    EXPECT_ANY_THROW(provider->ApplyDelta(Item(Coins, -100), nullptr));
-    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 100);
+    const std::string blocker = SavePath(InventoryFile).string() + ".tmp/full";
+    std::filesystem::create_directories(blocker);
+    EXPECT_TRUE(provider->ApplyRewardOnce(Item(Coins, 20), RewardReceipt{"LevelWin", 0}, nullptr));
+    EXPECT_EQ(provider->GetItem(Coins)->Amount(), 120);
+    EXPECT_EQ(provider->LastPaidReward("LevelWin"), 0);
+    EXPECT_FALSE(provider->SavePending());
+    EXPECT_EQ(ReadSave(InventoryFile), "{\"Items\":[{\"ItemType\":112001,\"Amount\":100}]}\n");
+    EXPECT_TRUE(Logged("is kept in memory until a write succeeds"));
+
+    std::filesystem::remove_all(SavePath(InventoryFile).string() + ".tmp");
+    EXPECT_TRUE(provider->SavePending());
+    EXPECT_EQ(ReadSave(InventoryFile),
+              "{\"Items\":[{\"ItemType\":112001,\"Amount\":120}],\"PaidRewards\":{\"LevelWin\":0}}\n");
 }

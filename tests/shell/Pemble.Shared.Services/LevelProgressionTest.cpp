@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "Pemble/Shared/Services/LevelProgression/ClickerLevelProgressionStorage.hpp"
 #include "Pemble/Shared/Services/LevelProgression/LevelProgressionStorage.hpp"
+#include "Runtime/SaveFile.hpp"
 #include "SaveFileFixture.hpp"
 
 using Pemble::Tiles::LevelProgressionStorage;
@@ -77,4 +80,27 @@ TEST_F(LevelProgressionTest, TheClickerProgressionKeepsOnlyTheCurrentLevel) {
     EXPECT_FALSE(std::filesystem::exists(SavePath(ProgressionFile)));
     progression.CompleteCurrentLevel();
     EXPECT_EQ(ReadSave(ProgressionFile), "{\"currentLevel\":1}\n");
+}
+
+// A save that fails changes memory only: the file keeps the last level written, the file
+// is named once in the log, and the next save writes the whole record, the earlier
+// change with it.
+TEST_F(LevelProgressionTest, AFailedSaveIsKeptInMemoryAndTheNextSaveWritesIt) {
+    const auto progression = Start();
+    progression->SetCurrentLevel(3);
+    Runtime::SetWriteFault([](const std::string&) { return ENOSPC; });
+    progression->CompleteCurrentLevel();
+    progression->SetLastPlayedId(5);
+    Runtime::SetWriteFault({});
+    EXPECT_EQ(progression->GetCurrentLevel(), 4);
+    EXPECT_EQ(ReadSave(ProgressionFile), "{\"currentLevel\":3,\"lastPlayedLevelId\":-1}\n");
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) {
+                                return line.find("No space left on device") != std::string::npos &&
+                                       line.find(ProgressionFile) != std::string::npos;
+                            }),
+              1);
+    progression->SetLastPlayedId(6);
+    EXPECT_EQ(ReadSave(ProgressionFile), "{\"currentLevel\":4,\"lastPlayedLevelId\":6}\n");
+    EXPECT_TRUE(Logged("is written again"));
 }

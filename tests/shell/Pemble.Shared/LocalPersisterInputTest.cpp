@@ -2,16 +2,19 @@
 // that cannot be made, a temporary left by a killed save.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Engine/Application.hpp"
 #include "Pemble/Shared/Persistance/LocalPersister.hpp"
 #include "Runtime/Exceptions.hpp"
+#include "Runtime/Log.hpp"
 
 namespace fs = std::filesystem;
 using namespace Pemble::Shared;
@@ -103,20 +106,24 @@ TEST_F(LocalPersisterInputTest, ATemporaryLeftByAKilledSaveIsRemovedOnLoad) {
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
-// A file where the save folder belongs: a clear error naming the folder, not the
-// library's own filesystem_error.
-TEST_F(LocalPersisterInputTest, ASaveFolderThatCannotBeMadeIsAClearError) {
+// A file where the save folder belongs: no error reaches the caller (the game would stop
+// at every start); the folder is named once in the log, loads find nothing and saves fail
+// with false, so the data runs in memory.
+TEST_F(LocalPersisterInputTest, ASaveFolderThatCannotBeMadeRunsInMemoryAndSaysSoOnce) {
     fs::create_directories(root / "pemble");
     std::ofstream(root / "pemble" / "tiles") << "in the way";
-    try {
-        persister->Load(store);
-        FAIL() << "no error";
-    } catch (const std::filesystem::filesystem_error& error) {
-        FAIL() << "the library's own error: " << error.what();
-    } catch (const Runtime::Exception& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("Could not create the save folder '" +
-                                                       (root / "pemble" / "tiles").string() + "'"));
-    }
+    std::vector<std::string> lines;
+    Runtime::SetLogSink([&lines](Runtime::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(persister->Load(store), std::nullopt);
+    EXPECT_FALSE(persister->Save(store));
+    EXPECT_FALSE(persister->Save(store));
+    Runtime::SetLogSink(nullptr);
+    const std::string folder = "Could not create the save folder '" + (root / "pemble" / "tiles").string() + "'";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(folder) != std::string::npos; }),
+              1);
+    std::ifstream in(root / "pemble" / "tiles");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "in the way");
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ struct LivesStore : ISaveAble<LivesData> {
     std::string GetSaveDataFilename() const override { return fileName; }
 };
 
+struct NoteData : ISaveData {
+    std::string note;
+};
+void to_json(nlohmann::json& j, const NoteData& d) { j = {{"note", d.note}}; }
+void from_json(const nlohmann::json& j, NoteData& d) { j.at("note").get_to(d.note); }
+
+struct NoteStore : ISaveAble<NoteData> {
+    NoteData data;
+    NoteData GetSaveData() const override { return data; }
+    std::string GetSaveDataFilename() const override { return "Note"; }
+};
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -144,6 +156,23 @@ TEST_F(LocalPersisterTest, CorruptFileIsKeptAsideAndReported) {
     EXPECT_TRUE(persister->Load(store));
 }
 
+// No save writes a file its reader keeps aside: a save that fills the cap exactly is
+// written and read back; one byte more fails as a write does, and the file stays.
+TEST_F(LocalPersisterTest, ASavePastTheReadCapFailsAndThePreviousFileStays) {
+    NoteStore note;
+    ASSERT_TRUE(persister->Save(note));
+    const std::string path = persister->GetSaveFilePath("Note");
+    const std::uint64_t overhead = fs::file_size(path);
+    note.data.note.assign(LocalPersister::kMaxSaveFileBytes - overhead, 'a');
+    ASSERT_TRUE(persister->Save(note));
+    EXPECT_EQ(fs::file_size(path), LocalPersister::kMaxSaveFileBytes);
+    ASSERT_TRUE(persister->Load(note));
+    note.data.note.push_back('a');
+    EXPECT_FALSE(persister->Save(note));
+    EXPECT_EQ(fs::file_size(path), LocalPersister::kMaxSaveFileBytes);
+    EXPECT_EQ(persister->Load(note)->note.size(), LocalPersister::kMaxSaveFileBytes - overhead);
+}
+
 TEST_F(LocalPersisterTest, TornSaveLeavesThePreviousData) {
     store.data.lives = 3;
     persister->Save(store);
@@ -153,12 +182,7 @@ TEST_F(LocalPersisterTest, TornSaveLeavesThePreviousData) {
     store.data = {{}, 5, 1700000000000};
     const int outcome = TestSupport::RunInChild([this] {
         TestSupport::LimitFileSize(10);
-        try {
-            persister->Save(store);
-        } catch (const Runtime::Exception&) {
-            return 0;
-        }
-        return 1;
+        return persister->Save(store) ? 1 : 0;
     });
     EXPECT_EQ(outcome, 0) << "a save cut short was reported as done";
     EXPECT_EQ(ReadAll(path), "{\"lives\":3,\"nextLifeAt\":0}\n");

@@ -77,7 +77,8 @@ std::string ContentProblem(const nlohmann::ordered_json& parsed) {
     return {};
 }
 
-// Far above any settings file; a larger one is corrupt and is moved aside unread.
+// Far above any settings file; a larger one is corrupt and is moved aside unread, so Save
+// never writes one.
 constexpr std::uint64_t kMaxFileBytes = 1u << 20;
 
 nlohmann::ordered_json ReadFile(const fs::path& path, bool& unreadable) {
@@ -243,6 +244,13 @@ bool PlayerPrefs::Save() {
         }
         // Text that is not valid UTF-8 is written with U+FFFD in its place, so the file reads back.
         const std::string text = state.values->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        // Its reader would move a larger file aside and every setting would start over.
+        if (text.size() > kMaxFileBytes) {
+            Debug::LogError(fmt::format("Stored settings not saved: {} bytes are more than the {} the settings file "
+                                        "may hold; {} keeps its previous content.",
+                                        text.size(), kMaxFileBytes, state.loadedFrom));
+            return false;
+        }
         if (!WriteAtomically(state.loadedFrom, text)) {
             return false;
         }

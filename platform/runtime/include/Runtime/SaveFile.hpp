@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads, and files that must never be left half-written (saves, stored settings).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ std::string ReadFileWithin(const std::string& path, std::uint64_t cap);
 // When path is a symbolic link, the file it points to is replaced and the link kept.
 // Throws Runtime::Exception naming the file and the system's reason.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+
+// A test seam for the one way every save reaches the disk: while a fault is set, a
+// WriteFileAtomically whose path it answers with an errno (not 0) fails with that errno
+// exactly as the system's failure would (same text, nothing written, the old file kept).
+// An empty fault clears it. Main thread (tests set it between runs).
+using WriteFault = std::function<int(const std::string& path)>;
+void SetWriteFault(WriteFault fault);
 
 // The file a write to path replaces: path itself, or the final target of a symbolic link.
 std::string WriteTargetOf(const std::string& path);

@@ -398,8 +398,17 @@ std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& fold
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(folder)) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            if (entry.path().extension() != ".json") {
+                continue;
+            }
+            std::error_code error;
+            if (entry.is_regular_file(error)) {
                 files.push_back(entry.path());
+            } else {
+                // A folder, a pipe or a link to a device where a data file belongs: left
+                // unread, and said, so a missing sound has its reason in the log.
+                VaulaDebug::LogWarning("Audio data file " + entry.path().string() +
+                                       " is not a regular file; it is not read.");
             }
         }
     }

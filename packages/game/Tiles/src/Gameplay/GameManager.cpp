@@ -1,6 +1,7 @@
 #include "Pemble/Tiles/Gameplay/GameManager.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -167,6 +168,7 @@ void GameManager::FirstSetup() {
 }
 
 void GameManager::ChooseLevel() {
+    CompleteHeldWin();
     const std::vector<LevelConfigPtr>& levels = services_.levelManager->GetLevelConfigs();
     const int configured = static_cast<int>(levels.size());
     levelId_ = services_.levelProgressionService->GetCurrentLevel();
@@ -347,17 +349,25 @@ void GameManager::Win() {
     Show(PopupId::WinPopup, std::any(std::move(winArgs)));
     // The life used at the start comes back.
     services_.lifeService->RegenLife(gameRoundId_, levelId_, true, std::string(), false);
-    PayWinReward();
     // Saved with the reward, not on Continue: a game closed over the win popup must not
-    // replay a level it was paid for.
-    services_.levelProgressionService->CompleteCurrentLevel();
+    // replay a level it was paid for. The coins with their receipt are the win's one
+    // commit: the completion follows only once they are on disk, so no save that fails
+    // leaves a level done and its reward gone (the next level choice finishes it).
+    if (PayWinReward()) {
+        services_.levelProgressionService->CompleteCurrentLevel();
+    } else {
+        heldWin_ = levelId_;
+        Engine::Debug::LogWarning(fmt::format(
+            "Level {} was won but its reward could not be saved; it is completed once the inventory is.", levelId_ + 1));
+    }
     state_ = State::Won;
     TrackGameEnd(ReasonWon);
 }
 
 // The coins and the receipt naming the won level go into one save, so a run killed
 // before the progression's save never pays that level twice (see CompletePaidLevel).
-void GameManager::PayWinReward() {
+// True when the inventory's file holds them.
+bool GameManager::PayWinReward() {
     const auto coins = services_.inventoryProvider->GetItem(ItemType::QuorrelCurrency);
     std::int64_t amount = EgpConstants::WinCoin;
     if (coins.has_value()) {
@@ -366,16 +376,42 @@ void GameManager::PayWinReward() {
     }
     services_.inventoryUpdater->ApplyRewardOnce(Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, amount),
                                                 Shared::RewardReceipt{WinRewardName, levelId_}, nullptr);
+    return services_.inventoryUpdater->SavePending();
 }
 
+// A win held back because its reward could not be saved is completed before the next
+// level is chosen, once the reward is on disk (else the level is played again, unpaid).
+void GameManager::CompleteHeldWin() {
+    if (!heldWin_ || !services_.inventoryUpdater->SavePending()) {
+        return;
+    }
+    if (*heldWin_ == services_.levelProgressionService->GetCurrentLevel()) {
+        services_.levelProgressionService->CompleteCurrentLevel();
+    }
+    heldWin_.reset();
+}
+
+// The receipt is the win's commit point; a progression behind it (a completion that was
+// never saved, or a progression file kept aside as unreadable) is brought up to it.
 void CompletePaidLevel(Shared::ILevelProgressionService& progression,
                        Shared::IInventoryProvider<GameManager::ItemType>& inventory) {
     const std::int32_t current = progression.GetCurrentLevel();
-    if (inventory.LastPaidReward(GameManager::WinRewardName) == current) {
+    const std::optional<std::int64_t> paid = inventory.LastPaidReward(GameManager::WinRewardName);
+    if (!paid || *paid < current || *paid >= std::numeric_limits<std::int32_t>::max()) {
+        return;
+    }
+    if (*paid == current) {
         Engine::Debug::LogWarning(fmt::format(
             "Level {} was won and paid but its completion was not saved; it is completed now.", current + 1));
         progression.CompleteCurrentLevel();
+        return;
     }
+    const auto next = static_cast<std::int32_t>(*paid + 1);
+    Engine::Debug::LogWarning(fmt::format("The level progression stands at level {}, behind the last paid win (level "
+                                          "{}); the player goes on at level {}.",
+                                          current + 1, *paid + 1, next + 1));
+    progression.SetLastPlayedId(-1);  // no stand-in chosen for the new level
+    progression.SetCurrentLevel(next);
 }
 
 void GameManager::OnWinContinue() {

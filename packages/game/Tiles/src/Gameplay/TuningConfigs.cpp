@@ -35,12 +35,7 @@ GameplayConfig GameplayConfig::FromJson(const std::string_view text, const std::
 
 // The game plays on the built-in tuning when its asset is damaged or missing.
 GameplayConfig GameplayConfig::Load(const std::string& path) {
-    try {
-        return AssetJson::FromFile<GameplayConfig>(path, "GameplayConfig");
-    } catch (const Runtime::FormatException& error) {
-        Engine::Debug::LogWarning(fmt::format("{}; using the built-in defaults.", error.what()));
-        return GameplayConfig{};
-    }
+    return AssetJson::FromFileOrDefaults<GameplayConfig>(path, "GameplayConfig");
 }
 
 StreakConfig StreakConfig::FromJson(const std::string_view text, const std::string_view assetName) {
@@ -73,8 +68,9 @@ StreakConfig StreakConfig::FromJson(const std::string_view text, const std::stri
     return config;
 }
 
+// Without its asset the streak has no tiers, and the game system runs no streak.
 StreakConfig StreakConfig::Load(const std::string& path) {
-    return AssetJson::FromFile<StreakConfig>(path, "StreakConfig");
+    return AssetJson::FromFileOrDefaults<StreakConfig>(path, "StreakConfig");
 }
 
 }  // namespace Pemble::Tiles

@@ -39,7 +39,7 @@ PieceSoundCollection PieceSoundCollection::FromJson(const std::string_view text,
 }
 
 PieceSoundCollection PieceSoundCollection::Load(const std::string& path) {
-    return AssetJson::FromFile<PieceSoundCollection>(path, "PieceSoundCollection");
+    return AssetJson::FromFileOrDefaults<PieceSoundCollection>(path, "PieceSoundCollection");
 }
 
 BoosterVoiceOverSoundCollection BoosterVoiceOverSoundCollection::FromJson(const std::string_view text,
@@ -65,7 +65,7 @@ BoosterVoiceOverSoundCollection BoosterVoiceOverSoundCollection::FromJson(const 
 }
 
 BoosterVoiceOverSoundCollection BoosterVoiceOverSoundCollection::Load(const std::string& path) {
-    return AssetJson::FromFile<BoosterVoiceOverSoundCollection>(path, "BoosterVoiceOverSoundCollection");
+    return AssetJson::FromFileOrDefaults<BoosterVoiceOverSoundCollection>(path, "BoosterVoiceOverSoundCollection");
 }
 
 }  // namespace Pemble::Tiles

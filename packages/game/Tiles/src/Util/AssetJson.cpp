@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "Engine/Debug.hpp"
 #include "FileIo/FileIo.hpp"
 #include "Runtime/Exceptions.hpp"
 #include "Runtime/ReaderLimits.hpp"
@@ -37,6 +38,10 @@ json Parse(const std::string_view text, const std::string_view assetName) {
 
 std::string FileAssetName(const std::string_view assetName, const std::string& path) {
     return fmt::format("{} ({})", assetName, path);
+}
+
+void WarnUsingDefaults(const std::exception& error) {
+    Engine::Debug::LogWarning(fmt::format("{}; using the built-in defaults.", error.what()));
 }
 
 std::string ReadFileText(const std::string& path, const std::string_view assetName) {

@@ -43,8 +43,6 @@ std::any JsonFileDataPersister::GetOf(const PersistedType& type) {
     const std::string path = filePathResolver_(*type.type);
     // What a write killed before its rename left behind; the file itself is whole.
     Runtime::RemoveStaleTemporary(path);
-    // Far above any persisted value; a larger file is unreadable like a damaged one.
-    constexpr std::uint64_t MaxFileBytes = 4u << 20;
     const FileIo::ReadResult read = FileIo::ReadBounded(path, MaxFileBytes);
     if (read.status == FileIo::ReadStatus::Missing) {
         return {};
@@ -71,6 +69,13 @@ void JsonFileDataPersister::UpdateOf(const PersistedType& type, const std::any& 
     const PersistedType& described = Described(*type.type);
     const std::string path = filePathResolver_(*type.type);
     const std::string text = jsonSerializer_->Serialize(described.toJson(newValue));
+    // The reader would move a larger file aside: refused, and the previous value stays.
+    if (text.size() > MaxFileBytes) {
+        throw Runtime::ArgumentException("The " + described.name + " value is " + std::to_string(text.size()) +
+                                             " bytes as JSON, more than the " + std::to_string(MaxFileBytes) +
+                                             " a data file may hold; '" + path + "' is not written.",
+                                         "newValue");
+    }
     const std::string directory = directoryPathCache_.Get(path);
     if (!directory.empty()) {
         std::error_code error;

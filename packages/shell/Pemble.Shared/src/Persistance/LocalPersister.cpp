@@ -32,7 +32,15 @@ std::string ApplicationPathsProvider::GetPersistantDataPath() const {
     std::error_code error;
     fs::create_directories(path, error);
     if (error) {
-        throw Runtime::Exception("Could not create the save folder '" + path + "': " + error.message());
+        // A file where a folder should be, or no right to make one: the saves under it read
+        // as unopenable and run in memory. Said once, not at every save.
+        if (!folderFailed_) {
+            folderFailed_ = true;
+            Runtime::Log(Runtime::LogLevel::Warning, "Could not create the save folder '" + path + "': " +
+                                                         error.message() + "; the game's data is kept in memory only.");
+        }
+    } else {
+        folderFailed_ = false;
     }
     return path;
 }
@@ -55,14 +63,35 @@ std::string LocalPersister::GetSaveFilePath(const std::string& fileName) const {
 
 // Every save is written atomically, whatever the caller asks about flushing. A file that
 // could not be opened when it was loaded may still hold the player's data: never written over.
-void LocalPersister::WriteText(const std::string& fileName, const std::string& text, bool /*flush*/) {
+bool LocalPersister::WriteText(const std::string& fileName, const std::string& text, bool /*flush*/) {
     const std::string path = GetSaveFilePath(fileName);
     if (unopenable_.contains(path)) {
         Runtime::Log(Runtime::LogLevel::Warning,
                      "Save file '" + path + "' could not be opened when it was loaded; this save is kept in memory only.");
-        return;
+        return false;
     }
-    Runtime::WriteFileAtomically(path, text + "\n");
+    // Its reader would keep a larger file aside unread: the previous file stays instead.
+    if (text.size() + 1 > kMaxSaveFileBytes) {
+        Runtime::Log(Runtime::LogLevel::Warning, "Save file '" + path + "' would hold " + std::to_string(text.size() + 1) +
+                                                     " bytes, more than the " + std::to_string(kMaxSaveFileBytes) +
+                                                     " it may; not written, this save is kept in memory only.");
+        return false;
+    }
+    try {
+        Runtime::WriteFileAtomically(path, text + "\n");
+    } catch (const Runtime::Exception& error) {
+        // Once per file until a write succeeds: a full disk fails every save of every frame.
+        if (unwritten_.insert(path).second) {
+            Runtime::Log(Runtime::LogLevel::Warning,
+                         std::string(error.what()) + "; save file '" + path +
+                             "' is kept in memory until a write succeeds, and its next save tries again.");
+        }
+        return false;
+    }
+    if (unwritten_.erase(path) != 0) {
+        Runtime::Log(Runtime::LogLevel::Info, "Save file '" + path + "' is written again.");
+    }
+    return true;
 }
 
 std::optional<std::string> LocalPersister::ReadText(const std::string& fileName) {

@@ -30,6 +30,8 @@ public:
     static void DeleteAll();
     // Writes the settings when they changed since the last write; text that is not valid
     // UTF-8 is written with U+FFFD in its place. False (and logged) on failure; never throws.
+    // Settings larger than the reader takes (1 MiB) are refused, and the file keeps its
+    // previous content.
     static bool Save();
 
     // The settings file in use.

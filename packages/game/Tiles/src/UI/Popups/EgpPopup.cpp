@@ -109,12 +109,14 @@ Runtime::Task<void> EgpPopup::BuyEgpAsync() {
     PopupSupport::Trigger(services_.audioService, VaulaEventsEnums::Ui_Click);
     // The view offers this button only while the balance covers the price.
     ShowSaveFailed(false);
-    try {
+    services_.inventoryUpdater->ApplyDelta(
+        Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, -EgpConstants::EgpCost), nullptr);
+    if (!services_.inventoryUpdater->SavePending()) {
+        // Nothing is granted for coins a restart would give back: the price is returned
+        // and the player may try again.
         services_.inventoryUpdater->ApplyDelta(
-            Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, -EgpConstants::EgpCost), nullptr);
-    } catch (const std::exception& error) {
-        // The inventory keeps the balance the file holds: nothing was spent.
-        Engine::Debug::LogWarning(std::string("EgpPopup: the purchase could not be saved: ") + error.what());
+            Shared::InventoryItem<ItemType>(ItemType::QuorrelCurrency, EgpConstants::EgpCost), nullptr);
+        Engine::Debug::LogWarning("EgpPopup: the purchase could not be saved; nothing was spent.");
         ShowSaveFailed(true);
         co_return;
     }

@@ -46,6 +46,15 @@ void CurrencySeeder::SeedIfPossible() {
             inventoryUpdater_->ApplyDelta(::Pemble::Shared::InventoryItem(seed.ItemType(), seed.Amount()), nullptr);
         }
         data_.seededCurrencies.push_back(seed.ItemType());
+        // The grant is recorded only once the inventory holds it on disk: a record ahead of
+        // the coins would lose them for good. Without it the next start finds the coins
+        // (and records the grant) or grants them again.
+        if (!inventoryUpdater_->SavePending()) {
+            Engine::Debug::LogWarning("CurrencySeeder: the inventory could not be saved; the first-run grant of item type " +
+                                      std::to_string(static_cast<std::int32_t>(seed.ItemType())) +
+                                      " is recorded once it is.");
+            continue;
+        }
         localPersister_->Save(*this, false);
     }
 }

@@ -20,6 +20,9 @@
 // popup closes (the offer unpaid), and a grant bought just before stops. The win saves
 // the life, the coins with a receipt naming the level, then the completed progression;
 // CompletePaidLevel finishes the last step at start-up when a run ended between them.
+// The receipt is the win's commit point: the progression is completed only once the
+// receipt is on disk, so a save that fails (a full disk) keeps the level to play and its
+// reward together in memory.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -196,11 +199,12 @@ public:
 
 private:
     void ChooseLevel();
+    void CompleteHeldWin();
     static int DrawPlayableLevel(const std::vector<LevelConfigPtr>& levels);
     void LoadLevel();
     void TrackGameStart();
     void TrackGameEnd(std::int32_t reason);
-    void PayWinReward();
+    bool PayWinReward();
     void OnOfferBought(EndGameCondition condition);
     void Win();
     void Lose(EndGameCondition condition);
@@ -236,10 +240,13 @@ private:
     std::int32_t egpUsed_ = 0;
     // The end-of-game offer is shown and not yet answered.
     bool offerOpen_ = false;
+    // A won level whose reward could not be saved yet, so its completion waits for it.
+    std::optional<std::int32_t> heldWin_;
 };
 
-// Start-up: a level whose win reward the inventory holds (its receipt names the current
-// level) but whose completion was not saved is completed, with a warning.
+// Start-up: a progression at or behind the last level whose win reward the inventory
+// holds (its receipt: a completion that was not saved, or a progression kept aside as
+// unreadable) goes on at the level after it, with a warning.
 void CompletePaidLevel(Shared::ILevelProgressionService& progression,
                        Shared::IInventoryProvider<GameManager::ItemType>& inventory);
 

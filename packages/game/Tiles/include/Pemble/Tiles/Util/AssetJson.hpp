@@ -3,6 +3,7 @@
 // size and depth, members read by name with their type and range checked. Every error is
 // a Runtime::FormatException naming the asset and the field.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,22 @@ std::string FileAssetName(std::string_view assetName, const std::string& path);
 template <typename T>
 T FromFile(const std::string& path, const std::string_view assetName) {
     return T::FromJson(ReadFileText(path, assetName), FileAssetName(assetName, path));
+}
+
+// Logs that the asset could not be read (the error names the file) and that the game
+// plays on its built-in defaults.
+void WarnUsingDefaults(const std::exception& error);
+
+// FromFile, or T's built-in defaults (a value-initialised T) with a warning when the file
+// is missing or damaged in any form: a start-up never stops on a tuning asset.
+template <typename T>
+T FromFileOrDefaults(const std::string& path, const std::string_view assetName) {
+    try {
+        return FromFile<T>(path, assetName);
+    } catch (const std::exception& error) {
+        WarnUsingDefaults(error);
+        return T{};
+    }
 }
 
 [[noreturn]] void Fail(std::string_view asset, std::string_view field, std::string_view problem);

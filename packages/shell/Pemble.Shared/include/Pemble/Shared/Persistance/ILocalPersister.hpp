@@ -31,14 +31,18 @@ public:
 
     // Replaces the file atomically: an interrupted save leaves the previous data readable.
     // A record that converts to ordered_json keeps its members in the order it writes them.
+    // A write that fails (a full or read-only disk, no permission, a file that could not be
+    // opened when it was loaded) throws nothing: the previous file stays, the persister
+    // logs it once with the file's name, and the answer is false. The caller keeps its data
+    // in memory and the next save of the same file is the retry.
     template <typename T>
-    void Save(const ISaveAble<T>& saveable, bool flush = false) {
+    bool Save(const ISaveAble<T>& saveable, bool flush = false) {
         if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
             const nlohmann::ordered_json json = saveable.GetSaveData();
-            WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
+            return WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
         } else {
             const nlohmann::json json = saveable.GetSaveData();
-            WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
+            return WriteText(saveable.GetSaveDataFilename(), json.dump(), flush);
         }
     }
 
@@ -87,7 +91,8 @@ public:
     virtual void DeleteAllData() = 0;
 
 protected:
-    virtual void WriteText(const std::string& fileName, const std::string& text, bool flush) = 0;
+    // True when the file now holds text; false when the write failed (logged, nothing thrown).
+    virtual bool WriteText(const std::string& fileName, const std::string& text, bool flush) = 0;
     virtual std::optional<std::string> ReadText(const std::string& fileName) = 0;
     virtual void DeleteFile(const std::string& fileName) = 0;
     // Moves the file aside, logs it and throws CorruptSaveDataException.

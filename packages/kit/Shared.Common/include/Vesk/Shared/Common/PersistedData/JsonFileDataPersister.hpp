@@ -6,10 +6,13 @@
 //   cannot be read as the type is moved aside ("<file>.corrupt-<time>", kept, never
 //   deleted), a warning names it, and the value reads as none.
 // - Update: creates the missing folders, then replaces the file atomically (temporary
-//   file, flush, rename), so a failed write leaves the previous file whole.
+//   file, flush, rename), so a failed write leaves the previous file whole. A value whose
+//   JSON passes MaxFileBytes, the most Get reads, is refused with ArgumentException and
+//   the previous file stays.
 // - Delete: removes the file when there is one.
 // Types without a JSON conversion are refused with NotSupportedException; a file that
 // exists but cannot be opened (a folder, no permission) is a Runtime::Exception naming it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,8 @@ namespace Vesk::Shared::Common::PersistedData {
 class JsonFileDataPersister final : public IDataPersister {
 public:
     using FilePathResolver = std::function<std::string(const std::type_info&)>;
+    // Far above any persisted value: the most a file may hold, for the writer and the reader.
+    static constexpr std::uint64_t MaxFileBytes = 4u << 20;
     using IDataPersister::CanPersist;
     using IDataPersister::Delete;
     using IDataPersister::Get;

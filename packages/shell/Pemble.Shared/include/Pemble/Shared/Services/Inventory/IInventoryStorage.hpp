@@ -1,6 +1,8 @@
 #pragma once
-// The stored list of items and its save file. A save that fails leaves the list as it
-// was (the file's content), so what is shown never differs from what a restart reads.
+// The stored list of items and its save file. A save that fails keeps the change in
+// memory (the persister logs it) and every later save, or SavePending, writes it again;
+// until one succeeds the file lags behind what is shown, and callers that must not run
+// ahead of the file (a win's completion) ask SavePending first.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,8 @@ public:
     virtual std::optional<std::int64_t> LastPaidReward(const std::string& reward) const = 0;
     // Empties the list and saves.
     virtual void Clear() = 0;
+    // Writes the list when an earlier save of it failed; true when the file holds it.
+    virtual bool SavePending() = 0;
 };
 
 }  // namespace Pemble::Shared

@@ -18,13 +18,16 @@ public:
     // goes below 0, and the announced delta is the change really made.
     virtual void ApplyDelta(const InventoryItem<T>& item, ItemTransactionContextPtr context) = 0;
     // ApplyDelta at most once per reward and id: the balance and the receipt go into one
-    // save, so an interrupted run never keeps one without the other. False, with nothing
-    // changed or announced, when the receipt's id is the one last paid for that reward. A
-    // change of 0 saves the receipt and announces nothing.
+    // save, so an interrupted run never keeps one without the other. Ids only grow: false,
+    // with nothing changed or announced, when the receipt's id is at or below the one last
+    // paid for that reward. A change of 0 saves the receipt and announces nothing.
     virtual bool ApplyRewardOnce(const InventoryItem<T>& item, const RewardReceipt& receipt,
                                  ItemTransactionContextPtr context) = 0;
     // Forgets every item and saves the empty list; announces nothing.
     virtual void Clear() = 0;
+    // Writes the balances again when an earlier save failed; true when the file holds
+    // every change made (a failed save is kept in memory and logged by the persister).
+    virtual bool SavePending() = 0;
 };
 
 }  // namespace Pemble::Shared

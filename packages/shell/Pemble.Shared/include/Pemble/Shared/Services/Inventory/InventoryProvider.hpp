@@ -59,7 +59,7 @@ public:
 
     bool ApplyRewardOnce(const InventoryItem<T>& item, const RewardReceipt& receipt,
                          ItemTransactionContextPtr context) override {
-        if (inventoryStorage_->LastPaidReward(receipt.reward) == receipt.id) {
+        if (const auto last = inventoryStorage_->LastPaidReward(receipt.reward); last && *last >= receipt.id) {
             return false;
         }
         const InventoryItem<T> current =
@@ -82,6 +82,8 @@ public:
         FlushCache();
         inventoryStorage_->Clear();
     }
+
+    bool SavePending() override { return inventoryStorage_->SavePending(); }
 
 private:
     std::map<T, std::optional<InventoryItem<T>>> items_;

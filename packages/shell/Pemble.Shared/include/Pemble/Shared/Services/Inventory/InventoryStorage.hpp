@@ -2,7 +2,8 @@
 // The inventory's list in memory and its file "inventory.json". The file is read once, at
 // construction; from then on the list is the truth and every change rewrites the file.
 // An unreadable file has been kept aside by the persister; the storage then starts empty.
-// A save that fails (a full disk) leaves the list as it was and passes the error on.
+// A save that fails (a full disk) keeps the change in memory and is written again by the
+// next save or SavePending.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -59,6 +60,13 @@ public:
         Commit(std::move(changed));
     }
 
+    bool SavePending() override {
+        if (unsaved_) {
+            unsaved_ = !localPersister_->Save(*this, false);
+        }
+        return !unsaved_;
+    }
+
     InventoryHolder<T> GetSaveData() const override { return inventoryHolder_; }
     std::string GetSaveDataFilename() const override { return "inventory.json"; }
 
@@ -83,15 +91,10 @@ private:
         return CalculateDelta(old, item, std::move(context));
     }
 
-    // The record is saved, then kept: a save that throws leaves memory as the file is.
+    // The record is kept, then saved; a failed save leaves it pending for the next one.
     void Commit(InventoryHolder<T> changed) {
-        std::swap(inventoryHolder_, changed);
-        try {
-            localPersister_->Save(*this, false);
-        } catch (...) {
-            std::swap(inventoryHolder_, changed);
-            throw;
-        }
+        inventoryHolder_ = std::move(changed);
+        unsaved_ = !localPersister_->Save(*this, false);
     }
 
     static InventoryItemDelta<T> CalculateDelta(const InventoryItem<T>& old, const InventoryItem<T>& changed,
@@ -102,6 +105,7 @@ private:
 
     std::shared_ptr<ILocalPersister> localPersister_;
     InventoryHolder<T> inventoryHolder_;
+    bool unsaved_ = false;  // the file lags behind inventoryHolder_
 };
 
 }  // namespace Pemble::Shared

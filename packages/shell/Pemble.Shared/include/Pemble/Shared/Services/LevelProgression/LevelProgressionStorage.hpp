@@ -1,7 +1,8 @@
 #pragma once
 // The game's level progression over the save file "_LevelProgression.json". Read once at
 // construction (absent, empty or unreadable: level 0, no stand-in), written whole at
-// every change; no bounds are applied to the values.
+// every change; no bounds are applied to the values. A save that fails keeps the change in
+// memory (the persister logs it) and the next save writes the whole record.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,7 +3,8 @@
 // absent, empty or unreadable file gives full lives in memory, written at the first
 // change. A count outside [0, maximum] in the file is clamped into it: the service never
 // moves the count out of that range, and a negative one would otherwise grant, save and
-// announce a life per missing one at start-up.
+// announce a life per missing one at start-up. A save that fails keeps the record in
+// memory (the persister logs it) and the next save writes it.
 #include <memory>
 #include <string>
 
