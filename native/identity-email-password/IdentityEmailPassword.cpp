@@ -177,15 +177,9 @@ Json::Object Accounts(EmailPasswordImpl& self) {
 // Stores the accounts; a failed save (logged by the store) keeps the previous ones and
 // answers false. A store unreadable at start runs in memory.
 bool SaveAccounts(EmailPasswordImpl& self, Json::Object accounts) {
-    Json before = self.store.Data();
     Json::Object members = self.store.Data().Members();
     members["accounts"] = Json(std::move(accounts));
-    self.store.Data() = Json(std::move(members));
-    if (self.store.Save() || self.store.Unreadable()) {
-        return true;
-    }
-    self.store.Data() = std::move(before);
-    return false;
+    return self.store.Replace(Json(std::move(members)));
 }
 
 int64_t ConnectedUserId(EmailPasswordImpl& self) {

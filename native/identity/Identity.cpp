@@ -166,15 +166,7 @@ std::optional<int64_t> StoredUserId(IdentityImpl& self) {
 
 // Replaces the stored members and saves them; a failed save (logged by the store) restores
 // the previous members and answers false. A store unreadable at start runs in memory.
-bool SaveMembers(IdentityImpl& self, Json::Object members) {
-    Json before = self.store.Data();
-    self.store.Data() = Json(std::move(members));
-    if (self.store.Save() || self.store.Unreadable()) {
-        return true;
-    }
-    self.store.Data() = std::move(before);
-    return false;
-}
+bool SaveMembers(IdentityImpl& self, Json::Object members) { return self.store.Replace(Json(std::move(members))); }
 
 // The new connection's user id and session key go to the libraries that hand them on
 // (tracking fills the core user id, the URL provider signs with the key) before anyone

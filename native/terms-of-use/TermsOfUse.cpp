@@ -60,15 +60,7 @@ void Notify(TermsOfUseImpl& self, const Marshaling_C_API_TermsOfUseData& data, c
 
 // Replaces the stored members and saves them; a failed save restores the previous members
 // and answers false. A store unreadable at start runs in memory.
-bool SaveMembers(TermsOfUseImpl& self, Json::Object members) {
-    Json before = self.store.Data();
-    self.store.Data() = Json(std::move(members));
-    if (self.store.Save() || self.store.Unreadable()) {
-        return true;
-    }
-    self.store.Data() = std::move(before);
-    return false;
-}
+bool SaveMembers(TermsOfUseImpl& self, Json::Object members) { return self.store.Replace(Json(std::move(members))); }
 
 void NotifyStatus(TermsOfUseImpl& self, const int32_t result) {
     std::string text;

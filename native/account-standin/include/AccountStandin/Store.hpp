@@ -19,6 +19,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "AccountStandin/Json.hpp"
 #include "StandinCore/Folders.hpp"
@@ -66,6 +67,18 @@ public:
 
     // Writes the state; answers false when the file could not be written (the state stays).
     bool Save() { return file_.Path().empty() || file_.Write(data_.Dump()); }
+
+    // Replaces the state and saves it. A failed save (logged by the store file) puts the
+    // previous state back and answers false, so memory never runs ahead of the file; a
+    // store unreadable at start runs in memory and answers true.
+    bool Replace(Json data) {
+        Json before = std::exchange(data_, std::move(data));
+        if (Save() || Unreadable()) {
+            return true;
+        }
+        data_ = std::move(before);
+        return false;
+    }
 
     // The next value of the counter `key`: the stored one, or, when the store was not read
     // whole (damaged, unreadable, gone), the first id after every reserved block.
