@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -145,7 +146,14 @@ public:
     FullListener(const FullListener&) = delete;
     FullListener& operator=(const FullListener&) = delete;
 
-    // For a listening socket the kernel reports its queue length and its backlog here.
+    // For a listening socket the kernel reports its queue length and its backlog here. An
+    // emulator may answer with fewer bytes than hold those fields (qemu-user gives four).
+    bool QueueIsReported() const {
+        tcp_info info{};
+        socklen_t size = sizeof(info);
+        return ::getsockopt(listener_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+               size >= offsetof(tcp_info, tcpi_sacked) + sizeof(info.tcpi_sacked);
+    }
     bool QueueIsFull() const {
         tcp_info info{};
         socklen_t size = sizeof(info);
@@ -164,6 +172,9 @@ private:
 // connect time-out that is not applied (curl's own is 300 s) shows as a cancelled result.
 TEST_F(HttpLimitsTest, AServerThatNeverAcceptsEndsByTheConnectTimeOut) {
     const FullListener listener;
+    if (!listener.QueueIsReported()) {
+        GTEST_SKIP() << "this system does not report a listener's queue, so it cannot be known full";
+    }
     // The filler's last handshake step reaches the queue on the kernel's own time.
     for (int tries = 0; tries < 10000 && !listener.QueueIsFull(); ++tries) {
         std::this_thread::yield();
