@@ -442,9 +442,9 @@ RUVO_STANDIN_EXPORT void ruvo_identity_email_password_standin_drain(const Identi
 
 RUVO_STANDIN_EXPORT const char* ruvo_identity_email_password_standin_store_path(
     const IdentityEmailPasswordModule* const instance) {
-    thread_local std::string path;
-    path = Self(instance->state).store.Path().string();
-    return path.c_str();
+    // The store's own path: its text lives as long as the instance (no thread-local copy,
+    // which the leak checker would walk at exit).
+    return Self(instance->state).store.Path().c_str();
 }
 
 RUVO_STANDIN_DEFINE_DEPENDENCY_ENTRY(identity_email_password, IdentityEmailPasswordModule, EmailPasswordImpl)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -138,15 +139,19 @@ private:
     bool intact_ = false;
 };
 
-// Random draws for ids and keys (never logged).
-inline std::mt19937_64& Random() {
-    thread_local std::mt19937_64 engine{std::random_device{}()};
-    return engine;
+// Random draws for ids (never logged). One generator behind a lock rather than one per
+// thread: the stand-in libraries keep no thread-local storage, whose blocks the leak
+// checker walks at exit.
+inline std::uint64_t RandomBits() {
+    static std::mutex mutex;
+    static std::mt19937_64 engine{std::random_device{}()};
+    const std::lock_guard lock(mutex);
+    return engine();
 }
 
 // A fresh positive id below 2^53, so it survives any JSON reader.
 inline std::int64_t NewUserId() {
-    return static_cast<std::int64_t>(Random()() & ((std::uint64_t{1} << 53) - 1)) + 1;
+    return static_cast<std::int64_t>(RandomBits() & ((std::uint64_t{1} << 53) - 1)) + 1;
 }
 
 // A fresh session key: 32 random bytes as hex.

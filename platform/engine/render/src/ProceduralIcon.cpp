@@ -60,8 +60,9 @@ std::vector<vec2> StarPoints() {
 
 // Whether p (the picture spans -1..1 on both axes, y up) is inside the silhouette.
 bool Inside(const PieceShape shape, const vec2 p) {
-    static const std::vector<vec2> star = StarPoints();
-    static const std::vector<vec2> hexagon = RegularPolygon(6, 0.88f, Pi / 2.0f);
+    // Never destroyed: a picture may still be painting on a worker while the process exits.
+    static const std::vector<vec2>& star = *new std::vector<vec2>(StarPoints());
+    static const std::vector<vec2>& hexagon = *new std::vector<vec2>(RegularPolygon(6, 0.88f, Pi / 2.0f));
     switch (shape) {
         case PieceShape::Sphere: return InCircle(p, vec2(0.0f), 0.85f);
         case PieceShape::Cube: return std::fabs(p.x) <= 0.72f && std::fabs(p.y) <= 0.72f;
