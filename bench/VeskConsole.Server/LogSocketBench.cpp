@@ -23,6 +23,7 @@
 #include <Engine/Debug.hpp>
 #include <Engine/EngineLoop.hpp>
 
+#include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Console/LogManager.hpp"
@@ -37,12 +38,8 @@ constexpr int Lines = 50'000;
 constexpr int Pages = 300;
 
 int Connect(std::uint32_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+    const int fd = VeskTest::ConnectLoopback(port);
+    if (fd < 0) std::abort();
     return fd;
 }
 

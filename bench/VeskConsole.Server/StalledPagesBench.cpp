@@ -27,6 +27,7 @@
 #include <Engine/Debug.hpp>
 #include <Engine/EngineLoop.hpp>
 
+#include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
 #include "Vesk/VeskConsole/Server/RemoteConsoleExtension.hpp"
@@ -41,13 +42,8 @@ constexpr int Files = 14'000;
 constexpr int StalledPages = 4;
 
 int Connect(std::uint32_t port, int receiveBuffer = 0) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+    const int fd = VeskTest::ConnectLoopback(port, receiveBuffer);
+    if (fd < 0) std::abort();
     return fd;
 }
 

@@ -19,6 +19,23 @@
 
 namespace VeskTest {
 
+// A socket connected to the loopback port, or -1. A receive buffer above zero is set
+// before the connect, so the window the peer sees is that small from the start.
+inline int ConnectLoopback(std::uint32_t port, int receiveBuffer = 0) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 struct Frame {
     bool fin = false;
     std::uint8_t opcode = 0;
@@ -29,16 +46,10 @@ struct Frame {
 
 class LoopbackClient {
 public:
-    explicit LoopbackClient(std::uint32_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit LoopbackClient(std::uint32_t port) : fd_(ConnectLoopback(port)) {
+        if (fd_ < 0) throw std::runtime_error("connect failed");
         timeval timeout{5, 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("connect failed");
     }
     ~LoopbackClient() { ::close(fd_); }
     LoopbackClient(const LoopbackClient&) = delete;

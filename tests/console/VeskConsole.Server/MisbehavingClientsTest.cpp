@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ConsoleTestWorld.hpp"
 #include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
@@ -38,23 +39,19 @@ namespace fs = std::filesystem;
 // A client that sends its request (and, unless it reads, reads nothing), with a receive
 // buffer of 4 KiB unless told otherwise.
 int StalledConnection(std::uint32_t port, const std::string& request, int receiveBuffer = 4096) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
-    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) < 0) return -1;
+    const int fd = VeskTest::ConnectLoopback(port, receiveBuffer);
+    if (fd < 0) return -1;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) < 0) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 
 class MisbehavingClientsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Engine::Debug::SetConsoleOutput(false);
-        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        VeskTest::BeginConsoleTest();
         root_ = fs::temp_directory_path() / ("vesk-misbehaving-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "saves");
@@ -72,10 +69,7 @@ protected:
         extension_.reset();
         server_.reset();
         hub_.reset();
-        CMD::ResetForTests();
-        ConsoleTypes::ResetForTests();
-        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
-        Engine::Reset();
+        VeskTest::EndConsoleTest();
         fs::remove_all(root_);
     }
 
@@ -84,15 +78,7 @@ protected:
                " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     }
     // Sends the request and steps frames until the server closes the connection.
-    std::string Exchange(const std::string& request) {
-        LoopbackClient client(server_->Port());
-        client.Send(request);
-        for (int frame = 0; frame < 500; ++frame) {
-            if (client.Poll(10)) break;
-            Engine::StepFrames(1, Dt);
-        }
-        return client.Received();
-    }
+    std::string Exchange(const std::string& request) { return VeskTest::ExchangeByFrames(server_->Port(), request); }
     // Steps frames until the route reports it has run (waiting on that report between
     // frames, a few seconds at most).
     static bool StepUntilRan(std::future<void>& ran) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "ConsoleTestWorld.hpp"
 #include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/CMD.hpp"
@@ -27,9 +28,7 @@ constexpr int Clients = 50;
 constexpr int Lines = 10'000;
 
 TEST(RemoteConsoleLoadTest, FiftyPagesEachReceiveTenThousandLogLinesInOrder) {
-    Engine::Reset();
-    Engine::Debug::SetConsoleOutput(false);
-    StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+    VeskTest::BeginConsoleTest();
     {
         const auto hub = StaticBehaviourUtil::StaticBehaviour::GetInstance();
         Server server(0, 0, hub, true);
@@ -83,11 +82,7 @@ TEST(RemoteConsoleLoadTest, FiftyPagesEachReceiveTenThousandLogLinesInOrder) {
         }
         server.StopServer();
     }
-    CMD::ResetForTests();
-    ConsoleTypes::ResetForTests();
-    Engine::PlayerPrefs::DeleteAll();
-    StaticBehaviourUtil::StaticBehaviour::ResetForTests();
-    Engine::Reset();
+    VeskTest::EndConsoleTest();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 #include <regex>
 
+#include "ConsoleTestWorld.hpp"
 #include "LoopbackClient.hpp"
 #include "Vesk/StaticBehaviourUtil/StaticBehaviour.hpp"
 #include "Vesk/VeskConsole/Console/Attributes/CMDButton.hpp"
@@ -86,9 +87,7 @@ private:
 class RemoteConsoleServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Engine::Debug::SetConsoleOutput(false);
-        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        VeskTest::BeginConsoleTest();
         root_ = fs::temp_directory_path() / ("vesk-remote-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "files" / "logs");
@@ -107,11 +106,7 @@ protected:
         extension_.reset();
         server_.reset();
         hub_.reset();
-        CMD::ResetForTests();
-        ConsoleTypes::ResetForTests();
-        Engine::PlayerPrefs::DeleteAll();
-        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
-        Engine::Reset();
+        VeskTest::EndConsoleTest();
         fs::remove_all(root_);
     }
 
@@ -122,15 +117,7 @@ protected:
     }
 
     // Sends the raw request and steps frames until the server closes the connection.
-    std::string Exchange(const std::string& request) {
-        LoopbackClient client(server_->Port());
-        client.Send(request);
-        for (int frame = 0; frame < 500; ++frame) {
-            if (client.Poll(10)) break;
-            Engine::StepFrames(1, Dt);
-        }
-        return client.Received();
-    }
+    std::string Exchange(const std::string& request) { return VeskTest::ExchangeByFrames(server_->Port(), request); }
     std::string Get(const std::string& target) { return Exchange("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); }
     static std::string Body(const std::string& answer) {
         const auto end = answer.find("\r\n\r\n");
@@ -540,9 +527,7 @@ private:
 class ServerPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Engine::Debug::SetConsoleOutput(false);
-        StaticBehaviourUtil::StaticBehaviour::ResetForTests();
+        VeskTest::BeginConsoleTest();
         hub_ = StaticBehaviourUtil::StaticBehaviour::GetInstance();
     }
     void TearDown() override {
