@@ -31,17 +31,18 @@ const std::string PlayFromMeta =
     "wait state Game timeout=5\n"
     "wait 1.5\n";
 
-// Level 1 asks for three orange capsules.
-const std::string WinLevelOne = ToMeta + AcceptTerms + PlayFromMeta +
-                                "tap piece OrangeCapsule\nwait 0.4\n"
-                                "tap piece OrangeCapsule\nwait 0.4\n"
-                                "tap piece OrangeCapsule\n"
-                                "wait popup WinPopup timeout=10\n"
-                                "wait 1\n"
-                                "tap button ContinueButton\n"
-                                "wait screen MetaScreen timeout=10\n"
-                                "wait 0.5\n"
-                                "quit\n";
+// Level 1 asks for three orange capsules: they are taken, the win popup continued, and the
+// session quits on the meta screen.
+const std::string CollectLevelOneAndQuit = "tap piece OrangeCapsule\nwait 0.4\n"
+                                           "tap piece OrangeCapsule\nwait 0.4\n"
+                                           "tap piece OrangeCapsule\n"
+                                           "wait popup WinPopup timeout=10\n"
+                                           "wait 1\n"
+                                           "tap button ContinueButton\n"
+                                           "wait screen MetaScreen timeout=10\n"
+                                           "wait 0.5\n"
+                                           "quit\n";
+const std::string WinLevelOne = ToMeta + AcceptTerms + PlayFromMeta + CollectLevelOneAndQuit;
 
 // Nothing tapped: the timer runs out, the offer is declined, the lose popup left.
 const std::string LoseByTime = ToMeta + PlayFromMeta +
@@ -185,17 +186,7 @@ TEST(TilesSessionTest, ASessionWhoseSavesFailPlaysOnSaysSoAndTheNextSessionWithS
     for (const char* save : saves) {
         std::filesystem::remove_all(workspace.SaveFolder() / (std::string(save) + ".tmp"));
     }
-    const std::string winAgain = ToMeta + PlayFromMeta +
-                                 "tap piece OrangeCapsule\nwait 0.4\n"
-                                 "tap piece OrangeCapsule\nwait 0.4\n"
-                                 "tap piece OrangeCapsule\n"
-                                 "wait popup WinPopup timeout=10\n"
-                                 "wait 1\n"
-                                 "tap button ContinueButton\n"
-                                 "wait screen MetaScreen timeout=10\n"
-                                 "wait 0.5\n"
-                                 "quit\n";
-    const RunResult space = workspace.Play(winAgain);
+    const RunResult space = workspace.Play(ToMeta + PlayFromMeta + CollectLevelOneAndQuit);
     ASSERT_EQ(space.exitCode, 0) << space.output;
     const std::vector<json> starts = Events(space, "bus", "GameStartEvent");
     ASSERT_EQ(starts.size(), 1u);

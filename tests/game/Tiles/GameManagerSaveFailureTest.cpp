@@ -79,6 +79,14 @@ struct Stores {
                                              persister, inventory, inventory)
             .SeedIfPossible();
     }
+    // The given services with these stores in place of the fixture's own.
+    GameManager::Services Over(GameManager::Services services) const {
+        services.levelProgressionService = progression;
+        services.lifeService = lives;
+        services.inventoryProvider = inventory;
+        services.inventoryUpdater = inventory;
+        return services;
+    }
     Saved Read() {
         return {inventory->GetItem(QuorrelItemType::QuorrelCurrency).value_or(Coins(QuorrelItemType::QuorrelCurrency, 0)).Amount(),
                 inventory->LastPaidReward(GameManager::WinRewardName), progression->GetCurrentLevel(),
@@ -148,12 +156,7 @@ protected:
     // The level the controller plays, over the given stores.
     void Inject(Stores& stores) {
         levels_->levelConfigs = {Level(), Level()};
-        GameManager::Services services = FixtureServices();
-        services.levelProgressionService = stores.progression;
-        services.lifeService = stores.lives;
-        services.inventoryProvider = stores.inventory;
-        services.inventoryUpdater = stores.inventory;
-        manager_->Inject(services);
+        manager_->Inject(stores.Over(FixtureServices()));
     }
 
     // The player's saves before the fault: 100 coins from the first run, level 1 to play,
@@ -343,12 +346,7 @@ TEST_F(DamagedProgressionTest, TheReceiptRestoresTheProgressionAndNoLevelBelowIt
         SCOPED_TRACE("replayed level " + std::to_string(level + 1));
         stores.progression->SetCurrentLevel(level);
         levels_->levelConfigs = {Level(), Level(), Level(), Level()};
-        GameManager::Services services = FixtureServices();
-        services.levelProgressionService = stores.progression;
-        services.lifeService = stores.lives;
-        services.inventoryProvider = stores.inventory;
-        services.inventoryUpdater = stores.inventory;
-        manager_->Inject(services);
+        manager_->Inject(stores.Over(FixtureServices()));
         manager_->FirstSetup();
         Frames(2);
         WinByCollecting();
@@ -374,12 +372,7 @@ TEST_F(HeldWinTest, AWinHeldByAFailedSaveIsCompletedAtTheNextLevelStartOnceTheRe
     Stores stores(bus_);
     stores.StartUp();
     levels_->levelConfigs = {Level(), Level()};
-    GameManager::Services services = FixtureServices();
-    services.levelProgressionService = stores.progression;
-    services.lifeService = stores.lives;
-    services.inventoryProvider = stores.inventory;
-    services.inventoryUpdater = stores.inventory;
-    manager_->Inject(services);
+    manager_->Inject(stores.Over(FixtureServices()));
     manager_->FirstSetup();
     Frames(2);
     Runtime::SetWriteFault([](const std::string& path) { return path.ends_with("_inventory.json") ? ENOSPC : 0; });
