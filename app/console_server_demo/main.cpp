@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     cmd.AddCommandsFromObject(&tools);
 
     const auto hub = Vesk::StaticBehaviourUtil::StaticBehaviour::GetInstance();
-    Server server(port, port + 1, hub, true, options);
+    // The socket port is the next one; with port 0 both are chosen by the system.
+    Server server(port, port == 0 ? 0 : port + 1, hub, true, options);
     RemoteConsoleExtension extension(server, hub);
     HarnixConsoleExtension deviceQueries(server, hub);
     if (!server.StartServer()) {

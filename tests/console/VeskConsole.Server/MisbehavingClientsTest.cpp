@@ -243,6 +243,9 @@ struct EarlyRefusal {
     const char* token;  // nullptr: none
     const char* status;
 };
+void PrintTo(const EarlyRefusal& row, std::ostream* out) {
+    *out << (row.socketPort ? "socket port" : "page port") << ", token " << (row.token ? row.token : "none");
+}
 
 class EarlyRefusalTest : public MisbehavingClientsTest, public ::testing::WithParamInterface<EarlyRefusal> {};
 
@@ -260,7 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, EarlyRefusalTest,
                          ::testing::Values(EarlyRefusal{false, nullptr, "401 Unauthorized"},
                                            EarlyRefusal{false, "0123", "403 Forbidden"},
                                            EarlyRefusal{true, nullptr, "401 Unauthorized"},
-                                           EarlyRefusal{true, "0123", "403 Forbidden"}));
+                                           EarlyRefusal{true, "0123", "403 Forbidden"}),
+                         [](const ::testing::TestParamInfo<EarlyRefusal>& info) {
+                             return std::string(info.param.socketPort ? "SocketPort" : "PagePort") +
+                                    (info.param.token ? "WrongToken" : "NoToken");
+                         });
 
 // Keeps `count` connections open on a port, each sending `line` and nothing more; one the
 // server ends is opened again at once.

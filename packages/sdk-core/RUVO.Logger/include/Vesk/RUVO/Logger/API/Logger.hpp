@@ -51,8 +51,6 @@ protected:
     void ReleaseUnmanagedResources() override;
 
 private:
-    // The block; throws once the logger is disposed.
-
     std::shared_ptr<ModuleApiBase::Native::NativeLibrary> library_;
     void (*free_)(LoggerModule*) = nullptr;
     const LoggerModule* block_ = nullptr;
