@@ -1,7 +1,7 @@
-// The kit's reader of non-finite numbers against nlohmann's plain parse of the same
-// document with the words written as 0, over a document built to hurt a reader that
-// re-parses when a string equals its stand-in: many strings shaped like stand-ins, and
-// one NaN.
+// The kit's checked reader (depth, NUL bytes and non-finite numbers) against nlohmann's
+// plain parse of the same document with the words written as 0, over a document built to
+// hurt a reader that re-parses when a string equals its stand-in: many strings shaped like
+// stand-ins, and one NaN.
 #include <benchmark/benchmark.h>
 
 #include <string>

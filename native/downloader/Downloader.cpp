@@ -7,7 +7,7 @@
 // Limits, so that no server holds the queue: every download has a whole-transfer deadline,
 // and one whose body comes slower than a floor, averaged over a window, is cut off and
 // ends in an error. The SDK downloads small files (view assets, configuration: kilobytes
-// to a few megabytes): the deadline lets 12 MiB through at 100 KiB/s, and the floor lets a
+// to a few megabytes): the deadline lets about 11.7 MiB through at 100 KiB/s, and the floor lets a
 // weak mobile link through while a server that trickles trips it within one window. A
 // server that sends nothing at all meets the HTTP module's own low-speed limit first.
 

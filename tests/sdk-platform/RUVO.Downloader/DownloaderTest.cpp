@@ -95,9 +95,9 @@ TEST_F(DownloaderTest, AFailedDownloadLeavesNoFileAndUnsafeNamesAreRefused) {
     }
 }
 
-// The downloader sends its requests without a timeout of their own and runs one at a time:
-// a server that accepts and never answers must still end its download (by the HTTP
-// module's low-speed limit), and the next download must go through.
+// The downloader runs one download at a time: a server that accepts and never answers must
+// still end its download (the HTTP module's low-speed limit trips before the downloader's
+// own deadline), and the next download must go through.
 TEST_F(DownloaderTest, AStalledServerEndsItsDownloadAndTheNextOneGoesThrough) {
     // The server's thread says, once, whether the client gave up first; the test waits for it.
     std::promise<bool> clientGaveUp;
