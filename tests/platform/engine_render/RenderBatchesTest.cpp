@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"TopHalf", CameraClear::Color, false, {0, 0.5f, 1, 0.5f}, true},
                       CoverCase{"BottomHalf", CameraClear::Color, false, {0, 0, 1, 0.5f}, true},
                       CoverCase{"TopRightQuarter", CameraClear::Color, false, {0.5f, 0.5f, 0.5f, 0.5f}, true},
+                      CoverCase{"FullWidthShiftedLeft", CameraClear::Color, false, {-0.5f, 0, 1, 1}, true},
+                      CoverCase{"FullHeightShiftedDown", CameraClear::Color, false, {0, -0.5f, 1, 1}, true},
                       CoverCase{"PastEveryEdge", CameraClear::Color, false, {-0.5f, -0.5f, 2, 2}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
