@@ -240,6 +240,23 @@ TEST_F(DebugSessionTest, AListCountPastItsDataIsRefusedWithoutAllocatingIt) {
     EXPECT_LT(probe.Largest(), std::size_t{1} << 20);
 }
 
+// The bound is the bytes left after the count, not the file's size: in an empty session one
+// element, directive or transition more than the bytes left can hold (none) is refused at
+// its count, before a read runs past the end.
+TEST_F(DebugSessionTest, AListCountOneMoreThanTheBytesLeftHoldIsRefusedAtTheCount) {
+    const std::vector<std::uint8_t> empty = BinaryStorageManager::Encode(SessionData{});
+    for (const std::size_t fromEnd : {12u, 8u, 4u}) {  // elements, directives, transitions
+        std::vector<std::uint8_t> bytes = empty;
+        bytes[bytes.size() - fromEnd] = 1;
+        try {
+            BinaryStorageManager::Decode(bytes, "f.stageflowbin");
+            ADD_FAILURE() << "a count of 1 " << fromEnd << " bytes from the end was taken";
+        } catch (const Runtime::FormatException& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("holds a list longer than its data")) << fromEnd;
+        }
+    }
+}
+
 // A file of N and a bzip2 stream of `zeros` zero bytes: a payload that is no session.
 std::vector<std::uint8_t> ZerosFile(const std::uint32_t n, const std::size_t zeros) {
     const std::vector<char> plain(zeros, 0);
