@@ -141,6 +141,20 @@ TEST(RunConfigurationTest, AnEnvironmentKeyWithAControlCharacterIsRefusedWithout
     EXPECT_THAT(logs.Lines()[0], ::testing::Not(::testing::HasSubstr("SECRET")));
 }
 
+// The edges of the refused range: the last control character below the space and DEL are
+// refused, the space and the last printable character are kept.
+TEST(RunConfigurationTest, AnEnvironmentKeyIsRefusedAtEachEdgeOfTheControlCharacters) {
+    for (const auto& [key, kept] : {std::pair<std::string, bool>{"KEY\x1F", false}, {"KEY\x7F", false},
+                                    {"KEY ", true}, {"KEY~", true}}) {
+        ::setenv("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID", key.c_str(), 1);
+        TestSupport::SafeLogCapture logs;
+        const auto c = RuvoRunConfiguration::Load(std::filesystem::path(RUVO_ASSETS_DIR) / "sdk" / "RuvoRunConfiguration.json");
+        ::unsetenv("VESK_RUVO_PROMOTIONS_API_KEY_ANDROID");
+        EXPECT_EQ(c->pBrazeAndroidApiKey(), kept ? key : "") << static_cast<int>(key.back());
+        EXPECT_EQ(logs.Lines().size(), kept ? 0u : 1u) << static_cast<int>(key.back());
+    }
+}
+
 struct FileKindCase {
     const char* name;
     void (*make)(const std::filesystem::path& path);
