@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderErrorCase{"NotJson", "{", "Broken.json: text is not valid JSON"},
         ReaderErrorCase{"NotAnObject", "[]", "Broken.json: text must be an object"},
         ReaderErrorCase{"TooDeep", std::string(100, '[') + std::string(100, ']'), "Broken.json: text"},
+        ReaderErrorCase{"OneBytePastTheCap", "{}" + std::string(StateDescriptionReader::kMaxFileBytes - 1, ' '),
+                        "Broken.json: text is longer than 1048576 bytes"},
         ReaderErrorCase{"IdOutOfRange", R"({"InputPorts": [{"Id": 2147483648}]})",
                         "Broken.json: InputPorts[0].Id must be a whole number"},
         ReaderErrorCase{"IdFraction", R"({"OutputPorts": [{"Id": 1.5}]})", "Broken.json: OutputPorts[0].Id"},
