@@ -162,6 +162,21 @@ TEST_P(UnreadableStoreTest, IsLeftAsItIsAndNeverOverwritten) {
     EXPECT_EQ(fs::symlink_status(File()).type(), before);
 }
 
+// A store unreadable at start runs in memory: a replaced state is taken and answered as
+// kept, though it is not written, so the stand-in goes on for this run.
+TEST_P(UnreadableStoreTest, AReplacedStateIsKeptInMemory) {
+    GetParam().make(File());
+    const auto before = fs::symlink_status(File()).type();
+    std::optional<Store> store;
+    Open(store);
+    ASSERT_TRUE(store->Unreadable());
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(store->Replace(Json(Json::Object{{"a", Json(1)}})));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->Data().Int("a", 0), 1);
+    EXPECT_EQ(fs::symlink_status(File()).type(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableStoreTest,
     ::testing::Values(Transient{"Folder", [](const fs::path& p) { fs::create_directory(p); }},
