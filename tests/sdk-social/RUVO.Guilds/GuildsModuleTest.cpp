@@ -513,6 +513,23 @@ TEST_P(GuildsFailedSave, IsAnsweredWithAnErrorAndChangesNothing) {
         EXPECT_THAT(answers, ::testing::ElementsAre(Error, std::nullopt)) << "a join takes no new id";
     }
     EXPECT_EQ(module->GetGuild(2), nullptr) << "the create is undone";
+    HandlerPtr applyHandler;
+    HandlerPtr inviteHandler;
+    if (GetParam() == Blocked::Store) {
+        // An application (from user 1000, no member since the join was undone) and an invite
+        // (from the owner) that cannot be saved are undone the same way.
+        answers.clear();
+        module->SendApplication(1, ok, fail, applyHandler);
+        library.Get<void (*)(void*, std::int64_t)>("ruvo_guilds_standin_set_user")(
+            reinterpret_cast<void*>(module->NativeInstancePtr()), 1);
+        module->SendInvite(1, 2000, ok, fail, inviteHandler);
+        drain(reinterpret_cast<void*>(module->NativeInstancePtr()));
+        EXPECT_THAT(answers, ::testing::ElementsAre(Error, Error));
+        EXPECT_TRUE(module->GetGuild(1)->ApplicationList->Applications->empty()) << "the application is undone";
+        EXPECT_TRUE(module->GetGuild(1)->InviteList->Invites->empty()) << "the invite is undone";
+        applyHandler->Dispose();
+        inviteHandler->Dispose();
+    }
     joinHandler->Dispose();
     createHandler->Dispose();
     module->Dispose();
