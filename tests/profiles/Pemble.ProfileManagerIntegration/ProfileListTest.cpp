@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "parameters":{"Quality":{"value":9}}}]}]})",
                 "parameters.Quality"},
         BadList{"OffsetOutOfRange", R"({"Profiles":[{"PriorityOffset":100}]})", "Profiles[0].PriorityOffset"},
+        BadList{"NegativeOffset", R"({"Profiles":[{"PriorityOffset":-1}]})", "Profiles[0].PriorityOffset"},
         BadList{"UnknownField",
                 R"({"Profiles":[{"condition":{"comparisonsWithOr":[{"Comparisons":[{"field":42,"comparison":0,"value":{}}]}]}}]})",
                 "Comparisons[0].field"},
