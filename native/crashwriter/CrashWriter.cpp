@@ -845,3 +845,11 @@ CRASHWRITER_EXPORT void CrashWriterTestReleaseStateLock(void) {
 CRASHWRITER_EXPORT void CrashWriterTestSetHandlerPause(const CrashWriterPause pause) {
     handlerPause = pause != nullptr ? pause : &Nap;
 }
+
+CRASHWRITER_EXPORT void CrashWriterTestReset(void) {
+    CrashWriterTestHoldStateLock();
+    breadcrumbFirst = 0;
+    breadcrumbCount = 0;
+    CrashWriterTestReleaseStateLock();
+    handlerPause = &Nap;
+}

@@ -19,6 +19,9 @@ void CrashWriterTestHoldStateLock(void);
 void CrashWriterTestReleaseStateLock(void);
 /* Replaces the handler's pause; null puts nanosleep back. */
 void CrashWriterTestSetHandlerPause(CrashWriterPause pause);
+/* Forgets the breadcrumbs and puts nanosleep back: the library stays loaded for the life of
+ * the process, so tests that share a process start from the state a new process has. */
+void CrashWriterTestReset(void);
 
 #ifdef __cplusplus
 }

@@ -43,9 +43,13 @@ class CrashWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) / ("crashwriter-" + std::to_string(getpid()) + "-" + info->name());
+        // A parameterised test's name holds a '/': one folder per test, none left behind.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder_ = fs::path(::testing::TempDir()) / ("crashwriter-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        writer_.library.Get<decltype(&::CrashWriterTestReset)>("CrashWriterTestReset")();
     }
     void TearDown() override { fs::remove_all(folder_); }
 
